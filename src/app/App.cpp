@@ -1,0 +1,3 @@
+#include "app/App.h"
+
+int RunMain(int, char**) { return 0; }

@@ -1,0 +1,31 @@
+#pragma once
+// The running app: version, links, quit, focus. Focus changes and the quit notification
+// are delivered to every live component.
+#include <string>
+
+class Application {
+public:
+    static inline std::string version = BV_VERSION;
+    static inline std::string persistentDataPath;  // the data directory (--data-dir)
+    static inline bool isPlaying = true;
+    static inline bool runInBackground = false;
+
+    // Opens an http(s) or market link with the system's opener, never through a shell.
+    // Returns false (and logs why) for anything else.
+    static bool OpenURL(const std::string& url);
+    static void Quit();
+    static bool quitRequested() { return quitRequested_; }
+    static bool isFocused() { return focused_; }
+    // Called by the platform (window focus, an ad covering the game).
+    static void SetFocus(bool focused);
+    // Runs the quit notification once.
+    static void NotifyQuit();
+    static void Reset();
+    // Where OpenURL hands links (tests replace it to record them).
+    static inline bool (*urlOpener)(const std::string& url) = nullptr;
+
+private:
+    static inline bool quitRequested_ = false;
+    static inline bool focused_ = true;
+    static inline bool quitNotified_ = false;
+};
