@@ -1,3 +1,236 @@
 #include "app/App.h"
 
-int RunMain(int, char**) { return 0; }
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/Resources.h"
+
+namespace fs = std::filesystem;
+
+std::string UsageText() {
+    return "usage: brickvolley [--data-dir DIR] [--assets DIR] [--headless] [--seconds S] [--level N]\n"
+           "                   [--bot] [--bot-continue] [--seed N] [--screenshot FILE --at S]\n"
+           "                   [--fullscreen] [--log] [--help] [--version]\n"
+           "\n"
+           "  --data-dir DIR     prefs, analytics, log and service settings (default: " +
+           DefaultDataDir() +
+           ")\n"
+           "  --assets DIR       text assets: level maps and the starting-ball table\n"
+           "  --headless         no window, no audio device, fixed 1/60 s frames\n"
+           "  --seconds S        stop after S seconds of game time\n"
+           "  --level N          open the play scene on level N (1 to 600)\n"
+           "  --bot              a bot plays every turn; prints one JSON result line at the end\n"
+           "  --bot-continue     the bot accepts the continue offer\n"
+           "  --seed N           seed of the game's random numbers\n"
+           "  --screenshot FILE  write the frame drawn after --at S seconds as PNG, then quit\n"
+           "  --at S             when to take the screenshot (game seconds, default 0)\n"
+           "  --fullscreen       start in full screen\n"
+           "  --log              print the log on stderr\n"
+           "  --help, --version\n";
+}
+
+std::string DefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/brickvolley";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/brickvolley";
+}
+
+namespace {
+bool ParseFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    float v = std::strtof(s.c_str(), &end);
+    if (errno || *end || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+template <class T>
+bool ParseInt(const std::string& s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+ParseOutcome ParseArgs(int argc, const char* const* argv, AppOptions& o, std::string& msg) {
+    o = AppOptions{};
+    bool atGiven = false;
+    auto bad = [&](const std::string& why) {
+        msg = "brickvolley: " + why + "\n" + UsageText();
+        return ParseOutcome::Usage;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= argc) return false;
+            v = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            msg = UsageText();
+            return ParseOutcome::ExitOk;
+        } else if (a == "--version") {
+            msg = "brickvolley " + Application::version + "\n";
+            return ParseOutcome::ExitOk;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--bot") {
+            o.bot = true;
+        } else if (a == "--bot-continue") {
+            o.bot = o.botContinue = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--log") {
+            o.log = true;
+        } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot") {
+            if (!value(v) || v.empty()) return bad(a + " needs a path");
+            (a == "--data-dir" ? o.dataDir : a == "--assets" ? o.assetsDir : o.screenshot) = v;
+        } else if (a == "--seconds" || a == "--at") {
+            float f;
+            if (!value(v)) return bad(a + " needs a number of seconds");
+            if (!ParseFloat(v, f) || f < 0) return bad(a + ": '" + v + "' is not a number of seconds >= 0");
+            if (a == "--seconds") {
+                if (f <= 0) return bad("--seconds: '" + v + "' must be more than 0");
+                o.seconds = f;
+            } else {
+                o.at = f;
+                atGiven = true;
+            }
+        } else if (a == "--level") {
+            if (!value(v)) return bad("--level needs a level number");
+            if (!ParseInt(v, o.level) || o.level < 1 || o.level > 600)
+                return bad("--level: '" + v + "' is not a level from 1 to 600");
+        } else if (a == "--seed") {
+            if (!value(v)) return bad("--seed needs a number");
+            if (!ParseInt(v, o.seed)) return bad("--seed: '" + v + "' is not a whole number >= 0");
+            o.seedSet = true;
+        } else {
+            return bad("unknown option '" + a + "'");
+        }
+    }
+    if (atGiven && o.screenshot.empty()) return bad("--at needs --screenshot FILE");
+    if (o.headless && !o.screenshot.empty()) return bad("--screenshot needs a window; drop --headless");
+    if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+    if (o.assetsDir.empty()) o.assetsDir = BV_ASSETS_DIR;
+    return ParseOutcome::Run;
+}
+
+// --- the app -----------------------------------------------------------------------------
+struct App::Systems {};
+
+App::App() = default;
+App::~App() { Shutdown(); }
+
+bool App::Boot(const AppOptions& o, std::string& error) {
+    Shutdown();
+    options_ = o;
+    std::error_code ec;
+    fs::create_directories(o.dataDir, ec);
+    if (ec || !fs::is_directory(o.dataDir)) {
+        error = "cannot use data directory '" + o.dataDir + "': " + (ec ? ec.message() : "not a directory");
+        return false;
+    }
+    if (!fs::is_directory(o.assetsDir)) {
+        error = "assets directory '" + o.assetsDir + "' does not exist";
+        return false;
+    }
+    Log::SetEnabled(true);
+    Log::SetEcho(o.log);
+    Log::SetFile(o.dataDir + "/log.txt");
+    Engine::Boot();
+    Random::InitState(o.seedSet ? o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    Application::persistentDataPath = o.dataDir;
+    Resources::SetAssetsDir(o.assetsDir);
+    if (!PlayerPrefs::Open(o.dataDir + "/prefs.sqlite3")) {
+        error = "cannot open the preference store '" + o.dataDir + "/prefs.sqlite3'";
+        return false;
+    }
+    systems_ = std::make_unique<Systems>();
+    booted_ = true;
+    lastTicks_ = 0;
+    return true;
+}
+
+void App::Frame() {
+    if (!booted_) return;
+    float dt = Engine::kHeadlessFrame;
+    if (!options_.headless) {
+        auto now = uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count());
+        dt = lastTicks_ ? std::min(float(now - lastTicks_) / 1e6f, Engine::kMaxFrame) : Engine::kHeadlessFrame;
+        lastTicks_ = now;
+    }
+    Engine::Frame(dt);
+}
+
+void App::RunFor(float seconds) {
+    float end = Time::unscaledTime + seconds;
+    while (Time::unscaledTime + 1e-6f < end && !Done()) Frame();
+}
+
+bool App::Done() const {
+    if (!booted_) return true;
+    if (Application::quitRequested()) return true;
+    if (options_.seconds > 0 && Time::unscaledTime + 1e-6f >= options_.seconds) return true;
+    return false;
+}
+
+std::string App::BotResult() const { return {}; }
+
+void App::Shutdown() {
+    if (!booted_) return;
+    booted_ = false;
+    Engine::Shutdown();
+    systems_.reset();
+    PlayerPrefs::Close();
+    Log::SetFile("");
+}
+
+int RunMain(int argc, char** argv) {
+    AppOptions o;
+    std::string msg;
+    switch (ParseArgs(argc, argv, o, msg)) {
+        case ParseOutcome::ExitOk:
+            std::fputs(msg.c_str(), stdout);
+            return 0;
+        case ParseOutcome::Usage:
+            std::fputs(msg.c_str(), stderr);
+            return 2;
+        case ParseOutcome::Run:
+            break;
+    }
+    App app;
+    std::string err;
+    try {
+        if (!app.Boot(o, err)) {
+            std::fprintf(stderr, "brickvolley: %s\n", err.c_str());
+            return 1;
+        }
+        while (!app.Done()) app.Frame();
+        std::string result = app.BotResult();
+        app.Shutdown();
+        if (!result.empty()) std::printf("%s\n", result.c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "brickvolley: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

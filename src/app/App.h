@@ -1,3 +1,54 @@
 #pragma once
-// The app: command line, boot, windowed or headless loop.
+// The app: command line, boot, windowed or headless loop. Tests boot it in-process.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct AppOptions {
+    std::string dataDir;     // prefs, analytics, log, service settings
+    std::string assetsDir;   // text assets
+    bool headless = false;   // no window, no audio device, fixed 1/60 s frames
+    float seconds = -1;      // stop after this much game time (< 0: run until quit)
+    int level = 0;           // open the play scene on this level (0: the normal flow)
+    bool bot = false;        // our own player plays every turn
+    bool botContinue = false;
+    uint64_t seed = 0;
+    bool seedSet = false;
+    std::string screenshot;  // write the frame drawn at `at` seconds as PNG, then quit
+    float at = 0;
+    bool fullscreen = false;
+    bool log = false;        // echo the log on stderr
+};
+
+enum class ParseOutcome { Run, ExitOk, Usage };
+// Parses the command line; `message` gets the text to print (usage, version or the error).
+ParseOutcome ParseArgs(int argc, const char* const* argv, AppOptions& out, std::string& message);
+std::string UsageText();
+std::string DefaultDataDir();
+
+class App {
+public:
+    App();
+    ~App();
+    // Sets up the data directory, store, systems and the first scene. False with a message
+    // naming the file or value at fault.
+    bool Boot(const AppOptions& options, std::string& error);
+    // One frame: fixed 1/60 s headless, the real (clamped) frame time in a window.
+    void Frame();
+    // Headless frames for this many seconds of game time.
+    void RunFor(float seconds);
+    bool Done() const;
+    // The bot's result line, empty if none.
+    std::string BotResult() const;
+    void Shutdown();
+    const AppOptions& options() const { return options_; }
+
+private:
+    struct Systems;
+    std::unique_ptr<Systems> systems_;
+    AppOptions options_;
+    bool booted_ = false;
+    uint64_t lastTicks_ = 0;
+};
+
 int RunMain(int argc, char** argv);
