@@ -1,0 +1,75 @@
+// The command line and a whole run of the binary.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/App.h"
+#include "support/Harness.h"
+
+namespace {
+ParseOutcome Parse(std::vector<std::string> args, AppOptions& o, std::string& msg) {
+    args.insert(args.begin(), "brickvolley");
+    std::vector<const char*> argv;
+    for (auto& a : args) argv.push_back(a.c_str());
+    return ParseArgs(int(argv.size()), argv.data(), o, msg);
+}
+}  // namespace
+
+TEST(CommandLine, BadOptionsAreUsageErrorsThatNameTheFault) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--level", "0"}, "--level: '0'"},
+        {{"--level", "601"}, "--level: '601'"},
+        {{"--level", "3x"}, "--level: '3x'"},
+        {{"--level"}, "--level needs"},
+        {{"--seconds", "-1"}, "--seconds: '-1'"},
+        {{"--seconds", "abc"}, "--seconds: 'abc'"},
+        {{"--seed", "-5"}, "--seed: '-5'"},
+        {{"--data-dir"}, "--data-dir needs a path"},
+        {{"--at", "2"}, "--at needs --screenshot"},
+    };
+    for (const auto& c : cases) {
+        AppOptions o;
+        std::string msg;
+        EXPECT_EQ(Parse(c.args, o, msg), ParseOutcome::Usage) << c.args[0];
+        EXPECT_NE(msg.find(c.mentions), std::string::npos) << msg;
+        EXPECT_NE(msg.find("usage:"), std::string::npos);
+    }
+}
+
+TEST(CommandLine, GoodOptions) {
+    AppOptions o;
+    std::string msg;
+    ASSERT_EQ(Parse({"--headless", "--seconds", "2.5", "--level", "7", "--seed", "42", "--bot-continue",
+                     "--data-dir", "/tmp/x"},
+                    o, msg),
+              ParseOutcome::Run);
+    EXPECT_TRUE(o.headless);
+    EXPECT_FLOAT_EQ(o.seconds, 2.5f);
+    EXPECT_EQ(o.level, 7);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_TRUE(o.bot && o.botContinue);
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(Parse({"--help"}, o, msg), ParseOutcome::ExitOk);
+    EXPECT_EQ(Parse({"--version"}, o, msg), ParseOutcome::ExitOk);
+}
+
+TEST(Binary, ExitStatusesAndTheStoreFile) {
+    std::string out, err;
+    EXPECT_EQ(RunBinary({"--help"}, &out), 0);
+    EXPECT_NE(out.find("usage:"), std::string::npos);
+    EXPECT_EQ(RunBinary({"--no-such-option"}, nullptr, &err), 2);
+    EXPECT_NE(err.find("unknown option"), std::string::npos);
+
+    std::string dir = MakeTempDir();
+    EXPECT_EQ(RunBinary({"--headless", "--seconds", "3", "--data-dir", dir}, &out, &err), 0) << err;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/prefs.sqlite3"));
+    EXPECT_EQ(RunBinary({"--headless", "--seconds", "1", "--data-dir", dir, "--assets", dir + "/none"}, &out, &err),
+              1);
+    EXPECT_NE(err.find(dir + "/none"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
