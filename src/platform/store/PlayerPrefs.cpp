@@ -1,0 +1,409 @@
+#include "platform/store/PlayerPrefs.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Statements prepared once per open file. Keys and values only ever reach SQLite as bound
+// parameters.
+struct Statements {
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_stmt* has = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+};
+
+struct State {
+    sqlite3* db = nullptr;
+    std::string path;
+    Statements stmts;
+    unsigned generation = 0;  // raised at every Open, so transactions of a closed file go inert
+    int depth = 0;            // transactions open, the outer one included
+    bool doomed = false;      // the open transaction failed and was rolled back
+};
+State state;
+
+const char* const kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)";
+constexpr int kBusyTimeoutMs = 2000;  // wait this long for another process's lock
+
+std::string Quoted(std::string_view key) {
+    std::string s = "\"";
+    s += key;
+    s += '"';
+    return s;
+}
+
+void Finalize(Statements& s) {
+    for (sqlite3_stmt* p : {s.upsert, s.select, s.has, s.remove, s.removeAll}) sqlite3_finalize(p);
+    s = {};
+}
+
+enum class OpenResult { Ok, NotADatabase, Failed };
+
+OpenResult Classify(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? OpenResult::NotADatabase
+                                                                 : OpenResult::Failed;
+}
+
+// Runs a statement that returns at most one text row (pragmas); the row lands in *row.
+int ExecOne(sqlite3* db, const char* sql, std::string* row = nullptr) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW && row) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        *row = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Prepares every statement; fails when the prefs table has another layout.
+bool Prepare(sqlite3* db, Statements& s, std::string& why) {
+    struct {
+        sqlite3_stmt** slot;
+        const char* sql;
+    } const wanted[] = {
+        {&s.upsert,
+         "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+        {&s.select, "SELECT type, value FROM prefs WHERE key = ?1"},
+        {&s.has, "SELECT 1 FROM prefs WHERE key = ?1"},
+        {&s.remove, "DELETE FROM prefs WHERE key = ?1"},
+        {&s.removeAll, "DELETE FROM prefs"},
+    };
+    for (const auto& w : wanted) {
+        if (sqlite3_prepare_v3(db, w.sql, -1, SQLITE_PREPARE_PERSISTENT, w.slot, nullptr) != SQLITE_OK) {
+            why = std::string("the prefs table has another layout: ") + sqlite3_errmsg(db);
+            Finalize(s);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Opens the file, sets it up and checks it is a store we can use.
+OpenResult TryOpen(const std::string& path, sqlite3*& outDb, Statements& outStmts,
+                   std::string& why) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code, OpenResult result) {
+        why = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+        sqlite3_close_v2(db);
+        return result;
+    };
+    if (rc != SQLITE_OK) return fail(rc, Classify(rc));
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+    // Look before touching: a file found not to be ours is moved aside unchanged.
+    std::string check;
+    if ((rc = ExecOne(db, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc, Classify(rc));
+    if (check != "ok") {
+        sqlite3_close_v2(db);
+        why = "integrity check: " + check;
+        return OpenResult::NotADatabase;
+    }
+    std::string tables;
+    rc = ExecOne(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", &tables);
+    if (rc != SQLITE_OK) return fail(rc, Classify(rc));
+    Statements s;
+    const bool hadTable = tables == "1";
+    if (hadTable && !Prepare(db, s, why)) {
+        sqlite3_close_v2(db);
+        return OpenResult::NotADatabase;
+    }
+
+    std::string mode;
+    if ((rc = ExecOne(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) {
+        Finalize(s);
+        return fail(rc, Classify(rc));
+    }
+    if (mode != "wal") Log::Warning("PlayerPrefs: " + path + " runs in journal mode " + mode + ", not WAL");
+    // FULL: a commit is on disk before it returns, so the saved game survives power loss too.
+    ExecOne(db, "PRAGMA synchronous=FULL");
+    if (!hadTable) {
+        if ((rc = ExecOne(db, kCreateTable)) != SQLITE_OK) return fail(rc, Classify(rc));
+        if (!Prepare(db, s, why)) {
+            sqlite3_close_v2(db);
+            return OpenResult::Failed;
+        }
+    }
+    outDb = db;
+    outStmts = s;
+    return OpenResult::Ok;
+}
+
+std::string BrokenName(const std::string& path) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string base = path + ".broken-" + stamp;
+    std::string name = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(name, ec) || fs::exists(name + "-wal", ec); ++n)
+        name = base + "-" + std::to_string(n);
+    return name;
+}
+
+// Renames the file (and its write-ahead log, which belongs to it) out of the way.
+bool MoveAside(const std::string& path, std::string& broken, std::string& why) {
+    broken = BrokenName(path);
+    std::error_code ec;
+    fs::rename(path, broken, ec);
+    if (ec) {
+        why = ec.message();
+        return false;
+    }
+    if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", broken + "-wal", ec);
+    fs::remove(path + "-shm", ec);  // only an index of the log; rebuilt on demand
+    return true;
+}
+
+// Drops a write when nothing can take it; logs why.
+bool CanWrite(const std::string& what) {
+    if (!state.db) {
+        Log::Error("PlayerPrefs: no file open; dropped " + what);
+        return false;
+    }
+    if (state.doomed) {
+        Log::Error("PlayerPrefs: dropped " + what + ": its transaction already failed and was rolled back");
+        return false;
+    }
+    return true;
+}
+
+void RollBackOpenTransaction() {
+    if (!sqlite3_get_autocommit(state.db)) ExecOne(state.db, "ROLLBACK");
+}
+
+// Steps a bound write statement, then resets it. A failure inside a transaction rolls the
+// whole transaction back: SQLite may already have done so, and the rest must not land alone.
+void Step(sqlite3_stmt* stmt, const std::string& what) {
+    int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE)
+        Log::Error("PlayerPrefs: could not " + what + " in " + state.path + ": " + sqlite3_errmsg(state.db));
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc == SQLITE_DONE) return;
+    if (state.depth > 0) {
+        RollBackOpenTransaction();
+        state.doomed = true;
+    }
+}
+
+void BindKey(sqlite3_stmt* stmt, std::string_view key) {
+    sqlite3_bind_text(stmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
+}
+
+template <class Bind>
+void Upsert(std::string_view key, const char* type, Bind bindValue) {
+    if (!CanWrite("the write of key " + Quoted(key))) return;
+    sqlite3_stmt* stmt = state.stmts.upsert;
+    BindKey(stmt, key);
+    sqlite3_bind_text(stmt, 2, type, -1, SQLITE_STATIC);
+    bindValue(stmt);
+    Step(stmt, "write key " + Quoted(key));
+}
+
+// Looks the key up and hands (type, value column) to read when present with the wanted type.
+template <class T, class Read>
+T Lookup(std::string_view key, std::string_view type, T defaultValue, Read read) {
+    if (!state.db) return defaultValue;
+    sqlite3_stmt* stmt = state.stmts.select;
+    BindKey(stmt, key);
+    T result = defaultValue;
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(stmt, 0);
+        if (t && type == reinterpret_cast<const char*>(t)) read(stmt, result);
+    } else if (rc != SQLITE_DONE) {
+        Log::Error("PlayerPrefs: could not read key " + Quoted(key) + " from " + state.path + ": " +
+                   sqlite3_errmsg(state.db));
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return result;
+}
+
+}  // namespace
+
+bool PlayerPrefs::Open(const std::string& file) {
+    Close();
+    std::error_code ec;
+    if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) {
+        Log::Error("PlayerPrefs: cannot open " + file + ": it is not a regular file");
+        return false;
+    }
+    fs::path parent = fs::path(file).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+
+    std::string why;
+    OpenResult result = TryOpen(file, state.db, state.stmts, why);
+    if (result == OpenResult::NotADatabase) {
+        std::string broken, moveWhy;
+        if (!MoveAside(file, broken, moveWhy)) {
+            Log::Error("PlayerPrefs: " + file + " is not a readable database (" + why +
+                       ") and could not be moved aside: " + moveWhy);
+            return false;
+        }
+        Log::Warning("PlayerPrefs: " + file + " is not a readable database (" + why + "); moved it to " +
+                     broken + " and started a fresh one");
+        result = TryOpen(file, state.db, state.stmts, why);
+    }
+    if (result != OpenResult::Ok) {
+        Log::Error("PlayerPrefs: cannot open " + file + ": " + why);
+        state.db = nullptr;
+        return false;
+    }
+    state.path = file;
+    ++state.generation;
+    return true;
+}
+
+void PlayerPrefs::Close() {
+    if (!state.db) return;
+    RollBackOpenTransaction();
+    Finalize(state.stmts);
+    sqlite3_close_v2(state.db);
+    state.db = nullptr;
+    state.path.clear();
+    state.depth = 0;
+    state.doomed = false;
+}
+
+bool PlayerPrefs::IsOpen() { return state.db != nullptr; }
+
+const std::string& PlayerPrefs::Path() { return state.path; }
+
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    Upsert(key, "int", [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, value); });
+}
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    return Lookup(key, "int", defaultValue, [](sqlite3_stmt* s, int& out) {
+        if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return;
+        sqlite3_int64 v = sqlite3_column_int64(s, 1);
+        if (v >= INT_MIN && v <= INT_MAX) out = int(v);
+    });
+}
+
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    // float -> double is exact, and so is the way back.
+    Upsert(key, "float", [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, double(value)); });
+}
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    return Lookup(key, "float", defaultValue, [](sqlite3_stmt* s, float& out) {
+        if (sqlite3_column_type(s, 1) == SQLITE_FLOAT) out = float(sqlite3_column_double(s, 1));
+    });
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    Upsert(key, "string", [&](sqlite3_stmt* s) {
+        sqlite3_bind_text(s, 3, value.data(), int(value.size()), SQLITE_STATIC);
+    });
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string defaultValue) {
+    return Lookup(key, "string", std::move(defaultValue), [](sqlite3_stmt* s, std::string& out) {
+        if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return;
+        const unsigned char* text = sqlite3_column_text(s, 1);
+        out.assign(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(s, 1)));
+    });
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) {
+    if (!state.db) return false;
+    sqlite3_stmt* stmt = state.stmts.has;
+    BindKey(stmt, key);
+    int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        Log::Error("PlayerPrefs: could not look up key " + Quoted(key) + " in " + state.path + ": " +
+                   sqlite3_errmsg(state.db));
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_ROW;
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    if (!CanWrite("the delete of key " + Quoted(key))) return;
+    BindKey(state.stmts.remove, key);
+    Step(state.stmts.remove, "delete key " + Quoted(key));
+}
+
+void PlayerPrefs::DeleteAll() {
+    if (!CanWrite("the delete of every key")) return;
+    Step(state.stmts.removeAll, "delete every key");
+}
+
+void PlayerPrefs::Save() {}
+
+PlayerPrefs::Transaction::Transaction() : generation(state.db ? state.generation : 0) {
+    if (!generation) return;
+    if (state.depth++ > 0) return;
+    state.doomed = false;
+    int rc = ExecOne(state.db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) {
+        Log::Error("PlayerPrefs: could not begin a transaction in " + state.path + ": " +
+                   sqlite3_errmsg(state.db));
+        state.doomed = true;  // its writes are dropped rather than landing one by one
+    }
+}
+
+PlayerPrefs::Transaction::~Transaction() {
+    if (finished) return;
+    finished = true;
+    if (!generation || generation != state.generation || !state.db) return;
+    if (!state.doomed) {
+        RollBackOpenTransaction();
+        state.doomed = true;
+    }
+    if (--state.depth == 0) state.doomed = false;
+}
+
+bool PlayerPrefs::Transaction::Commit() {
+    if (finished) return committed;
+    finished = true;
+    if (!generation) return false;  // no file was open; its writes were dropped and logged
+    if (generation != state.generation || !state.db) {
+        Log::Error("PlayerPrefs: transaction not committed: its file was closed first");
+        return false;
+    }
+    if (--state.depth > 0) return committed = !state.doomed;
+    if (state.doomed) {
+        state.doomed = false;
+        Log::Error("PlayerPrefs: transaction not committed: it failed and was rolled back");
+        return false;
+    }
+    int rc = ExecOne(state.db, "COMMIT");
+    if (rc != SQLITE_OK) {
+        Log::Error("PlayerPrefs: could not commit a transaction in " + state.path + ": " +
+                   sqlite3_errmsg(state.db));
+        RollBackOpenTransaction();
+        return false;
+    }
+    return committed = true;
+}
+
+bool PlayerPrefs::RunInTransaction(const std::function<void()>& fn) {
+    Transaction t;
+    fn();
+    return t.Commit();
+}

@@ -1,0 +1,78 @@
+#pragma once
+// Key-value preferences in one SQLite file (the app uses DATA/prefs.sqlite3).
+//
+// One table: prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL), where type is
+// 'int', 'float' or 'string' and value holds an INTEGER, REAL or TEXT. The file runs in WAL mode
+// with synchronous=FULL: every write outside a transaction, and every committed transaction, is on
+// disk when the call returns and survives the process being killed or the power failing.
+//
+// Reading a key that holds another type (an int read with GetFloat or GetString, a string read
+// with GetInt, ...) returns the default, as a missing key does. Writing a key with another
+// type replaces both its value and its type.
+//
+// A file that is not a readable database is renamed to <file>.broken-YYYYMMDD-HHMMSS and a
+// fresh one is made in its place; one warning line names both paths.
+//
+// While no file is open, reads return their defaults and every write is dropped with one error
+// line naming the key. Main thread only.
+#include <functional>
+#include <string>
+#include <string_view>
+
+class PlayerPrefs {
+public:
+    // Opens (creating if needed) the file; closes any file opened before. False when the file
+    // can be neither opened nor replaced; the reason is logged.
+    static bool Open(const std::string& file);
+    // Rolls back an unfinished transaction and closes the file.
+    static void Close();
+    static bool IsOpen();
+    // The file currently open, or empty.
+    static const std::string& Path();
+
+    static void SetInt(std::string_view key, int value);
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    // Stored as REAL; reads back bit for bit the float that was written.
+    static void SetFloat(std::string_view key, float value);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static void SetString(std::string_view key, std::string_view value);
+    static std::string GetString(std::string_view key, std::string defaultValue = "");
+
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    // Nothing to flush: every write is durable when it returns. Kept for the callers that ask.
+    static void Save();
+
+    // Writes that belong together: all of them land or none does.
+    //
+    //     PlayerPrefs::Transaction t;
+    //     PlayerPrefs::SetInt("e", 3); PlayerPrefs::SetString("d", map);
+    //     t.Commit();
+    //
+    // A transaction begun while another is open joins it: only the outermost one commits. One
+    // left without Commit (destroyed early, or by an exception) rolls back the whole outer
+    // transaction, as does a write inside it that fails; the outer Commit then reports false.
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        // True when the writes are stored (for an inner transaction: when nothing has gone wrong
+        // so far). Calling it again does nothing and returns the first answer.
+        bool Commit();
+
+    private:
+        unsigned generation;  // the open file this belongs to; 0 when none was open
+        bool finished = false;
+        bool committed = false;
+    };
+
+    // Runs fn inside one transaction and commits it; an exception from fn rolls everything
+    // back and is passed on. True when the writes are stored.
+    static bool RunInTransaction(const std::function<void()>& fn);
+
+private:
+    friend class Transaction;
+};
