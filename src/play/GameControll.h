@@ -1,0 +1,185 @@
+#pragma once
+// The play scene's controller: reads a level map and lays out the board, handles aiming,
+// fires volleys, ends turns, advances the board, scores, and saves and restores a game in
+// progress. One class; its operations are spread over one .cpp per concern in src/play/.
+//
+// Pieces reach the board state through the statics (`instane`, `keysDim`, `totalBall`)
+// and the public fields; they never keep the lists.
+#include <string>
+#include <vector>
+
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/physics/Physics.h"
+
+class Slider;
+class Text;
+class Image;
+class TextMesh;
+class LineRenderer;
+class EffectStar;
+
+class GameControll : public Component {
+public:
+    enum class PlacementIntersAds : int { BEFORE = 0, AFTER = 1 };
+
+    // --- fields, in the declared order of the play controller ---------------------------
+    static inline Event eventBallComeBack;  // recall: every active ball flies home
+    static inline Event eventX2;            // speed-up: every active ball doubles its velocity
+    float handPosY = 0;                     // world y of the last drag position
+    float offset = 0.35f;                   // an aiming touch must be this far above the launch marker
+    static inline Weak<GameControll> instane;  // the controller in use
+    PlacementIntersAds placementIntersAds = PlacementIntersAds::BEFORE;
+    GameObject* tutorial = nullptr;       // aiming hint of level 1
+    GameObject* panelContinue = nullptr;  // continue offer
+    GameObject* ballDim = nullptr;        // marker at the first hit of the aim ray
+    GameObject* x2 = nullptr;             // speed-up indicator
+    GameObject* dangreous = nullptr;      // danger warning
+    Text* txtScore = nullptr;
+    PhysicsMaterial2D* phyMaterial = nullptr;  // the balls' shared material
+    EffectStar* effectStar1 = nullptr;
+    EffectStar* effectStar2 = nullptr;
+    EffectStar* effectStar3 = nullptr;
+    Image* imgRunStar = nullptr;          // score bar (filled image)
+    GameObject* panelEndgame = nullptr;
+    BoxCollider2D* boxCheckAll = nullptr;  // area of the bricks-in-view test
+    Text* txtStage = nullptr;             // "Level N"
+    GameObject* groupShootBall = nullptr;     // controls while aiming
+    GameObject* groupBallComeBack = nullptr;  // controls during a volley (recall button)
+    GameObject* panelPause = nullptr;
+    float Xspace = 0, Yspace = 0, Xstart = 0, Ystart = 0;  // grid geometry (world units)
+    LineRenderer* lineRenderer1 = nullptr;  // preview: launch point to first hit
+    LineRenderer* lineRenderer2 = nullptr;  // preview: the reflected piece
+    int layerWall = 0;                      // layers cast against while the finger is below the line
+    GameObject* ballImageStart = nullptr;
+    GameObject* ballImageEnd = nullptr;
+    TextMesh* txtSllBallStart = nullptr;
+    TextMesh* txtSllBallEnd = nullptr;
+    Vector2 posBallFirst;                   // launch point
+    static inline int totalBall = 0;        // balls of the next volley
+    int totalBallNow = 0;                   // balls of the current volley
+    bool endTurn = false;                   // the player may aim
+    Slider* slider = nullptr;
+    static inline std::vector<int> startBalls;  // starting balls of level n at n - 1
+    static inline std::vector<int> keysDim;     // piece codes of every cell (the same list as keys)
+    std::vector<std::string> valueData{2};      // the two sections being parsed
+    std::vector<int>& keys = keysDim;
+    std::vector<int> values;                    // number of every cell
+    std::vector<Vector2> posSpawnItem;          // the 81 grid positions
+    Vector2 posHand;
+    Vector2 direction;
+    Vector2 directionOut;
+    Vector2 endLine;
+    Vector2 vectorUnit;                     // one board step down
+    bool down = false;
+    int loaded = 0;                         // cells already placed
+    int moveTime = 0;                       // board advances in this play
+    bool shootBySlider = false;
+    Vector2 posSpawnBall;                   // launch point of the current volley
+    Transform* ObjectPooling = nullptr;     // the board container
+    int baseScore = 10;
+    int score = 0, maxScore = 0;
+    int totalBricks = 0;
+    int star = 0;
+    float ratioScore = 0;
+    bool ballEnd = true;                    // the current turn has ended
+    bool shotBall = false;                  // the volley is still firing
+    int ballShooted = 0;
+    float previousTime = 0;
+    RaycastHit2D pointDim;                  // the last aim ray hit
+    static inline bool firstLoaded = false;     // a level has been started in this run
+    static inline bool finishAdsVideo = false;  // a rewarded video of the continue is under way
+    std::vector<RaycastHit2D> hits;         // last bricks-in-view test
+    bool checkKey = false;                  // last brick-code test
+    int slMoveNext = 0;                     // net rows advanced since the layout
+    std::string strKey, strValue;
+    float setFillAmountOneStar = 0;
+
+    // --- engine events ------------------------------------------------------------------
+    void Awake() override;              // registration and store defaults
+    void Start() override;              // the scene start
+    void OnApplicationQuit() override;  // records a cleared level
+    void OnDestroy() override;
+
+    // --- level map and board (map) ------------------------------------------------------
+    void LoadDataMap();
+    void GetDataKeys();
+    void GetDataValues();
+    void GetPositionSpawnItem();
+    void SpawnItemFirst();
+    void CheckKeys();
+    // Places cell k of the lists at grid position p, by the table of piece codes.
+    void SpawnItem(int k, int p);
+    // The bricks-in-view test: fills `hits`, true when a brick overlaps `boxCheckAll`.
+    bool CheckBricksInView();
+    // No brick in view and no brick code left.
+    bool LevelCleared();
+
+    // --- level start and lifecycle ------------------------------------------------------
+    void Init();
+    void StartPlay();
+    void SetAdsAfterOrBefore();
+    void ButtonPause();
+    void FinishAds();
+    void SkipAds();
+    void WinGame();
+
+    // --- aiming -------------------------------------------------------------------------
+    void PointerDown();
+    void PointerDrag();
+    void PointerUp();
+    void PointerExit();
+    void OnPointerDown();
+    void ShootBallBySlider();
+    void OnPointerUp();
+    void SetPosBallFirst(float x, float y);
+    void SetTextBall();
+    // The aim threshold: y of the launch marker plus `offset`.
+    float AimThreshold() const;
+    // The aim ray (aim layer, length 50) along d from the launch point.
+    RaycastHit2D CastAim(Vector2 d) const;
+    // Slider direction for value v in [0, 1], not normalized.
+    static Vector2 SliderDirection(float v);
+
+    // --- volley and turn end ------------------------------------------------------------
+    void StartVolley();
+    Routine ShootBall();
+    Routine Duplicated();
+    Routine Duplicated2();
+    void ButtonBallComeBack();
+    void EndTurn();
+    Routine EndTurnWait();
+
+    // --- board advance ------------------------------------------------------------------
+    Routine ObjectMoveNext();
+    Routine ObjectMoveUp();
+
+    // --- score and stars ----------------------------------------------------------------
+    void CalculateScore();
+    void CalculateMaxScore();
+    void SetStar();
+    Routine RunLineStar();
+    void TrackingLevelFinish(int level);
+
+    // --- saved game in progress ---------------------------------------------------------
+    void SaveGame();
+    void LoadGame();
+    void LoadDataMapPlaying();
+
+    // Turn ends seen in this play (tests and the bot read it).
+    int turnsPlayed = 0;
+
+private:
+    void ScenePlayStart();        // steps 8 to 11 of the scene start
+    void CountPlay();             // start time and play counters
+    void ShowStartEffect();
+    void RecordWin();             // "b" raised, "j" = 0
+    void ShowMarkersAtLaunch();   // launch marker and label at the landing point, landing marker hidden
+    void DrawPreview(RaycastHit2D hit, Vector2 d, float reflectLength);
+    Vector2 PointerWorld() const;
+    Routine ShowEndPanelAfter(float seconds);
+};
+
+// Rounds to the nearest whole number, a half to the even neighbour.
+int RoundHalfEven(float v);
