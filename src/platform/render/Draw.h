@@ -40,6 +40,8 @@ namespace Draw {
 void Bind(SDL_Renderer* renderer);
 SDL_Renderer* Bound();
 bool Active();
+// Marks a new frame: texts not drawn for a while are let go (the render system calls it).
+void BeginFrame();
 
 // A sprite (or white quad) stretched over r, tinted, turned about r's centre.
 void Quad(const Sprite* sprite, const ScreenRect& r, Color tint, float rotationDeg = 0, bool flipX = false,

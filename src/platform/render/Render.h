@@ -150,7 +150,18 @@ public:
 
     virtual void Render(const WorldView& view) = 0;
 
+protected:
+    // The transform's world pose, re-read only when the transform has moved.
+    struct Pose {
+        Vector3 position;
+        float rotation = 0;
+        Vector3 scale{1, 1, 1};
+    };
+    const Pose& WorldPose() const;
+
 private:
+    mutable Pose pose_;
+    mutable uint64_t poseStamp_ = 0;
     std::string layerName_ = "Default";
     mutable int layerIndex_ = 0;
     mutable uint64_t layerVersion_ = 0;
@@ -279,6 +290,9 @@ struct Keyframe {
 // (of every Fadeable on the object and below it), sampled with linear interpolation.
 // A property with no keys is left alone.
 struct AnimationClip {
+    AnimationClip() = default;
+    explicit AnimationClip(float seconds, bool looping = false) : duration(seconds), loop(looping) {}
+
     float duration = 1;  // seconds; a looping clip starts again after this
     bool loop = false;
     std::vector<Keyframe<Vector3>> scale;
@@ -299,8 +313,17 @@ struct AnimationClip {
     void Apply(GameObject* target, float t) const;
 
 private:
+    // Keys stay sorted by time; a key at the time of another replaces it.
     template <class T>
-    AnimationClip& Key(std::vector<Keyframe<T>>& keys, float t, T v);
+    AnimationClip& Key(std::vector<Keyframe<T>>& keys, float t, T v) {
+        auto it = keys.begin();
+        while (it != keys.end() && it->time < t) ++it;
+        if (it != keys.end() && it->time == t)
+            it->value = v;
+        else
+            keys.insert(it, Keyframe<T>{t, v});
+        return *this;
+    }
 };
 
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
@@ -335,10 +358,10 @@ private:
         std::string name;
         AnimationClip clip;
     };
-    const State* Find(std::string_view name) const;
+    int Find(std::string_view name) const;
     std::vector<State> states_;
     std::string current_;
-    const AnimationClip* clip_ = nullptr;
+    int currentIndex_ = -1;
     float time_ = 0;
     float speed_ = 1;
     bool playing_ = false;

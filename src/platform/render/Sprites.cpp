@@ -1,0 +1,193 @@
+// The sprite registry: every SpriteArt picture by id and name, plus pictures added in code.
+// Headless runs keep only the records; a window turns them into textures with smaller
+// copies (each half the size), so a small brick is drawn from a picture near its size.
+#include <SDL.h>
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+
+#include "platform/core/Log.h"
+#include "platform/render/Render.h"
+
+namespace {
+
+struct Entry {
+    Sprite sprite;
+    bool fromArt = false;
+    ArtId id = ArtId::Count;
+    Pixmap custom;  // pictures added in code keep their pixels for a later window
+};
+
+struct Registry {
+    std::deque<Entry> entries;  // a deque keeps Sprite* stable as it grows
+    Entry* art[SpriteArt::Count] = {};
+    SDL_Renderer* renderer = nullptr;
+};
+
+Registry& R() {
+    static Registry r;
+    return r;
+}
+
+Entry& ArtEntry(ArtId id) {
+    Registry& r = R();
+    int i = int(id);
+    if (!r.art[i]) {
+        Entry& e = r.entries.emplace_back();
+        e.fromArt = true;
+        e.id = id;
+        e.sprite.name = SpriteArt::Name(id);
+        e.sprite.width = e.sprite.height = Sprites::kSize;
+        r.art[i] = &e;
+    }
+    return *r.art[i];
+}
+
+// Transparent pixels take the colour of an opaque neighbour, so linear filtering at a
+// shape's edge blends towards the shape's colour, not towards black.
+void BleedEdges(Pixmap& p) {
+    const int w = p.width, h = p.height;
+    std::vector<uint32_t> src = p.pixels;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t& px = p.at(x, y);
+            if (px & 0xFFu) continue;
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                uint32_t n = src[size_t(ny) * size_t(w) + size_t(nx)];
+                if (n & 0xFFu) {
+                    px = n & 0xFFFFFF00u;
+                    break;
+                }
+            }
+        }
+}
+
+// Half size, each pixel the alpha-weighted mean of four.
+Pixmap Halve(const Pixmap& p) {
+    Pixmap out;
+    out.width = std::max(1, p.width / 2);
+    out.height = std::max(1, p.height / 2);
+    out.pixels.resize(size_t(out.width) * size_t(out.height));
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            float r = 0, g = 0, b = 0, a = 0, rr = 0, gg = 0, bb = 0;
+            for (int k = 0; k < 4; ++k) {
+                int sx = std::min(p.width - 1, x * 2 + (k & 1)), sy = std::min(p.height - 1, y * 2 + (k >> 1));
+                uint32_t v = p.at(sx, sy);
+                float pa = float(v & 255u);
+                float pr = float(v >> 24), pg = float((v >> 16) & 255u), pb = float((v >> 8) & 255u);
+                r += pr * pa, g += pg * pa, b += pb * pa, a += pa;
+                rr += pr, gg += pg, bb += pb;
+            }
+            if (a > 0) r /= a, g /= a, b /= a;
+            else r = rr / 4, g = gg / 4, b = bb / 4;
+            auto q = [](float v) { return uint32_t(std::clamp(std::lround(v), 0l, 255l)); };
+            out.at(x, y) = q(r) << 24 | q(g) << 16 | q(b) << 8 | q(a / 4);
+        }
+    return out;
+}
+
+void Drop(Sprite& s) {
+    for (int i = 0; i < s.levelCount; ++i)
+        if (s.levels[i]) SDL_DestroyTexture(s.levels[i]);
+    std::fill(std::begin(s.levels), std::end(s.levels), nullptr);
+    s.levelCount = 0;
+}
+
+void Upload(SDL_Renderer* ren, Sprite& s, Pixmap pixels) {
+    Drop(s);
+    if (pixels.empty()) return;
+    s.width = pixels.width;
+    s.height = pixels.height;
+    BleedEdges(pixels);
+    for (int i = 0; i < Sprite::kLevels; ++i) {
+        SDL_Texture* t = SDL_CreateTexture(ren, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, pixels.width,
+                                           pixels.height);
+        if (!t) {
+            Log::Error("sprite '" + s.name + "': texture failed: " + SDL_GetError());
+            break;
+        }
+        SDL_UpdateTexture(t, nullptr, pixels.pixels.data(), pixels.width * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        ++Draw::GetStats().texturesCreated;
+        s.levels[s.levelCount++] = t;
+        if (pixels.width < 16 || pixels.height < 16) break;
+        pixels = Halve(pixels);
+    }
+}
+
+void Build(SDL_Renderer* ren, Entry& e) {
+    if (e.fromArt) {
+        try {
+            Upload(ren, e.sprite, SpriteArt::Make(e.id, Sprites::kSize));
+        } catch (const std::exception& ex) {
+            Log::Error("sprite '" + e.sprite.name + "': " + ex.what());
+        }
+    } else {
+        Upload(ren, e.sprite, e.custom);
+    }
+}
+
+}  // namespace
+
+SDL_Texture* Sprite::TextureFor(float pixelsWide, float pixelsHigh) const {
+    if (levelCount == 0) return nullptr;
+    float want = std::max(pixelsWide / float(std::max(1, width)), pixelsHigh / float(std::max(1, height)));
+    int i = 0;
+    // Level i is 1/2^i of the full size; take the smallest still at least the size drawn.
+    while (i + 1 < levelCount && want <= 1.0f / float(2 << i)) ++i;
+    return levels[i];
+}
+
+Sprite* Sprites::Get(ArtId id) {
+    if (int(id) < 0 || int(id) >= SpriteArt::Count) {
+        Log::Warning("Sprites::Get: no picture with id " + std::to_string(int(id)));
+        return nullptr;
+    }
+    return &ArtEntry(id).sprite;
+}
+
+Sprite* Sprites::Get(std::string_view name) {
+    Registry& r = R();
+    for (auto it = r.entries.rbegin(); it != r.entries.rend(); ++it)
+        if (!it->fromArt && it->sprite.name == name) return &it->sprite;
+    for (int i = 0; i < SpriteArt::Count; ++i)
+        if (name == SpriteArt::Name(ArtId(i))) return Get(ArtId(i));
+    Log::Warning("Sprites::Get: no sprite named '" + std::string(name) + "'");
+    return nullptr;
+}
+
+Sprite* Sprites::Add(std::string name, const Pixmap& pixels) {
+    Registry& r = R();
+    Entry* e = nullptr;
+    for (auto& x : r.entries)
+        if (!x.fromArt && x.sprite.name == name) e = &x;
+    if (!e) {
+        e = &r.entries.emplace_back();
+        e->sprite.name = std::move(name);
+    }
+    e->custom = pixels;
+    e->sprite.width = pixels.width;
+    e->sprite.height = pixels.height;
+    if (r.renderer) Build(r.renderer, *e);
+    return &e->sprite;
+}
+
+void Sprites::CreateTextures(SDL_Renderer* renderer) {
+    ReleaseTextures();
+    Registry& r = R();
+    r.renderer = renderer;
+    if (!renderer) return;
+    for (int i = 0; i < SpriteArt::Count; ++i) ArtEntry(ArtId(i));
+    for (auto& e : r.entries) Build(renderer, e);
+}
+
+void Sprites::ReleaseTextures() {
+    Registry& r = R();
+    for (auto& e : r.entries) Drop(e.sprite);
+    r.renderer = nullptr;
+}
