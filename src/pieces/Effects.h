@@ -1,0 +1,96 @@
+#pragma once
+// Small self-contained effects. The pooled ones reset themselves when activated and switch
+// themselves off when done, which hands them back to their pool.
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+struct Sprite;
+class SpriteRenderer;
+class SkeletonAnimation;
+class AudioSource;
+class Renderer;
+class RectTransform;
+class Image;
+
+// A star icon of the score bar and of the end screen.
+class EffectStar : public Component {
+public:
+    RectTransform* rectTransform = nullptr;  // the icon's placement
+    Image* img = nullptr;
+    Sprite* starOn = nullptr;
+    Sprite* starOff = nullptr;
+    Vector3 startPos;  // home position; (0, 0, 0): none
+    Vector3 endPos;
+
+    void Reset();
+    void Win();
+    void OnEnable() override;
+};
+
+// The level-start animation: plays once, off after 2 s.
+class EffectStart : public Component {
+public:
+    SkeletonAnimation* skeletonAnimation = nullptr;
+    std::string anim;  // animation to play
+
+    static constexpr float kLifetime = 2;
+    void OnEnable() override;
+
+private:
+    Routine OffLater();
+};
+
+// The flash on a hit brick: full size for 0.1 s, then grows toward 1.7 and fades out.
+class EffectTouch : public Component {
+public:
+    SpriteRenderer* spriteRenderer = nullptr;
+    float colora = 1;
+    float scale = 1;
+    float timeDuration = 0.2f;  // seconds of the fade
+
+    void OnEnable() override;
+
+private:
+    Routine Fade();
+};
+
+// Switches its object off after `timeOff` (blasts and beams); optional laser sound.
+class OffGameObject : public Component {
+public:
+    bool lazer = false;
+    AudioSource* audioLazer = nullptr;
+    bool offTime = false;
+    float timeOff = 0;
+
+    void Off();
+    void OnEnable() override;
+
+private:
+    Routine OffLater();
+};
+
+// Debris of a broken brick: gone after 1 s.
+class BrokenControl : public Component {
+public:
+    static constexpr float kLifetime = 1;
+    void OnEnable() override;
+    Routine OffObject();
+};
+
+// Sets a renderer's drawing layer and order when created.
+class SortLayer : public Component {
+public:
+    std::string nameSortLayer = "Default";
+    int orderInLayer = 0;
+    Renderer* rendererSort = nullptr;
+    void Awake() override;
+};
+
+// Widens the camera on screens narrower than 9:16 so the play field stays in view.
+class AutoResize : public Component {
+public:
+    float expectedFieldWidth = 3.2f;  // half-width of the field, world units
+    void Awake() override;
+};

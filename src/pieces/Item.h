@@ -1,0 +1,59 @@
+#pragma once
+// The numbered brick: square, double square, the four triangles and the four bomb bricks
+// are all this component, differing only in their templates. A hit lowers the number, zero
+// breaks the brick; a bomb brick that breaks releases blasts that destroy what they touch.
+// The brick writes its state into the controller's per-cell lists through `stt`.
+#include "platform/core/Object.h"
+
+struct Sprite;
+class SpriteRenderer;
+class TextMesh;
+
+class Item : public Component {
+public:
+    int value = 0;  // hits still needed
+    Sprite* blue = nullptr;
+    Sprite* moreBlue = nullptr;
+    Sprite* extremeBlue = nullptr;
+    Sprite* green = nullptr;
+    Sprite* red = nullptr;
+    Sprite* yellow = nullptr;
+    Sprite* orange = nullptr;
+    Sprite* pink = nullptr;
+    int stt = 0;  // cell index in the controller's lists
+    SpriteRenderer* sprite = nullptr;
+    TextMesh* text = nullptr;
+    bool none = false;  // plain brick: its sprite follows its number
+    bool horizontal = false, vertical = false, cross = false, square = false;  // bomb patterns
+    bool effectSquare = false, effectTgtl = false, effectTgtr = false, effectTgbl = false,
+         effectTgbr = false;  // touch flashes shown on a hit
+    int colorValue = 0;       // colour index last computed
+
+    // World y of the vertical blast's centre: the middle of the board.
+    static constexpr float kVerticalBlastY = 0.59f;
+
+    void SetColor();
+    void ShowValue();
+    void TakeDamage();
+    void Bom();
+    void HorizontalBom();
+    void VerticalBom();
+    void SquareBom();
+    void GetEffect();
+
+    // The colour index for a number: remainder of 8 with the sign of the number.
+    static int ColorIndex(int value) { return value % 8; }
+    // The sprite of a colour index 0 to 7, nullptr for any other index.
+    Sprite* SpriteForColor(int index) const;
+
+    void OnEnable() override;
+    void OnCollisionEnter2D(const Collision2D& collision) override;
+    void OnTriggerEnter2D(Collider2D* other) override;
+
+private:
+    void ReleasePatterns();
+    void Break();  // cell emptied, score, debris, off
+    void SetKey(int code);
+    int Key() const;
+    void SetCellValue(int v);
+};

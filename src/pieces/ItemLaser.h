@@ -1,0 +1,21 @@
+#pragma once
+// A laser on the board: every ball that passes through fires beams along its row and/or
+// column; a laser that fired during a turn is removed when the turn ends.
+#include "platform/core/Object.h"
+
+class Animator;
+
+class ItemLaser : public Component {
+public:
+    Animator* anim = nullptr;  // firing animation, state "lazerCross"
+    bool horizontal = false, vertical = false, cross = false;  // beams fired
+    bool active = false;  // a ball passed through during this turn
+    int stt = 0;          // cell index
+
+    void LaserHorizontal();
+    void LaserVertical();
+    void EndTurn();  // turn-end handler
+
+    void OnEnable() override;
+    void OnTriggerEnter2D(Collider2D* other) override;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// The rotator: a ball that enters it is flung upward at random (the fling is the ball's);
+// a rotator touched during a turn is removed when the turn ends.
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+class ItemXoay : public Component {
+public:
+    bool active = false;  // a ball entered during this turn
+    Vector2 force;
+    int stt = 0;          // cell index
+
+    void EndTurn();  // turn-end handler
+
+    void OnEnable() override;
+    void OnTriggerEnter2D(Collider2D* other) override;
+};
+
+// The rotator's spinning picture.
+class InsideItemXoay : public Component {
+public:
+    static constexpr float kDegreesPerSecond = 800;
+    void Update() override;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// One pool of copies of one template. Objects are handed out inactive and come back by
+// being deactivated; a pool that runs dry grows by one and never shrinks.
+#include <string>
+#include <vector>
+
+#include "platform/core/Object.h"
+
+// A component type to attach to every object a pool creates.
+struct ComponentType {
+    const char* name = "";
+    Component* (*add)(GameObject*) = nullptr;
+    template <class T>
+    static ComponentType Of(const char* name) {
+        return {name, [](GameObject* g) -> Component* { return g->AddComponent<T>(); }};
+    }
+};
+
+class ObjectPooler : public Component {
+public:
+    Transform* Parent = nullptr;            // parent of created objects; empty: this object
+    Prefab PooledObject;                    // template; empty: new empty objects
+    std::vector<Weak<GameObject>> PooledObjects;  // every object created, in order
+    int PoolLength = 10;                    // objects made by Initialize
+    std::vector<ComponentType> componentsToAdd;  // extra components for each object
+
+    void Initialize();
+    void Initialize(std::vector<ComponentType> components);
+    void CreateObjectInPool();
+    // The first inactive object, or a new one when every object is in use. Inactive.
+    GameObject* GetPooledObject();
+    void DisableAllObject();
+    bool CheckPoolerObjectActive() const;
+
+    int Count() const { return int(PooledObjects.size()); }
+    GameObject* At(int i) const { return PooledObjects.at(size_t(i)).get(); }
+};
