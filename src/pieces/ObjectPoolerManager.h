@@ -86,7 +86,6 @@ public:
     static const std::array<PoolSlot, kPoolCount>& CreationOrder();
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     static inline Weak<ObjectPoolerManager> instance_;

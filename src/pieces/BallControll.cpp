@@ -1,0 +1,144 @@
+#include "pieces/BallControll.h"
+
+#include "pieces/Layers.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
+#include "play/GameControll.h"
+
+void BallControll::ResetStatics() {
+    eventEndTurn.Clear();
+    direction = Vector2();
+    ballEnd = 0;
+    ballEndShow = 0;
+    posEnd = Vector2(0, kLaunchLineY);
+    duplicate = 1;
+}
+
+// --- launch and events --------------------------------------------------------------------
+
+void BallControll::OnEnable() {
+    end = false;
+    if (circleBox) circleBox->SetEnabled(true);
+    touch = 0;
+    if (rgb) {
+        rgb->WakeUp();
+        rgb->SetVelocity(direction * (force * float(duplicate)));
+    }
+    GameControll::eventX2.Add(this, &BallControll::IncreaVelocity);
+    GameControll::eventBallComeBack.Add(this, &BallControll::BallComeBack);
+}
+
+void BallControll::OnDisable() { LeaveEvents(); }
+
+void BallControll::LeaveEvents() {
+    GameControll::eventX2.Remove(this, &BallControll::IncreaVelocity);
+    GameControll::eventBallComeBack.Remove(this, &BallControll::BallComeBack);
+}
+
+void BallControll::IncreaVelocity() {
+    if (rgb) rgb->SetVelocity(rgb->velocity() * 2.0f);
+}
+
+// --- contacts -----------------------------------------------------------------------------
+
+Vector2 BallControll::AntiStuck(Vector2 v) {
+    // Each rule is tested on the first reading and sets the whole velocity, so a later rule
+    // overrides an earlier one.
+    Vector2 out = v;
+    if (0 <= v.x && v.x < 0.5f) out = {1, v.y};
+    if (-0.5f < v.x && v.x <= 0) out = {-1, v.y};
+    if (0 <= v.y && v.y < 0.5f) out = {v.x, 1};
+    if (-0.5f < v.y && v.y <= 0) out = {v.x, -1};
+    return out;
+}
+
+void BallControll::OnCollisionEnter2D(const Collision2D& collision) {
+    touch += 1;
+    if (touch % 5 == 0 && rgb) rgb->SetVelocity(AntiStuck(rgb->velocity()));
+    if (!collision.gameObject || !collision.gameObject->CompareTag(kTagBottom)) return;
+
+    // Landing.
+    if (rgb) rgb->Sleep();
+    if (ballEnd != 0) {
+        end = true;
+        StartCoroutine(MoveEnd());
+        return;
+    }
+    // The first ball home fixes the landing point, which is the next launch point.
+    GameControll* gc = GameControll::instane.get();
+    ballEnd = 1;
+    ballEndShow += 1;
+    if (gc) gc->SetTextBall();
+    posEnd = Vector2(transform->position().x, kLaunchLineY);
+    if (gc) gc->SetPosBallFirst(posEnd.x, posEnd.y);
+    LeaveEvents();
+    gameObject->SetActive(false);
+    EndTurnIfLast();
+}
+
+void BallControll::OnTriggerEnter2D(Collider2D* other) {
+    if (other && other->gameObject->layer == Layers::Rotator) Fling();
+}
+
+void BallControll::Fling() {
+    if (!rgb) return;
+    rgb->SetVelocity(Vector2::zero());
+    int r = Random::Range(0, 5);
+    float vx = r > 2 ? Random::Range(25.0f, 35.0f) : Random::Range(-35.0f, -25.0f);
+    float vy = Random::Range(25.0f, 35.0f);
+    rgb->SetVelocity({vx, vy});
+}
+
+// --- going home ---------------------------------------------------------------------------
+
+void BallControll::EndTurnIfLast() {
+    GameControll* gc = GameControll::instane.get();
+    if (!gc || ballEnd != gc->ballShooted || gc->shotBall) return;
+    duplicate = 1;
+    gc->EndTurn();
+    eventEndTurn.Invoke();
+}
+
+Routine BallControll::MoveEnd() {
+    while (end) {
+        Vector3 target(posEnd.x, posEnd.y, 0);
+        Vector3 p = Vector3::MoveTowards(transform->position(), target, kReturnSpeed * Time::deltaTime);
+        p.z = 0;
+        transform->SetPosition(p);
+        if (Vector2(p) == posEnd) {
+            ballEndShow += 1;
+            ballEnd += 1;
+            if (GameControll* gc = GameControll::instane.get()) gc->SetTextBall();
+            EndTurnIfLast();
+            LeaveEvents();
+            gameObject->SetActive(false);
+            co_return;
+        }
+        co_await NextFrame();
+    }
+}
+
+void BallControll::BallComeBack() {
+    GameControll* gc = GameControll::instane.get();
+    if (circleBox) circleBox->SetEnabled(false);
+    if (rgb) rgb->Sleep();
+    end = true;
+    if (gc) ballEndShow = GameControll::totalBall + ballEnd - gc->ballShooted;
+    if (ballEnd == 0 && gc) gc->SetPosBallFirst(posEnd.x, posEnd.y);
+    if (gameObject->activeInHierarchy()) StartCoroutine(MoveEnd());
+}
+
+Routine BallControll::CheckEndTurn() {
+    co_await WaitUntil([] {
+        GameControll* gc = GameControll::instane.get();
+        return !gc || ballEnd == gc->ballShooted;
+    });
+    co_await NextFrame();
+    GameControll* gc = GameControll::instane.get();
+    if (gc && !gc->ballEnd) {
+        duplicate = 1;
+        gc->EndTurn();
+        eventEndTurn.Invoke();
+    }
+}

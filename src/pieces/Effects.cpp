@@ -1,0 +1,102 @@
+#include "pieces/Effects.h"
+
+#include <algorithm>
+
+#include "platform/core/Time.h"
+#include "platform/render/Render.h"
+#include "platform/ui/UI.h"
+
+// --- star icon ----------------------------------------------------------------------------
+
+void EffectStar::Reset() {
+    if (img) img->SetSprite(starOff);
+    if (!(startPos == Vector3::zero())) {
+        if (rectTransform) rectTransform->SetAnchoredPosition(startPos);
+        else transform->SetLocalPosition(startPos);
+        transform->SetLocalRotation(0);
+    }
+}
+
+void EffectStar::Win() {
+    if (img) img->SetSprite(starOn);
+}
+
+void EffectStar::OnEnable() { Reset(); }
+
+// --- level start --------------------------------------------------------------------------
+
+void EffectStart::OnEnable() {
+    StartCoroutine(OffLater());
+    if (skeletonAnimation) skeletonAnimation->state.SetAnimation(0, anim, false);
+}
+
+Routine EffectStart::OffLater() {
+    co_await WaitForSeconds(kLifetime);
+    gameObject->SetActive(false);
+}
+
+// --- touch flash --------------------------------------------------------------------------
+
+void EffectTouch::OnEnable() {
+    if (spriteRenderer) spriteRenderer->SetColor(Color(1, 1, 1, 1));
+    transform->SetLocalScale({1, 1, 1});
+    colora = 1;
+    scale = 1;
+    StartCoroutine(Fade());
+}
+
+Routine EffectTouch::Fade() {
+    co_await WaitForSeconds(0.1f);
+    float t = 0;
+    colora = 0.9f;
+    while (t < timeDuration) {
+        t += Time::deltaTime;
+        float f = std::min(t / timeDuration, 1.0f);
+        scale = scale + (1.7f - scale) * f;
+        colora = colora * (1 - f);
+        if (spriteRenderer) spriteRenderer->SetColor(Color(1, 1, 1, colora));
+        transform->SetLocalScale({scale, scale, 0});
+        co_await NextFrame();
+    }
+    gameObject->SetActive(false);
+}
+
+// --- self-disabling effect ----------------------------------------------------------------
+
+void OffGameObject::Off() { gameObject->SetActive(false); }
+
+void OffGameObject::OnEnable() {
+    if (offTime) StartCoroutine(OffLater());
+    // The laser sound follows the sound toggle of the pause panel; it is wired when that
+    // panel exists.
+}
+
+Routine OffGameObject::OffLater() {
+    co_await WaitForSeconds(timeOff);
+    Off();
+}
+
+// --- debris -------------------------------------------------------------------------------
+
+void BrokenControl::OnEnable() { StartCoroutine(OffObject()); }
+
+Routine BrokenControl::OffObject() {
+    co_await WaitForSeconds(kLifetime);
+    gameObject->SetActive(false);
+}
+
+// --- drawing order and camera fit ---------------------------------------------------------
+
+void SortLayer::Awake() {
+    Renderer* r = rendererSort ? rendererSort : GetComponent<Renderer>();
+    if (!r) return;
+    r->SetSortingLayerName(nameSortLayer);
+    r->SetSortingOrder(orderInLayer);
+}
+
+void AutoResize::Awake() {
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    if (cam->aspect() < 0.5625f)
+        cam->SetOrthographicSize(expectedFieldWidth * float(Screen::height()) / float(Screen::width()));
+}

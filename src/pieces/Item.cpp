@@ -1,0 +1,158 @@
+#include "pieces/Item.h"
+
+#include <string>
+
+#include "pieces/ControlSound.h"
+#include "pieces/Layers.h"
+#include "pieces/ObjectPoolerManager.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
+#include "play/GameControll.h"
+
+namespace {
+// Takes an object from a pool, puts it at a world position and switches it on.
+void Spawn(ObjectPooler* pool, Vector3 at) {
+    if (!pool) return;
+    GameObject* go = pool->GetPooledObject();
+    go->transform->SetPosition(at);
+    go->SetActive(true);
+}
+ObjectPoolerManager* Pools() { return ObjectPoolerManager::Instance(); }
+}  // namespace
+
+Sprite* Item::SpriteForColor(int index) const {
+    switch (index) {
+        case 0: return red;
+        case 1: return blue;
+        case 2: return green;
+        case 3: return extremeBlue;
+        case 4: return orange;
+        case 5: return pink;
+        case 6: return moreBlue;
+        case 7: return yellow;
+        default: return nullptr;
+    }
+}
+
+void Item::SetColor() {
+    colorValue = ColorIndex(value);
+    if (colorValue < 0 || colorValue > 7 || !sprite) return;
+    sprite->SetSprite(SpriteForColor(colorValue));
+}
+
+void Item::ShowValue() {
+    if (text) text->SetText(std::to_string(value));
+}
+
+void Item::OnEnable() {
+    if (none) SetColor();
+    ShowValue();
+}
+
+// --- the controller's per-cell lists ------------------------------------------------------
+
+int Item::Key() const {
+    auto& keys = GameControll::keysDim;
+    return stt >= 0 && size_t(stt) < keys.size() ? keys[size_t(stt)] : 0;
+}
+
+void Item::SetKey(int code) {
+    auto& keys = GameControll::keysDim;
+    if (stt >= 0 && size_t(stt) < keys.size()) keys[size_t(stt)] = code;
+}
+
+void Item::SetCellValue(int v) {
+    GameControll* gc = GameControll::instane.get();
+    if (gc && stt >= 0 && size_t(stt) < gc->values.size()) gc->values[size_t(stt)] = v;
+}
+
+// --- hits and blasts ----------------------------------------------------------------------
+
+void Item::GetEffect() {
+    ObjectPoolerManager* m = Pools();
+    if (!m) return;
+    Vector3 at = transform->position();
+    if (effectSquare) Spawn(m->effectTouchSquarePooler, at);
+    if (effectTgbl) Spawn(m->effectTouchTgblPlooer, at);
+    if (effectTgbr) Spawn(m->effectTouchTgbrPooler, at);
+    if (effectTgtl) Spawn(m->effectTouchTgtlPlooer, at);
+    if (effectTgtr) Spawn(m->effectTouchTgtrPooler, at);
+}
+
+void Item::TakeDamage() {
+    value -= 1;
+    GetEffect();
+    if (Key() == 2) SetKey(1);  // a double brick keeps its true number from now on
+    SetCellValue(value);
+    ControlSound::TouchItem();
+    if (value <= 0) {
+        SetKey(0);
+        if (horizontal) {
+            ControlSound::Boom();
+            HorizontalBom();
+        }
+        if (vertical) {
+            ControlSound::Boom();
+            VerticalBom();
+        }
+        if (cross) {
+            ControlSound::Boom();
+            HorizontalBom();
+            VerticalBom();
+        }
+        if (square) {
+            ControlSound::Boom();
+            SquareBom();
+        }
+        Break();
+    }
+    if (none) SetColor();
+    ShowValue();
+}
+
+void Item::Bom() {
+    ReleasePatterns();
+    SetKey(0);  // the number is left as it was
+    Break();
+}
+
+void Item::ReleasePatterns() {
+    if (horizontal) HorizontalBom();
+    if (vertical) VerticalBom();
+    if (cross) {
+        HorizontalBom();
+        VerticalBom();
+    }
+    if (square) SquareBom();
+}
+
+void Item::Break() {
+    if (GameControll* gc = GameControll::instane.get()) gc->CalculateScore();
+    if (ObjectPoolerManager* m = Pools()) Spawn(m->brokenPooler, transform->position());
+    gameObject->SetActive(false);
+}
+
+void Item::HorizontalBom() {
+    if (ObjectPoolerManager* m = Pools()) Spawn(m->effectBoomHorizontalPooler, {0, transform->position().y, 0});
+}
+
+void Item::VerticalBom() {
+    if (ObjectPoolerManager* m = Pools()) Spawn(m->effectBoomVerticalPooler, {transform->position().x, kVerticalBlastY, 0});
+}
+
+void Item::SquareBom() {
+    if (ObjectPoolerManager* m = Pools()) Spawn(m->effectBoomSquarePooler, transform->position());
+}
+
+// --- contacts -----------------------------------------------------------------------------
+
+void Item::OnCollisionEnter2D(const Collision2D&) { TakeDamage(); }
+
+void Item::OnTriggerEnter2D(Collider2D* other) {
+    switch (other->gameObject->layer) {
+        case Layers::Blast: Bom(); break;
+        case Layers::Clearing: gameObject->SetActive(false); break;
+        case Layers::LaserBeam: TakeDamage(); break;
+        default: break;
+    }
+}
