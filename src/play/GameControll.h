@@ -167,8 +167,13 @@ public:
     void LoadGame();
     void LoadDataMapPlaying();
 
-    // Turn ends seen in this play (tests and the bot read it).
+    // Screen pixels of the pointer at the last event of the touch area (set by its bindings).
+    Vector2 pointerScreen;
+    // Turn ends seen in this run of the scene (the bot reads it).
     int turnsPlayed = 0;
+
+    // Starting balls of a level; a level beyond the table is reported and gets the last entry.
+    static int StartBallsOf(int level);
 
 private:
     void ScenePlayStart();        // steps 8 to 11 of the scene start

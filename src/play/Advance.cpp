@@ -1,0 +1,75 @@
+// Board advance: one step down after a turn (with the next map row at the top), and four
+// steps up after an earned continue.
+#include "play/GameControll.h"
+#include "platform/core/Time.h"
+#include "platform/store/PlayerPrefs.h"
+#include "screens/BackDeviceGame.h"
+#include "screens/ControlEndgame.h"
+#include "store/DataString.h"
+
+namespace {
+constexpr float kArrived = 9.9999994e-11f;  // squared distance that counts as at the target
+constexpr float kAdvanceDelay = 0.3f;       // seconds before the board moves
+constexpr float kAdvanceSpeed = 3;          // world units per second
+constexpr float kMoveUpDelay = 0.5f;
+constexpr float kMoveUpSpeed = 4.5f;
+constexpr int kMoveUpSteps = 4;
+constexpr int kGridCells = 81;
+constexpr int kTopRow = 72;                 // first grid position of the top row
+
+float SqrDistance(Vector2 a, Vector2 b) { return (a - b).sqrMagnitude(); }
+}  // namespace
+
+Routine GameControll::ObjectMoveNext() {
+    for (;;) {
+        ++moveTime;
+        Vector3 start = ObjectPooling ? ObjectPooling->position() : Vector3();
+        Vector2 target = Vector2(start.x, start.y) - vectorUnit;
+        co_await WaitForSeconds(kAdvanceDelay);
+        while (ObjectPooling) {
+            Vector3 p = ObjectPooling->position();
+            if (SqrDistance({p.x, p.y}, target) < kArrived) break;
+            Vector2 next = Vector2::MoveTowards({p.x, p.y}, target, kAdvanceSpeed * Time::deltaTime);
+            ObjectPooling->SetPosition({next.x, next.y, 0});
+            co_await NextFrame();
+        }
+        endTurn = true;
+        ++slMoveNext;
+        if (loaded < int(keys.size())) {
+            int end = std::min(int(keys.size()), loaded + 9);
+            for (int k = loaded; k < end; ++k) SpawnItem(k, kTopRow + (k - loaded));
+            loaded = end;
+        }
+        SaveGame();
+        if (CheckBricksInView()) co_return;
+        CheckKeys();
+        if (checkKey) continue;  // nothing in view yet: step down again
+        RecordWin();
+        ControlEndgame::win = true;
+        BackDeviceGame::status = 10;
+        if (placementIntersAds == PlacementIntersAds::BEFORE) co_await WaitForSeconds(kAdvanceDelay);
+        if (panelEndgame) panelEndgame->SetActive(true);
+        co_return;
+    }
+}
+
+Routine GameControll::ObjectMoveUp() {
+    Vector3 start = ObjectPooling ? ObjectPooling->position() : Vector3();
+    Vector2 target = Vector2(start.x, start.y) + float(kMoveUpSteps) * vectorUnit;
+    co_await WaitForSeconds(kMoveUpDelay);
+    while (ObjectPooling) {
+        Vector3 p = ObjectPooling->position();
+        if (SqrDistance({p.x, p.y}, target) < kArrived) co_return;
+        Vector2 next = Vector2::MoveTowards({p.x, p.y}, target, kMoveUpSpeed * Time::deltaTime);
+        ObjectPooling->SetPosition({next.x, next.y, 0});
+        if (SqrDistance(next, target) < kArrived) {
+            slMoveNext -= kMoveUpSteps;
+            if (loaded >= kGridCells) loaded -= 9 * kMoveUpSteps;
+            if (dangreous)
+                if (Transform* parent = dangreous->transform->parent()) parent->gameObject->SetActive(true);
+            PlayerPrefs::SetInt(DataString::playing, 1);
+            SaveGame();
+        }
+        co_await NextFrame();
+    }
+}

@@ -1,0 +1,268 @@
+// Level start and lifecycle: registration, the scene start, the layout, the next or
+// repeated level, the pause, the continue and the quit check.
+#include <cmath>
+#include <string>
+
+#include "ads/ApplovinMaxController.h"
+#include "ads/RemoteSettings.h"
+#include "pieces/BallControll.h"
+#include "pieces/Bounds.h"
+#include "pieces/ControlSound.h"
+#include "pieces/ObjectPoolerManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/render/Render.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/Resources.h"
+#include "platform/ui/UI.h"
+#include "play/GameControll.h"
+#include "screens/BackDeviceGame.h"
+#include "screens/ControlEndgame.h"
+#include "services/FirebaseTracking.h"
+#include "services/MoreAppController.h"
+#include "store/DBController.h"
+#include "store/DataString.h"
+#include "store/GameConfig.h"
+
+namespace {
+ControlSound* Sound() { return ControlSound::instance(); }
+
+RemoteSettingsHandler* Remote() { return RemoteSettingsHandler::remoteSettingsHandler.get(); }
+
+void ShowBanner() { Vorn::Ad::ApplovinMaxController::Instance()->ShowBanner(); }
+
+void SetActive(GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+// The starting-ball table: one whole number a line. A line that is not a number is reported
+// and counts as 0 balls, so the lines after it keep their levels.
+std::vector<int> ReadBallStarting() {
+    std::vector<int> out;
+    std::string text = Resources::LoadText("ball_starting");
+    size_t from = 0;
+    int line = 1;
+    for (;;) {
+        size_t at = text.find('\n', from);
+        std::string s = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
+        if (s.empty() && at == std::string::npos && line > 1) break;  // a final line feed
+        char* end = nullptr;
+        long v = std::strtol(s.c_str(), &end, 10);
+        bool ok = !s.empty() && end && *end == '\0';
+        if (!ok) Log::Error("ball_starting line " + std::to_string(line) + ": '" + s + "' is not a whole number");
+        out.push_back(ok ? int(v) : 0);
+        if (at == std::string::npos) break;
+        from = at + 1;
+        ++line;
+    }
+    return out;
+}
+}  // namespace
+
+int RoundHalfEven(float v) { return int(std::nearbyint(v)); }
+
+// --- creation -----------------------------------------------------------------------------
+void GameControll::Awake() {
+    if (!instane) instane = this;
+    if (!PlayerPrefs::HasKey(DataString::levelUnlock)) PlayerPrefs::SetInt(DataString::levelUnlock, 1);
+    if (!PlayerPrefs::HasKey("1")) PlayerPrefs::SetInt("1", 0);
+}
+
+void GameControll::OnDestroy() {
+    if (instane.get() == this) instane.reset();
+}
+
+void GameControll::CountPlay() {
+    GameHelper::startTime = RoundHalfEven(Time::time);
+    GameHelper::gamePlayNum += 1;
+    DBController* db = DBController::Instance();
+    db->SetGAME_PLAY_NUM(db->GAME_PLAY_NUM() + 1);
+}
+
+void GameControll::ShowStartEffect() {
+    ObjectPoolerManager* pools = ObjectPoolerManager::Instance();
+    if (!pools || !pools->effectStartPooler) return;
+    GameObject* fx = pools->effectStartPooler->GetPooledObject();
+    fx->transform->SetPosition({0, 0, 0});
+    fx->SetActive(true);
+}
+
+int GameControll::StartBallsOf(int level) {
+    int i = level - 1;
+    if (i < 0 || i >= int(startBalls.size())) {
+        Log::Error("ball_starting has no line for level " + std::to_string(level));
+        return startBalls.empty() ? 1 : startBalls.back();
+    }
+    return startBalls[size_t(i)];
+}
+
+// --- the scene start ----------------------------------------------------------------------
+void GameControll::Start() {
+    Invoke(ShowBanner, 1.0f);
+    CountPlay();
+    slMoveNext = 0;
+    CheckGameEndFail::checkWatchedVideos = false;
+    firstLoaded = true;
+    if (imgRunStar) imgRunStar->SetFillAmount(0);
+    shotBall = false;
+    vectorUnit = {0, Yspace + 0.99f};
+
+    startBalls = ReadBallStarting();
+
+    if (GameObject* board = GameObject::Find("ObjectPooling")) ObjectPooling = board->transform;
+    if (auto* s = Sound()) s->PlaySoundStart();
+
+    if (GameConfig::levelPlaying != 0) {
+        ShowStartEffect();
+        totalBall = StartBallsOf(GameConfig::levelPlaying);
+        Init();
+    } else {
+        Invoke(
+            [] {
+                RemoteSettingsHandler* remote = Remote();
+                if (remote && remote->display_home_ads) {
+                    if (MoreAppController* more = MoreAppController::instance.get()) more->ShowSmartMoreApp();
+                    BackDeviceGame::status = 1;
+                }
+            },
+            2.0f);
+        ShowStartEffect();
+        GameConfig::levelPlaying = PlayerPrefs::GetInt(DataString::levelUnlock);
+        totalBall = StartBallsOf(GameConfig::levelPlaying);
+        if (PlayerPrefs::GetInt(DataString::playing) != 0)
+            LoadGame();
+        else
+            Init();
+    }
+    ScenePlayStart();
+}
+
+void GameControll::ScenePlayStart() {
+    SetActive(tutorial, GameConfig::levelPlaying == 1);
+    endTurn = true;
+    if (RemoteSettingsHandler* remote = Remote()) totalBall += remote->ball_bonus;
+    PlayerPrefs::SetInt(DataString::playing, 1);
+    SaveGame();
+    Analytics::CustomEvent("game_play");
+    Analytics::CustomEvent("game_play_level", {{"level_number", GameConfig::levelPlaying}});
+    SetAdsAfterOrBefore();
+}
+
+// --- layout -------------------------------------------------------------------------------
+void GameControll::Init() {
+    if (txtStage) txtStage->SetText("Level " + std::to_string(GameConfig::levelPlaying));
+    posBallFirst = {0, BallControll::kLaunchLineY};
+    BallControll::posEnd = posBallFirst;
+    // A play left in the middle of a volley must not hand its speed-up to the next one.
+    BallControll::duplicate = 1;
+    SetActive(x2, false);
+    ShowMarkersAtLaunch();
+    score = 0;
+    star = 0;
+    StopAllCoroutines();
+    LoadDataMap();
+    GetPositionSpawnItem();
+    SpawnItemFirst();
+    CalculateMaxScore();
+    SetStar();
+}
+
+void GameControll::ShowMarkersAtLaunch() {
+    Vector2 p = BallControll::posEnd;
+    if (ballImageStart) {
+        ballImageStart->transform->SetPosition({p.x, p.y, 0});
+        ballImageStart->SetActive(true);
+    }
+    if (txtSllBallStart) {
+        txtSllBallStart->SetText("x" + std::to_string(totalBall));
+        txtSllBallStart->gameObject->SetActive(true);
+    }
+    SetActive(ballImageEnd, false);
+}
+
+// --- the next or repeated level -----------------------------------------------------------
+void GameControll::StartPlay() {
+    int every = FirebaseRemoteConfigController::Instance()->NumInterAdsAfterGameSession();
+    if (every != 0 && GameHelper::gamePlayNum % every == 0)
+        Vorn::Ad::ApplovinMaxController::Instance()->ShowInterstitial([] {});
+    if (firstLoaded) Invoke(ShowBanner, 3.0f);
+    CountPlay();
+    slMoveNext = 0;
+    firstLoaded = true;
+    CheckGameEndFail::checkWatchedVideos = false;
+    if (imgRunStar) imgRunStar->SetFillAmount(0);
+    shotBall = false;
+    if (auto* s = Sound()) {
+        s->PlayBGMusic(true);
+        s->PlaySoundStart();
+    }
+    if (dangreous) {
+        dangreous->SetActive(false);
+        if (Transform* parent = dangreous->transform->parent()) parent->gameObject->SetActive(true);
+    }
+    SetActive(groupBallComeBack, false);
+    SetActive(groupShootBall, true);
+    ShowStartEffect();
+    totalBall = StartBallsOf(GameConfig::levelPlaying);
+    Init();
+    ScenePlayStart();
+}
+
+void GameControll::SetAdsAfterOrBefore() {
+    RemoteSettingsHandler* remote = Remote();
+    int before = remote ? remote->inters_ads_before_ratio : 50;
+    int after = remote ? remote->inters_ads_after_ratio : 50;
+    int sum = before + after;
+    int r = sum > 0 ? Random::Range(0, sum) : 0;
+    placementIntersAds = r >= before ? PlacementIntersAds::AFTER : PlacementIntersAds::BEFORE;
+}
+
+void GameControll::RecordWin() {
+    if (GameConfig::levelPlaying >= PlayerPrefs::GetInt(DataString::levelUnlock))
+        PlayerPrefs::SetInt(DataString::levelUnlock, GameConfig::levelPlaying + 1);
+    PlayerPrefs::SetInt(DataString::playing, 0);
+}
+
+// --- pause, continue, win, quit -----------------------------------------------------------
+void GameControll::ButtonPause() {
+    if (auto* s = Sound()) s->PlaySoundButton();
+    BackDeviceGame::status = 2;
+    if (LevelCleared()) {
+        RecordWin();
+        ControlEndgame::SetEndGame();
+    }
+    SetActive(panelPause, true);
+    Time::timeScale = 0;
+}
+
+void GameControll::FinishAds() {
+    SetActive(panelEndgame, false);
+    SetActive(panelContinue, false);
+    SetActive(dangreous, false);
+    shotBall = false;
+    CheckGameEndFail::checkWatchedVideos = true;
+    BackDeviceGame::status = 0;
+    if (auto* s = Sound()) s->PlayBGMusic(true);
+    StartCoroutine(ObjectMoveUp());
+}
+
+void GameControll::SkipAds() {
+    ControlEndgame::win = false;
+    SetActive(panelEndgame, true);
+    SetActive(dangreous, false);
+}
+
+void GameControll::WinGame() {
+    RecordWin();
+    ControlEndgame::win = true;
+    BackDeviceGame::status = 10;
+    SetActive(panelEndgame, true);
+}
+
+void GameControll::OnApplicationQuit() {
+    if (!LevelCleared()) return;
+    RecordWin();
+    ControlEndgame::win = true;
+    ControlEndgame::SetEndGame();
+}

@@ -1,0 +1,152 @@
+// Level map: parsing the two sections into the per-cell lists, the grid, and the spawns.
+#include <charconv>
+#include <string_view>
+
+#include "pieces/BallControll.h"
+#include "pieces/Item.h"
+#include "pieces/ObjectPoolerManager.h"
+#include "pieces/SpecialPieces.h"
+#include "platform/core/Log.h"
+#include "platform/store/Resources.h"
+#include "play/GameControll.h"
+#include "store/GameConfig.h"
+
+namespace {
+constexpr int kGridCells = 81;      // 9 x 9 spawn positions
+constexpr int kAppendedZeros = 72;  // 8 empty rows after the last map row
+constexpr int kBrickLayerMask = 1 << 10;
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+    std::vector<std::string> out;
+    size_t from = 0;
+    for (;;) {
+        size_t at = text.find(sep, from);
+        out.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) return out;
+        from = at + 1;
+    }
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// A signed 32-bit decimal integer with optional white space around it.
+bool ParseToken(std::string_view t, int& out) {
+    while (!t.empty() && IsSpace(t.front())) t.remove_prefix(1);
+    while (!t.empty() && IsSpace(t.back())) t.remove_suffix(1);
+    if (!t.empty() && t.front() == '+') {
+        t.remove_prefix(1);
+        if (!t.empty() && t.front() == '-') return false;
+    }
+    if (t.empty()) return false;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+    return ec == std::errc() && end == t.data() + t.size();
+}
+
+// Tokens from the last to the first (the last token is cell 0), then the empty rows.
+void ParseSection(const std::string& section, std::vector<int>& into, int* nonZero) {
+    std::vector<std::string> tokens = Split(section, ',');
+    for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) {
+        int v;
+        if (!ParseToken(*it, v)) continue;
+        if (nonZero && v != 0) ++*nonZero;
+        into.push_back(v);
+    }
+    into.insert(into.end(), kAppendedZeros, 0);
+}
+}  // namespace
+
+void GameControll::LoadDataMap() {
+    std::string text = Resources::LoadText("mapdata" + std::to_string(GameConfig::levelPlaying));
+    valueData = Split(text, '.');
+    GetDataKeys();
+    GetDataValues();
+}
+
+void GameControll::GetDataKeys() {
+    keys.clear();
+    totalBricks = 0;
+    ParseSection(valueData.size() > 0 ? valueData[0] : std::string(), keys, &totalBricks);
+}
+
+void GameControll::GetDataValues() {
+    values.clear();
+    ParseSection(valueData.size() > 1 ? valueData[1] : std::string(), values, nullptr);
+}
+
+void GameControll::GetPositionSpawnItem() {
+    posSpawnItem.clear();
+    for (int i = 0; i < 9; ++i)
+        for (int j = 0; j < 9; ++j)
+            posSpawnItem.push_back({Xstart - (Xspace + 1) * float(j), Ystart + (Yspace + 1) * float(i)});
+}
+
+void GameControll::SpawnItemFirst() {
+    loaded = int(keys.size()) < kGridCells ? int(keys.size()) : kGridCells;
+    for (int k = 0; k < loaded; ++k) SpawnItem(k, k);
+}
+
+void GameControll::CheckKeys() {
+    checkKey = false;
+    for (int code : keysDim)
+        if (code >= 1 && code <= 10) {
+            checkKey = true;
+            return;
+        }
+}
+
+void GameControll::SpawnItem(int k, int p) {
+    if (k < 0 || k >= int(keys.size()) || p < 0 || p >= int(posSpawnItem.size())) return;
+    ObjectPoolerManager* pools = ObjectPoolerManager::Instance();
+    if (!pools) return;
+    int code = keys[size_t(k)];
+    int number = k < int(values.size()) ? values[size_t(k)] : 0;
+    ObjectPooler* pool = nullptr;
+    switch (code) {
+        case 1: case 2: pool = pools->squarePooler; break;
+        case 3: pool = pools->triangleBottomLeftPooler; break;
+        case 4: pool = pools->triagleBottomRightPooler; break;
+        case 5: pool = pools->triagleTopRightPooler; break;
+        case 6: pool = pools->triagleTopLeftPooler; break;
+        case 7: pool = pools->squareHorizontalBomPooler; break;
+        case 8: pool = pools->squareVerticalBomPooler; break;
+        case 9: pool = pools->squareCrossBomPooler; break;
+        case 10: pool = pools->squareSquareBomPooler; break;
+        case 18: pool = pools->laserHorizontalPooler; break;
+        case 19: pool = pools->laserVerticalPooler; break;
+        case 20: pool = pools->laserCrossPooler; break;
+        case 21: pool = pools->plusBallPooler; break;
+        case 24: pool = pools->xoayPooler; break;
+        default: return;  // empty cell
+    }
+    if (!pool) return;
+    GameObject* go = pool->GetPooledObject();
+    if (!go) return;
+    Vector2 at = posSpawnItem[size_t(p)];
+    go->transform->SetPosition({at.x, at.y, 0});
+    if (code <= 10) {
+        if (Item* item = go->GetComponent<Item>()) {
+            item->value = code == 2 ? 2 * number : number;
+            item->stt = k;
+        }
+    } else if (code <= 20) {
+        if (auto* laser = go->GetComponent<ItemLaser>()) laser->stt = k;
+    } else if (code == 21) {
+        if (auto* plus = go->GetComponent<ItemPlusBall>()) plus->stt = k;
+    } else if (auto* xoay = go->GetComponent<ItemXoay>()) {
+        xoay->stt = k;
+    }
+    go->SetActive(true);
+}
+
+bool GameControll::CheckBricksInView() {
+    Vector3 c = transform->position();
+    Vector2 size = boxCheckAll ? boxCheckAll->size() : Vector2();
+    hits = Physics2D::BoxCastAll({c.x, c.y}, size, 0, {0, 0}, 0, kBrickLayerMask);
+    return !hits.empty();
+}
+
+bool GameControll::LevelCleared() {
+    if (CheckBricksInView()) return false;
+    CheckKeys();
+    return !checkKey;
+}

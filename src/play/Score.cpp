@@ -1,0 +1,92 @@
+// Score and stars: points per broken brick, the level's maximum, the stars and the score bar.
+#include <cmath>
+#include <string>
+
+#include "pieces/Effects.h"
+#include "platform/core/Time.h"
+#include "platform/ui/UI.h"
+#include "play/GameControll.h"
+#include "services/FirebaseTracking.h"
+#include "store/GameConfig.h"
+
+namespace {
+constexpr float kOneStarFill = 0.05f;  // bar value reached with the first star
+}
+
+void GameControll::CalculateScore() {
+    score += baseScore;
+    baseScore += 10;
+    SetStar();
+}
+
+void GameControll::CalculateMaxScore() {
+    int level = GameConfig::levelPlaying;
+    switch (level) {
+        case 1: maxScore = 30; return;
+        case 2: maxScore = 60; return;
+        case 3: maxScore = 270; return;
+        case 4: maxScore = 550; return;
+        case 5: maxScore = 780; return;
+        default: break;
+    }
+    if (level <= 0) {
+        maxScore = 0;
+        return;
+    }
+    float x = float(totalBricks) * 0.5f + 2.0f;
+    int k = int(std::ceil(x));
+    maxScore = 5 * k * (k + 1);
+}
+
+void GameControll::SetStar() {
+    ratioScore = maxScore != 0 ? float(score) / float(maxScore) : 0.0f;
+    if (txtScore) txtScore->SetText(std::to_string(score));
+    if (score == 0) {
+        for (EffectStar* s : {effectStar1, effectStar2, effectStar3})
+            if (s) s->Reset();
+        setFillAmountOneStar = 0;
+        if (txtScore) txtScore->SetText(std::to_string(score));
+    }
+    if (score >= 10 && star <= 0) {
+        if (effectStar1) effectStar1->Win();
+        setFillAmountOneStar = kOneStarFill;
+        if (imgRunStar) imgRunStar->SetFillAmount(kOneStarFill);
+        star = 1;
+    }
+    int twoStars = int(float(maxScore) * 0.7f);
+    if (score >= twoStars && star <= 1) {
+        if (effectStar2) effectStar2->Win();
+        star = 2;
+        StartCoroutine(RunLineStar());
+    }
+    if (score >= maxScore && star <= 2) {
+        if (effectStar3) effectStar3->Win();
+        star = 3;
+    }
+    StartCoroutine(RunLineStar());
+}
+
+Routine GameControll::RunLineStar() {
+    if (ratioScore <= setFillAmountOneStar) co_return;
+    while (imgRunStar) {
+        float fill = imgRunStar->fillAmount();
+        if (fill == ratioScore) co_return;
+        float next = fill + (ratioScore - fill) * Mathf::Clamp01(Time::deltaTime);
+        imgRunStar->SetFillAmount(next);
+        // The bar stops at 1 and at the last value a float can still step to.
+        if (imgRunStar->fillAmount() == fill) co_return;
+        co_await NextFrame();
+    }
+}
+
+void GameControll::TrackingLevelFinish(int level) {
+    using Firebase::FirebaseTracking;
+    switch (level) {
+        case 3: FirebaseTracking::TrackingFinish3Level(); break;
+        case 5: FirebaseTracking::TrackingFinish5Level(); break;
+        case 10: FirebaseTracking::TrackingFinish10Level(); break;
+        case 15: FirebaseTracking::TrackingFinish15Level(); break;
+        case 20: FirebaseTracking::TrackingFinish20Level(); break;
+        default: break;
+    }
+}

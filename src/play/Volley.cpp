@@ -1,0 +1,151 @@
+// The volley: firing the balls one after another, the speed-ups, the recall and the turn end.
+#include <string>
+
+#include "ads/RemoteSettings.h"
+#include "pieces/BallControll.h"
+#include "pieces/Bounds.h"
+#include "pieces/ControlSound.h"
+#include "pieces/ObjectPoolerManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/render/Render.h"
+#include "platform/ui/UI.h"
+#include "play/GameControll.h"
+#include "screens/BackDeviceGame.h"
+#include "screens/ControlEndgame.h"
+#include "services/FirebaseTracking.h"
+#include "store/GameConfig.h"
+
+namespace {
+constexpr float kShotSpacing = 0.08f;     // seconds between two balls, at least
+constexpr float kFirstSpeedUp = 5;        // seconds after the release
+constexpr float kSecondSpeedUp = 7;       // seconds after the first speed-up
+constexpr float kEndPanelDelay = 0.3f;    // seconds, placement BEFORE
+
+void SetActive(GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+}  // namespace
+
+void GameControll::StartVolley() {
+    if (lineRenderer1) lineRenderer1->SetEnabled(false);
+    if (lineRenderer2) lineRenderer2->SetEnabled(false);
+    endTurn = false;
+    SetActive(groupBallComeBack, true);
+    SetActive(groupShootBall, false);
+    if (txtSllBallStart) txtSllBallStart->gameObject->SetActive(false);
+    SetActive(dangreous, false);
+    StartCoroutine(Duplicated());
+    posSpawnBall = posBallFirst;
+    totalBallNow = totalBall;
+    previousTime = Time::time;
+    SetActive(ballDim, false);
+    ballEnd = false;
+    ballShooted = 0;
+    BallControll::ballEnd = 0;
+    BallControll::ballEndShow = 0;
+    shotBall = true;
+    StartCoroutine(ShootBall());
+}
+
+Routine GameControll::ShootBall() {
+    for (;;) {
+        if (!shotBall) co_return;
+        if (ballShooted < totalBallNow) {
+            if (Time::time - previousTime > kShotSpacing) {
+                ObjectPoolerManager* pools = ObjectPoolerManager::Instance();
+                if (pools && pools->ballPooler) {
+                    GameObject* ball = pools->ballPooler->GetPooledObject();
+                    ball->transform->SetPosition({posSpawnBall.x, posSpawnBall.y, 0});
+                    BallControll::direction = direction;
+                    ball->SetActive(true);
+                }
+                ++ballShooted;
+                previousTime = Time::time;
+            }
+            if (ballShooted == totalBallNow) {
+                shotBall = false;
+                SetActive(ballImageStart, false);
+            }
+        }
+        co_await WaitForFixedUpdate();
+    }
+}
+
+Routine GameControll::Duplicated() {
+    co_await WaitForSeconds(kFirstSpeedUp);
+    if (!ballEnd) {
+        eventX2.Invoke();
+        SetActive(x2, true);
+    }
+    BallControll::duplicate = 2;
+    StartCoroutine(Duplicated2());
+}
+
+Routine GameControll::Duplicated2() {
+    co_await WaitForSeconds(kSecondSpeedUp);
+    if (!ballEnd) {
+        eventX2.Invoke();
+        SetActive(x2, true);
+    }
+    BallControll::duplicate = 4;
+}
+
+void GameControll::ButtonBallComeBack() {
+    if (auto* s = ControlSound::instance()) s->PlaySoundButton();
+    shotBall = false;
+    if (ballImageEnd) {
+        Vector2 p = BallControll::posEnd;
+        ballImageEnd->transform->SetPosition({p.x, p.y, 0});
+        ballImageEnd->SetActive(true);
+    }
+    if (txtSllBallEnd) txtSllBallEnd->gameObject->SetActive(true);
+    SetActive(ballImageStart, false);
+    StopAllCoroutines();
+    eventBallComeBack.Invoke();
+    StartCoroutine(BallControll::CheckEndTurn());
+}
+
+void GameControll::EndTurn() {
+    SetActive(groupBallComeBack, false);
+    SetActive(groupShootBall, true);
+    ballEnd = true;
+    if (slider) slider->SetValue(0.5f);
+    StopAllCoroutines();
+    ++turnsPlayed;
+    StartCoroutine(EndTurnWait());
+    SetActive(x2, false);
+}
+
+Routine GameControll::EndTurnWait() {
+    if (CheckBricksInView()) {
+        StartCoroutine(ObjectMoveNext());
+        co_return;
+    }
+    bool numbersLeft = false;
+    for (int v : values)
+        if (v >= 1) {
+            numbersLeft = true;
+            break;
+        }
+    if (numbersLeft) {
+        Debug::Log("Next Turn");
+        StartCoroutine(ObjectMoveNext());
+        co_return;
+    }
+    Debug::Log("Next LVL");
+    TrackingLevelFinish(GameConfig::levelPlaying);
+    Firebase::FirebaseTracking::TrackingLevelLength(std::to_string(RoundHalfEven(Time::time - float(GameHelper::startTime))),
+                                                    std::to_string(GameConfig::levelPlaying));
+    RecordWin();
+    ControlEndgame::win = true;
+    BackDeviceGame::status = 10;
+    if (placementIntersAds == PlacementIntersAds::AFTER) {
+        if (panelEndgame) panelEndgame->SetActive(true);
+        co_return;
+    }
+    int64_t every = FirebaseRemoteConfigController::Instance()->NumToShowInAppReview();
+    if (every != 0 && GameHelper::gamePlayNum % every == 0) InAppReviewController::Instance()->ReviewRequest();
+    co_await WaitForSeconds(kEndPanelDelay);
+    if (panelEndgame) panelEndgame->SetActive(true);
+}
