@@ -81,6 +81,8 @@ void Animator::AddState(std::string name, AnimationClip clip) {
         return;
     }
     states_.push_back({std::move(name), std::move(clip)});
+    // The default state of an animator already enabled starts as it is added.
+    if (states_.size() == 1 && isActiveAndEnabled() && currentIndex_ < 0) Play(states_.front().name);
 }
 
 bool Animator::HasState(std::string_view name) const { return Find(name) >= 0; }

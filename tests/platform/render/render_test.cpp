@@ -1,0 +1,533 @@
+// Camera mapping, drawing order, headless frames, animation timing and a real frame read
+// back from a window (SDL's offscreen driver, or Xvfb when that is missing).
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Time.h"
+#include "platform/render/Render.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct RenderTest : ::testing::Test {
+    void SetUp() override {
+        Engine::Boot();
+        Screen::Reset();
+        SortingLayers::Reset();
+        Log::ClearRecent();
+    }
+    void TearDown() override {
+        Engine::Shutdown();
+        Screen::Reset();
+        SortingLayers::Reset();
+    }
+    static Camera* MakeCamera(float ortho, Vector3 pos = {0, 0, -10}) {
+        GameObject* g = GameObject::Create("Main Camera");
+        g->tag = "MainCamera";
+        g->transform->SetPosition(pos);
+        auto* c = g->AddComponent<Camera>();
+        c->SetOrthographicSize(ortho);
+        return c;
+    }
+    static bool Logged(const std::string& part) {
+        for (auto& l : Log::Recent())
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+// --- camera ------------------------------------------------------------------------------
+
+struct ScreenCase {
+    int w, h;
+    float ortho;
+    Vector3 camera;
+};
+
+TEST_F(RenderTest, ScreenCornersAndCentreMapToTheVisibleWorld) {
+    const ScreenCase cases[] = {
+        {540, 960, 6, {0, 0, -10}},
+        {1080, 1920, 6, {0, 0, -10}},
+        {720, 1280, 5, {1.5f, -2, -10}},
+        {1280, 720, 4, {0, 0.59f, -10}},
+        {1080, 2340, 6.93f, {0, 0, -10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Camera::SetVirtualScreen(c.w, c.h);
+        Camera* cam = MakeCamera(c.ortho, c.camera);
+        EXPECT_EQ(cam->pixelWidth(), c.w);
+        EXPECT_EQ(cam->pixelHeight(), c.h);
+        const float aspect = float(c.w) / float(c.h);
+        EXPECT_FLOAT_EQ(cam->aspect(), aspect);
+        const float hw = c.ortho * aspect, hh = c.ortho;
+        const float cx = c.camera.x, cy = c.camera.y;
+        // Pixel coordinates run from the top-left corner, y down.
+        ExpectNear(cam->ScreenToWorldPoint({0, 0, 10}), {cx - hw, cy + hh, 0});
+        ExpectNear(cam->ScreenToWorldPoint({float(c.w), float(c.h), 10}), {cx + hw, cy - hh, 0});
+        ExpectNear(cam->ScreenToWorldPoint({float(c.w), 0, 10}), {cx + hw, cy + hh, 0});
+        ExpectNear(cam->ScreenToWorldPoint({c.w * 0.5f, c.h * 0.5f, 10}), {cx, cy, 0});
+        // And back, for points inside and outside the view.
+        for (Vector3 w : {Vector3{0, 0, 0}, Vector3{cx + 1.25f, cy - 3.5f, 0}, Vector3{-9, 14, 0}}) {
+            Vector3 s = cam->WorldToScreenPoint(w);
+            EXPECT_NEAR(s.z, 10, 1e-4f);
+            ExpectNear(cam->ScreenToWorldPoint(s), w);
+        }
+        Destroy(cam->gameObject);
+        Engine::Frame(kFrame);
+    }
+}
+
+TEST_F(RenderTest, MainCameraPrefersTheTaggedOneAndForgetsDisabledCameras) {
+    GameObject* other = GameObject::Create("Other");
+    auto* plain = other->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), plain);
+    Camera* tagged = MakeCamera(5);
+    EXPECT_EQ(Camera::main(), tagged);
+    tagged->gameObject->SetActive(false);
+    EXPECT_EQ(Camera::main(), plain);
+    Destroy(other);
+    Engine::Frame(kFrame);
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST_F(RenderTest, BadSizesAreRefusedWithAWarning) {
+    Camera* cam = MakeCamera(5);
+    cam->SetOrthographicSize(0);
+    EXPECT_FLOAT_EQ(cam->orthographicSize(), 5);
+    EXPECT_TRUE(Logged("SetOrthographicSize"));
+    Screen::SetSize(0, 700);
+    EXPECT_EQ(Screen::width(), 540);
+    EXPECT_TRUE(Logged("0 x 700"));
+}
+
+// --- drawing order -----------------------------------------------------------------------
+
+SpriteRenderer* MakeRenderer(const std::string& name, const std::string& layer, int order) {
+    auto* r = GameObject::Create(name)->AddComponent<SpriteRenderer>();
+    r->SetSortingLayerName(layer);
+    r->SetSortingOrder(order);
+    return r;
+}
+
+std::vector<std::string> DrawOrder() {
+    std::vector<std::string> names;
+    for (Renderer* r : Renderer::SortedForDrawing()) names.push_back(r->gameObject->name);
+    return names;
+}
+
+TEST_F(RenderTest, RenderersDrawByLayerThenOrderThenCreation) {
+    MakeRenderer("ui", "UI", -5);
+    MakeRenderer("ball", "Balls", 0);
+    MakeRenderer("brick b", "Board", 2);
+    MakeRenderer("brick a", "Board", 2);
+    MakeRenderer("number", "Board", 3);
+    MakeRenderer("back", "Background", 100);
+    MakeRenderer("default", "Default", 7);
+    auto* text = GameObject::Create("text")->AddComponent<TextMesh>();
+    text->SetSortingLayerName("Effects");
+    EXPECT_EQ(DrawOrder(),
+              (std::vector<std::string>{"default", "back", "brick b", "brick a", "number", "ball", "text", "ui"}));
+
+    // Changes of order, layer list and activity take effect at the next draw.
+    auto* ball = GameObject::Find("ball")->GetComponent<SpriteRenderer>();
+    ball->SetSortingLayerName("Background");
+    ball->SetSortingOrder(-1);
+    GameObject::Find("brick b")->SetActive(false);
+    SortingLayers::Set({"UI", "Effects", "Board", "Background", "Default", "Balls"});
+    EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"ui", "text", "brick a", "number", "ball", "back", "default"}));
+    GameObject::FindIncludingInactive("brick b")->SetActive(true);
+    EXPECT_EQ(DrawOrder()[2], "brick b");  // made before "brick a", so drawn before it again
+}
+
+TEST_F(RenderTest, AnUnknownLayerDrawsInTheFirstAndIsNamedInTheLog) {
+    MakeRenderer("b", "Board", 0);
+    MakeRenderer("odd", "Bords", 0);
+    EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"odd", "b"}));
+    EXPECT_TRUE(Logged("'Bords'"));
+}
+
+// --- headless ----------------------------------------------------------------------------
+
+TEST_F(RenderTest, HeadlessFramesDrawNothingAndOpenNoDevice) {
+    const uint64_t texturesBefore = Draw::GetStats().texturesCreated;
+    RenderSystem rs;
+    Engine::AddSystem(&rs);
+    {
+        BuildScope scope;
+        BuildShowcase();
+    }
+    bool shotOk = true;
+    std::string shotError;
+    rs.RequestScreenshot("/nonexistent/never.png", [&](bool ok, const std::string& e) {
+        shotOk = ok;
+        shotError = e;
+    });
+    for (int i = 0; i < 120; ++i) Engine::Frame(kFrame);
+
+    EXPECT_TRUE(rs.headless());
+    EXPECT_EQ(rs.window(), nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_EQ(Draw::GetStats().texturesCreated, texturesBefore);
+    EXPECT_FALSE(Draw::Active());
+    EXPECT_FALSE(shotOk);
+    EXPECT_NE(shotError.find("headless"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("/nonexistent/never.png"));
+    // Pictures exist without textures, with their size.
+    Sprite* s = Sprites::Get(ArtId::RoundedSquare);
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(s->hasTexture());
+    EXPECT_EQ(s->width, Sprites::kSize);
+    EXPECT_EQ(Sprites::Get("rounded_square"), s);
+    EXPECT_EQ(Sprites::Get("no_such_picture"), nullptr);
+    EXPECT_TRUE(Logged("no_such_picture"));
+    EXPECT_GT(Renderer::SortedForDrawing().size(), 10u);
+    Engine::RemoveSystem(&rs);
+}
+
+TEST_F(RenderTest, LinePositionsOutsideTheCountAreRefused) {
+    auto* line = GameObject::Create("aim")->AddComponent<LineRenderer>();
+    line->SetPositionCount(2);
+    line->SetPosition(1, {1, 2});
+    line->SetPosition(2, {9, 9});
+    EXPECT_EQ(line->positionCount(), 2);
+    ExpectNear(line->GetPosition(1), {1, 2, 0});
+    EXPECT_TRUE(Logged("index 2 is outside 0..1 on 'aim'"));
+}
+
+// --- animation ---------------------------------------------------------------------------
+
+struct Sample {
+    float t;
+    float scale, alpha, x, rotation;
+};
+
+TEST_F(RenderTest, AnimatorInterpolatesKeysInGameTime) {
+    GameObject* g = GameObject::Create("pop");
+    auto* sr = g->AddComponent<SpriteRenderer>();
+    auto* child = GameObject::Create("label", g->transform)->AddComponent<TextMesh>();
+    auto* anim = g->AddComponent<Animator>();
+    AnimationClip clip(1.0f);
+    clip.Scale(0, {1, 1, 1}).Scale(0.5f, {2, 2, 1}).Scale(1, {1.5f, 1.5f, 1});
+    clip.Alpha(0, 0).Alpha(0.2f, 1);
+    clip.Position(0, {0, 0, 0}).Position(1, {4, 0, 0});
+    clip.Rotation(0.5f, 0).Rotation(1, 90);  // before its first key: held at the first value
+    anim->AddState("Idle", AnimationClip(1.0f));
+    anim->AddState("Pop", clip);
+    EXPECT_EQ(anim->currentStateName(), "Idle");  // the first state starts on enable
+
+    anim->Play("Pop");
+    const Sample samples[] = {
+        {0.0f, 1.0f, 0.0f, 0.0f, 0},  {0.1f, 1.2f, 0.5f, 0.4f, 0},   {0.25f, 1.5f, 1.0f, 1.0f, 0},
+        {0.5f, 2.0f, 1.0f, 2.0f, 0},  {0.75f, 1.75f, 1.0f, 3.0f, 45}, {1.0f, 1.5f, 1.0f, 4.0f, 90},
+        {1.5f, 1.5f, 1.0f, 4.0f, 90},
+    };
+    float now = 0;
+    for (const auto& s : samples) {
+        SCOPED_TRACE("t=" + std::to_string(s.t));
+        if (s.t > now) Engine::Frame(s.t - now);
+        now = s.t;
+        EXPECT_NEAR(g->transform->localScale().x, s.scale, 1e-4f);
+        EXPECT_NEAR(sr->color().a, s.alpha, 1e-4f);
+        EXPECT_NEAR(child->color().a, s.alpha, 1e-4f);  // alpha reaches the object's children
+        EXPECT_NEAR(g->transform->localPosition().x, s.x, 1e-4f);
+        EXPECT_NEAR(g->transform->localRotation(), s.rotation, 1e-3f);
+        if (s.t != 1.0f) {
+            EXPECT_EQ(anim->IsPlaying(), s.t < 1.0f);
+        }
+    }
+}
+
+TEST_F(RenderTest, PlayRestartsTheStateAndAPausedGameFreezesIt) {
+    GameObject* g = GameObject::Create("flash");
+    auto* anim = g->AddComponent<Animator>();
+    anim->AddState("Grow", AnimationClip(1.0f).Scale(0, {1, 1, 1}).Scale(1, {3, 3, 1}));
+    int completions = 0;
+    anim->onComplete.Add([&] { ++completions; });
+
+    Engine::Frame(0.5f);
+    EXPECT_NEAR(g->transform->localScale().x, 2, 1e-4f);
+    anim->Play("Grow");  // already playing: starts over
+    EXPECT_NEAR(g->transform->localScale().x, 1, 1e-4f);
+    EXPECT_FLOAT_EQ(anim->stateTime(), 0);
+
+    Time::timeScale = 0;
+    Engine::Frame(0.5f);
+    EXPECT_NEAR(g->transform->localScale().x, 1, 1e-4f);
+    anim->SetUpdateMode(AnimatorUpdateMode::UnscaledTime);  // pause-panel animations keep going
+    Engine::Frame(0.25f);
+    EXPECT_NEAR(g->transform->localScale().x, 1.5f, 1e-4f);
+    Time::timeScale = 1;
+    anim->SetUpdateMode(AnimatorUpdateMode::Normal);
+
+    Engine::Frame(0.5f);
+    Engine::Frame(0.5f);
+    EXPECT_FALSE(anim->IsPlaying());
+    EXPECT_NEAR(g->transform->localScale().x, 3, 1e-4f);
+    EXPECT_EQ(completions, 1);
+
+    anim->Play("Missing");
+    EXPECT_TRUE(Logged("no state named 'Missing'"));
+    EXPECT_EQ(anim->currentStateName(), "Grow");
+
+    // Re-enabling the object (a pooled effect coming back) starts the default state again.
+    g->SetActive(false);
+    g->SetActive(true);
+    EXPECT_TRUE(anim->IsPlaying());
+    EXPECT_NEAR(g->transform->localScale().x, 1, 1e-4f);
+}
+
+TEST_F(RenderTest, LoopingClipsWrapAround) {
+    GameObject* g = GameObject::Create("spin");
+    auto* anim = g->AddComponent<Animator>();
+    anim->AddState("Spin", AnimationClip(2.0f, true).Rotation(0, 0).Rotation(2, -360));
+    for (int i = 0; i < 5; ++i) Engine::Frame(0.5f);  // 2.5 s: half a second into the second turn
+    EXPECT_NEAR(g->transform->localRotation(), -90, 1e-3f);
+    EXPECT_TRUE(anim->IsPlaying());
+}
+
+TEST_F(RenderTest, SkeletonPlaysANamedAnimationOnceAndSignalsTheEnd) {
+    GameObject* root = GameObject::Create("EffectStart");
+    GameObject* banner = GameObject::Create("Banner", root->transform);
+    auto* label = GameObject::Create("Label", banner->transform)->AddComponent<TextMesh>();
+    auto* skel = root->AddComponent<SkeletonAnimation>();
+    SkeletonAnimationData sweep;
+    sweep.tracks.push_back({"Banner", AnimationClip(1.2f)
+                                          .Position(0, {8, 0, 0})
+                                          .Position(0.3f, {0, 0, 0})
+                                          .Position(0.9f, {0, 0, 0})
+                                          .Position(1.2f, {-8, 0, 0})});
+    sweep.tracks.push_back({"Label", AnimationClip(0.3f).Alpha(0, 0).Alpha(0.3f, 1)});
+    skel->AddAnimation("Level", sweep);
+    int ends = 0;
+    skel->state.Complete.Add([&] { ++ends; });
+
+    TrackEntry* e = skel->state.SetAnimation(0, "Level", false);
+    ASSERT_NE(e, nullptr);
+    EXPECT_FLOAT_EQ(e->duration, 1.2f);
+    EXPECT_NEAR(banner->transform->localPosition().x, 8, 1e-4f);
+    Engine::Frame(0.15f);
+    EXPECT_NEAR(banner->transform->localPosition().x, 4, 1e-3f);
+    EXPECT_NEAR(label->color().a, 0.5f, 1e-3f);
+    Engine::Frame(0.6f);
+    EXPECT_NEAR(banner->transform->localPosition().x, 0, 1e-3f);
+    EXPECT_FALSE(e->IsComplete());
+    for (int i = 0; i < 10; ++i) Engine::Frame(0.1f);
+    EXPECT_TRUE(e->IsComplete());
+    EXPECT_EQ(ends, 1);
+    EXPECT_NEAR(banner->transform->localPosition().x, -8, 1e-3f);
+
+    // Playing it again replaces the finished entry and runs from the start.
+    e = skel->state.SetAnimation(0, "Level", false);
+    EXPECT_FALSE(e->IsComplete());
+    EXPECT_NEAR(banner->transform->localPosition().x, 8, 1e-4f);
+
+    EXPECT_EQ(skel->state.SetAnimation(0, "Levle", false), nullptr);
+    EXPECT_TRUE(Logged("no animation named 'Levle'"));
+    EXPECT_EQ(skel->state.SetAnimation(1, "Level", false), nullptr);
+    EXPECT_EQ(skel->state.GetCurrent(0)->animationName, "Level");
+}
+
+// --- a real window -----------------------------------------------------------------------
+
+// A private X server for the fallback, stopped when the test ends.
+struct Xvfb {
+    pid_t pid = -1;
+    ~Xvfb() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    bool Start(std::string& display) {
+        const char* bin = "/usr/bin/Xvfb";
+        if (access(bin, X_OK) != 0) return false;
+        int n = 90 + int(getpid() % 400);
+        display = ":" + std::to_string(n);
+        std::vector<std::string> args = {bin, display, "-screen", "0", "1280x1280x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid, bin, nullptr, nullptr, argv.data(), environ) != 0) return false;
+        std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
+        for (int i = 0; i < 100 && !std::filesystem::exists(sock); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return std::filesystem::exists(sock);
+    }
+};
+
+struct WindowTest : RenderTest {
+    std::unique_ptr<RenderSystem> rs;
+    Xvfb xvfb;
+    std::string skipReason;
+
+    void SetUp() override {
+        RenderTest::SetUp();
+        WindowSettings ws;
+        ws.vsync = false;
+        std::string offscreenError;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        try {
+            rs = std::make_unique<RenderSystem>(ws);
+            return;
+        } catch (const std::exception& e) {
+            offscreenError = e.what();
+        }
+        std::string display;
+        if (!xvfb.Start(display)) {
+            skipReason = "no offscreen video driver (" + offscreenError + ") and no Xvfb to fall back on";
+            return;
+        }
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("DISPLAY", display.c_str(), 1);
+        try {
+            rs = std::make_unique<RenderSystem>(ws);
+        } catch (const std::exception& e) {
+            skipReason = "offscreen driver failed (" + offscreenError + "), Xvfb failed too (" + e.what() + ")";
+        }
+    }
+    void TearDown() override {
+        if (rs) Engine::RemoveSystem(rs.get());
+        RenderTest::TearDown();  // objects go before the renderer and its textures
+        rs.reset();
+    }
+};
+
+uint32_t PixelAt(SDL_Surface* s, int x, int y) {
+    auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+    return *reinterpret_cast<uint32_t*>(row + x * 4);
+}
+
+TEST_F(WindowTest, AFrameShowsARedSquareOnTheDarkBackground) {
+    if (!rs) GTEST_SKIP() << skipReason;
+    Engine::AddSystem(rs.get());
+    EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_EQ(Screen::width(), 540);
+    EXPECT_EQ(Screen::height(), 960);
+    Camera* cam = MakeCamera(6);
+    cam->SetBackgroundColor(Color::FromRGB(0x12141c));
+    auto* square = GameObject::Create("red")->AddComponent<SpriteRenderer>();
+    square->SetSprite(Sprites::Get(ArtId::RoundedSquare));
+    square->SetColor(Color::FromRGB(0xff2020));
+    square->SetSize({2, 2});
+    square->SetSortingLayerName("Board");
+    ASSERT_TRUE(square->sprite()->hasTexture());
+
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("render_test_" + std::to_string(getpid()) + ".png")).string();
+    bool ok = false;
+    std::string err;
+    rs->RequestScreenshot(path, [&](bool k, const std::string& e) { ok = k, err = e; });
+    Engine::Frame(kFrame);
+    ASSERT_TRUE(ok) << err;
+    EXPECT_FALSE(rs->screenshotPending());
+
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 540);
+    EXPECT_EQ(shot->h, 960);
+    auto channels = [&](int x, int y) {
+        uint32_t p = PixelAt(shot, x, y);
+        return std::array<int, 3>{int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)};
+    };
+    auto centre = channels(270, 480);
+    EXPECT_GT(centre[0], 200);
+    EXPECT_LT(centre[1], 80);
+    EXPECT_LT(centre[2], 80);
+    // The square is 2 units = 160 pixels wide: just inside its edge still red, outside dark.
+    EXPECT_GT(channels(270 + 70, 480)[0], 200);
+    auto outside = channels(270 + 90, 480);
+    EXPECT_LT(outside[0], 40);
+    for (auto [x, y] : {std::pair{2, 2}, {537, 2}, {2, 957}, {537, 957}}) {
+        auto c = channels(x, y);
+        EXPECT_NEAR(c[0], 0x12, 6);
+        EXPECT_NEAR(c[1], 0x14, 6);
+        EXPECT_NEAR(c[2], 0x1c, 6);
+    }
+    SDL_FreeSurface(shot);
+    std::filesystem::remove(path);
+}
+
+TEST_F(WindowTest, ATextIsRasterizedOnlyWhenItChanges) {
+    if (!rs) GTEST_SKIP() << skipReason;
+    Engine::AddSystem(rs.get());
+    MakeCamera(6);
+    auto* text = GameObject::Create("score")->AddComponent<TextMesh>();
+    text->SetText("1234");
+    auto& stats = Draw::GetStats();
+    const uint64_t before = stats.textRasters;
+    for (int i = 0; i < 5; ++i) Engine::Frame(kFrame);
+    EXPECT_EQ(stats.textRasters, before + 1);
+    text->SetColor(Color(1, 0, 0, 0.5f));  // a tint, not a new picture
+    Engine::Frame(kFrame);
+    EXPECT_EQ(stats.textRasters, before + 1);
+    text->SetText("1235");
+    for (int i = 0; i < 3; ++i) Engine::Frame(kFrame);
+    EXPECT_EQ(stats.textRasters, before + 2);
+    text->SetText("1234");  // still cached
+    Engine::Frame(kFrame);
+    EXPECT_EQ(stats.textRasters, before + 2);
+    Vector2 size = Draw::MeasureText("1234", 30);
+    EXPECT_GT(size.x, 40);
+    EXPECT_GT(size.y, 20);
+    EXPECT_GT(Draw::MeasureText("12\n34", 30).y, size.y * 1.6f);
+}
+
+TEST_F(WindowTest, FillsAndClipsCoverOnlyTheirShare) {
+    if (!rs) GTEST_SKIP() << skipReason;
+    SDL_Renderer* ren = rs->renderer();
+    SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
+    SDL_RenderClear(ren);
+    // Left: a horizontal fill of 25%; right: a radial fill of a quarter from the top, clockwise
+    // (the top-right quadrant); bottom: a quad clipped to its left half.
+    Draw::QuadFilled(nullptr, {0, 0, 200, 100}, Color(1, 1, 1), FillMethod::Horizontal, 0.25f);
+    Draw::QuadFilled(nullptr, {300, 0, 200, 200}, Color(1, 1, 1), FillMethod::Radial360, 0.25f, FillOrigin::Top);
+    Draw::PushClip({0, 300, 100, 100});
+    Draw::Quad(nullptr, {0, 300, 200, 100}, Color(1, 1, 1));
+    Draw::PopClip();
+    Draw::Line({0, 500}, {200, 500}, Color(1, 1, 1), 6);
+    std::vector<uint32_t> px(540 * 960);
+    ASSERT_EQ(SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 540 * 4), 0) << SDL_GetError();
+    auto lit = [&](int x, int y) { return ((px[size_t(y * 540 + x)] >> 16) & 255) > 128; };
+    EXPECT_TRUE(lit(20, 50));
+    EXPECT_FALSE(lit(80, 50));
+    EXPECT_TRUE(lit(440, 40));   // top-right quadrant
+    EXPECT_FALSE(lit(360, 40));  // top-left
+    EXPECT_FALSE(lit(440, 160)); // bottom-right
+    EXPECT_TRUE(lit(50, 350));
+    EXPECT_FALSE(lit(150, 350));
+    EXPECT_TRUE(lit(100, 500));
+    EXPECT_FALSE(lit(100, 506));
+    SDL_RenderPresent(ren);
+}
+
+}  // namespace
