@@ -1,0 +1,157 @@
+#pragma once
+// Sound: clips made in code, sources that play them, and the system that owns the device.
+//
+// One AudioSource is one mixer channel with its clip: Play starts from the beginning and
+// cuts the source's own previous play, mute keeps it running at volume 0. Headless runs use
+// a silent backend (no audio device at all) that answers isPlaying and time from the clip's
+// length in game time.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/ClipSynth.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+
+struct Mix_Chunk;
+class AudioBackend;
+class AudioSystem;
+
+// A sound: its name, its PCM, and (while the mixer is open) the chunk the mixer plays.
+class AudioClip {
+public:
+    AudioClip(std::string name, PcmClip pcm);
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    const std::string& name() const { return name_; }
+    float length() const { return length_; }  // seconds
+    int frequency() const { return pcm_.sampleRate; }
+    int channels() const { return pcm_.channels; }
+    int samples() const;  // frames per channel
+    const PcmClip& pcm() const { return pcm_; }
+    // The mixer's copy in the device format; null while no mixer is open.
+    Mix_Chunk* chunk() const { return chunk_; }
+
+private:
+    friend class MixerBackend;
+    std::string name_;
+    PcmClip pcm_;
+    float length_ = 0;
+    Mix_Chunk* chunk_ = nullptr;
+    std::vector<uint8_t> deviceBytes_;  // what chunk_ points into
+};
+
+// The game's clips, synthesized once per process and kept for its whole life.
+class AudioClips {
+public:
+    // Synthesizes every clip the first time (later calls skip that). withDevice: also makes
+    // the mixer chunks now, if a mixer is open, so the first play does not convert.
+    static void Init(bool withDevice);
+    static bool ready();
+    // Init(false) first if needed. Throws std::invalid_argument for an id that is not a clip.
+    static AudioClip* Get(ClipId id);
+    // By ClipSynth's name ("brick_touch", "music", ...); null and a logged warning if unknown.
+    static AudioClip* Get(std::string_view name);
+};
+
+// Plays one clip on its own channel. Stops when its object is deactivated or destroyed.
+class AudioSource : public Component {
+public:
+    bool playOnAwake = false;  // play each time the source becomes active
+
+    ~AudioSource() override;
+
+    AudioClip* clip() const { return clip_; }
+    // A new clip stops what is playing.
+    void SetClip(AudioClip* c);
+    // From the beginning; a play still running on this source is cut. Ignored (logged) with
+    // no clip, on an inactive source or with no audio system.
+    void Play();
+    void Stop();
+    bool isPlaying() const;
+    // Muted: volume 0 but still running, so unmuting goes on from where it has got to.
+    bool mute() const { return mute_; }
+    void SetMute(bool on);
+    // Read when Play starts; a change during a play applies from the next Play.
+    bool loop() const { return loop_; }
+    void SetLoop(bool on) { loop_ = on; }
+    float volume() const { return volume_; }
+    // Clamped to 0..1; a value that is not a number is refused (logged) and changes nothing.
+    void SetVolume(float v);
+    // Position in the clip, seconds (0 when not playing).
+    float time() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    AudioSystem* System() const;  // the system that owns channel_, if it is still the one
+    float EffectiveVolume() const { return mute_ ? 0.0f : volume_; }
+    void Release();
+
+    AudioClip* clip_ = nullptr;
+    bool mute_ = false;
+    bool loop_ = false;
+    float volume_ = 1.0f;
+    int channel_ = -1;
+    uint64_t generation_ = 0;
+};
+
+// Owns the audio backend and hands out one channel per source.
+class AudioSystem final : public EngineSystem {
+public:
+    // Mixer device settings.
+    static constexpr int kFrequency = 44100;    // samples per second
+    static constexpr int kChannels = 2;         // stereo out
+    static constexpr int kBufferFrames = 1024;  // device buffer, frames (~23 ms at 44.1 kHz)
+    static constexpr int kChannelBlock = 16;    // mixer channels are added this many at a time
+
+    // silent: no device, SDL audio never initialised. Otherwise opens SDL_mixer; when the
+    // device cannot be opened, logs one line and runs silent. Synthesizes the clips if needed.
+    static std::unique_ptr<AudioSystem> Create(bool silent);
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    // The last one made and not yet gone.
+    static AudioSystem* Instance();
+
+    bool silent() const;
+    const char* backendName() const;
+    int channelCount() const { return int(channels_.size()); }
+    int channelsInUse() const;
+    // Changes with every system made, so a source can tell its channel is from an old one.
+    uint64_t generation() const { return generation_; }
+
+    // Channel calls, used by AudioSource.
+    int AcquireChannel();
+    void ReleaseChannel(int channel);
+    void PlayChannel(int channel, const AudioClip& clip, bool loop, float volume);
+    void StopChannel(int channel);
+    void SetChannelVolume(int channel, float volume);
+    bool ChannelPlaying(int channel) const;
+    float ChannelTime(int channel) const;
+
+    // What a channel is doing, on the backend's clock.
+    struct Channel {
+        bool used = false;
+        bool playing = false;
+        bool loop = false;
+        float length = 0;  // seconds of the clip
+        double start = 0;  // backend clock at Play
+    };
+
+private:
+    explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
+    bool Valid(int channel) const { return channel >= 0 && channel < int(channels_.size()); }
+
+    std::unique_ptr<AudioBackend> backend_;
+    std::vector<Channel> channels_;
+    std::vector<int> free_;
+    uint64_t generation_ = 0;
+};
