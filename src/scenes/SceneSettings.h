@@ -1,0 +1,102 @@
+#pragma once
+// Every setting of the scenes in one place: geometry, layers, colours and layout. World
+// values are in world units (y up), UI values in canvas units (1080 x 1920 reference).
+// Normal values are the ones below; tune them here and nowhere else.
+#include <cstdint>
+
+#include "platform/core/Math.h"
+
+namespace SceneSettings {
+
+// --- scenes -------------------------------------------------------------------------------
+constexpr int kEntryScene = 0;  // moves on to the play scene at once
+constexpr int kPlayScene = 1;
+constexpr int kHomeScene = 2;   // named "Start"
+
+// --- camera -------------------------------------------------------------------------------
+constexpr float kCameraSize = 6.6f;   // half the visible height; at 9:16 x spans +/-3.71
+constexpr float kFieldHalfWidth = 3.7f;  // narrower screens widen the view to keep this in sight
+constexpr uint32_t kBackdrop = 0x0b0d14;  // behind everything
+constexpr float kCanvasPerUnit = 1920.0f / (2 * kCameraSize);  // canvas units per world unit (145.45)
+
+// --- grid (world) -------------------------------------------------------------------------
+constexpr float kXspace = -0.25f;   // gap between columns; pitch 0.75
+constexpr float kYspace = -0.25f;   // gap between rows; pitch 0.75, one board step 0.74
+constexpr float kXstart = 3.0f;     // x of cell 0 (rightmost column)
+constexpr float kYstart = -2.41f;   // y of cell 0 (lowest row); nine rows centred on y = 0.59
+constexpr float kBoardTop = 4.0f;   // ceiling face and lower edge of the clearing area
+constexpr float kLaunchLineY = -5.445f;  // every launch and landing point
+constexpr float kBallRadius = 0.1f;
+
+// --- frame of the board (world) -----------------------------------------------------------
+constexpr float kWallInnerX = 3.4f;      // inner faces of the side walls at x = +/-3.4
+constexpr float kWallThickness = 0.3f;
+constexpr float kFloorTop = kLaunchLineY - kBallRadius;  // a resting ball sits on the launch line
+constexpr float kFloorThickness = 0.3f;
+// The bottom line: a thin trigger about three board steps below row 0. A brick of row 0
+// survives two advances and reaches it at the third.
+constexpr float kBottomLineY = -4.75f;
+constexpr float kBottomLineHeight = 0.1f;
+// The danger zone, just ahead of the bottom line: a brick one advance away enters it.
+constexpr float kDangerTop = -4.0f;
+constexpr float kDangerBottom = kBottomLineY + kBottomLineHeight / 2;
+// The clearing area above the top row: pieces pushed into it by a move-up vanish.
+constexpr float kClearingHeight = 3.0f;
+// Area of the bricks-in-view test: the board from the bottom line up to the ceiling.
+constexpr float kCheckAllBottom = kBottomLineY;
+constexpr float kCheckAllTop = kBoardTop - 0.03f;
+
+// --- physics layers -----------------------------------------------------------------------
+// The piece layers are fixed (pieces/Layers.h); this one is the scene's own.
+constexpr int kLayerBounds = 20;  // bottom line and danger zone: they see bricks only
+
+// --- aim preview (world) ------------------------------------------------------------------
+constexpr float kPreviewWidth = 0.07f;   // dot diameter
+constexpr float kPreviewSpacing = 0.2f;  // one dot every
+constexpr uint32_t kPreviewColor = 0xe8f0ff;
+constexpr float kPreviewAlpha = 0.85f;
+constexpr float kPreviewEndAlpha = 0.25f;  // the dots fade along the line
+constexpr float kAimMarkerAlpha = 0.45f;   // ball drawn at the first hit
+
+// --- board look (world) -------------------------------------------------------------------
+constexpr uint32_t kBoardColor = 0x151a28;
+constexpr uint32_t kWallColor = 0x2c3552;
+constexpr uint32_t kFloorColor = 0x242c44;
+constexpr uint32_t kLaunchLineColor = 0x3a4566;
+constexpr uint32_t kBottomLineColor = 0xff4d5e;
+constexpr float kBottomLineAlpha = 0.45f;
+constexpr uint32_t kDangerColor = 0xff3344;
+constexpr uint32_t kBallColor = 0xf4f7ff;
+constexpr float kBallLabelSize = 0.028f;   // character size of the "x" labels
+constexpr float kWallFlickerSeconds = 0.18f;
+
+// --- HUD (canvas) -------------------------------------------------------------------------
+constexpr uint32_t kTextColor = 0xf2f4fa;
+constexpr uint32_t kDimTextColor = 0x9aa3bd;
+constexpr uint32_t kAccent = 0xffc83d;      // score bar, stars
+constexpr uint32_t kButtonColor = 0x2f6bff;
+constexpr uint32_t kButtonAltColor = 0x3a4160;
+constexpr int kTitleFont = 64;              // "Level N"
+constexpr int kScoreFont = 56;
+constexpr int kHintFont = 44;
+constexpr float kTopBarY = 1842;            // centre line of the title and the corner buttons
+constexpr float kCornerButton = 110;        // pause and recall buttons, square
+constexpr float kScoreBarY = 1725;
+constexpr float kScoreBarWidth = 620;
+constexpr float kScoreBarHeight = 26;
+constexpr float kStarSize = 74;
+constexpr float kScoreY = 1630;
+constexpr float kSliderY = 52;              // under the floor
+constexpr float kSliderWidth = 760;
+constexpr float kSliderHeight = 56;
+
+// --- panels (canvas) ----------------------------------------------------------------------
+constexpr float kPanelWidth = 820;
+constexpr float kPanelHeight = 760;
+constexpr uint32_t kPanelColor = 0x1d2335;
+constexpr float kDimAlpha = 0.72f;          // the screen behind an open panel
+constexpr float kContinueSeconds = 5;       // countdown of the continue offer
+
+}  // namespace SceneSettings
+
+// --- templates of the board's pieces (written with the templates) -------------------------
