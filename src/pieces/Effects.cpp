@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Time.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
+#include "screens/SettingPause.h"
 
 // --- star icon ----------------------------------------------------------------------------
 
@@ -67,8 +69,8 @@ void OffGameObject::Off() { gameObject->SetActive(false); }
 
 void OffGameObject::OnEnable() {
     if (offTime) StartCoroutine(OffLater());
-    // The laser sound follows the sound toggle of the pause panel; it is wired when that
-    // panel exists.
+    // The beam's own sound follows the pause panel's sound toggle, not the sound player.
+    if (lazer && SettingPause::sound && audioLazer) audioLazer->Play();
 }
 
 Routine OffGameObject::OffLater() {

@@ -1,0 +1,615 @@
+// The board's templates, built in code. Pictures are white shapes from SpriteArt; the bricks'
+// eight colours are baked once into sprites of their own so that a brick's colour is its
+// sprite. Bodies and colliders are made here once per pooled copy; the pieces only switch
+// them on and off.
+#include "scenes/Templates.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "pieces/BallControll.h"
+#include "pieces/Effects.h"
+#include "pieces/Item.h"
+#include "pieces/Layers.h"
+#include "pieces/ObjectPoolerManager.h"
+#include "pieces/SpecialPieces.h"
+#include "platform/audio/Audio.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
+
+// TEMP until the scene settings header lands
+// ==== Board templates (pieces helper) ========================================================
+// Tunables of the 28 piece templates in src/scenes/Templates.cpp.
+namespace TemplateSettings {
+constexpr float kBrickSize = 0.68f;         // side of a brick, world units (cell pitch 0.75)
+constexpr float kBallRadius = 0.1f;         // world units
+constexpr float kBallForce = 12.0f;         // launch speed, world units per second (x4 at most: 48)
+constexpr int kBakedArtSize = 128;          // pixels of the baked brick and flash pictures
+// The eight brick colours by colour index: red, blue, green, extreme blue, orange, pink,
+// more blue, yellow. Bright, so the dark number reads on every one.
+constexpr Color kBrickColors[8] = {
+    Color::FromRGB(0xFF5468), Color::FromRGB(0x4FA3FF), Color::FromRGB(0x45E08A), Color::FromRGB(0x8F7CFF),
+    Color::FromRGB(0xFFA53D), Color::FromRGB(0xFF6FD2), Color::FromRGB(0x3FE3F0), Color::FromRGB(0xFFE04A)};
+constexpr Color kBrickNumberColor = Color::FromRGB(0x141628);  // number on a coloured brick
+constexpr Color kBombFace = Color::FromRGB(0x2C3052);          // bomb bricks: dark face
+constexpr Color kBombMarking = Color::FromRGB(0xFFB52E);       // bomb arrows and lines
+constexpr Color kBombNumberColor = Color::FromRGB(0xFFFFFF);
+constexpr float kTextCharacterSize = 0.1f;  // a font size of 30 is 0.3 world units high
+constexpr int kBrickFontSize = 30;          // number on a square brick
+constexpr int kTriangleFontSize = 22;       // number on a triangle brick
+constexpr Color kBallCore = Color::FromRGB(0xF4FDFF);
+constexpr Color kBallGlow = Color::FromRGB(0x38E1FF, 0.55f);
+constexpr float kFlashOpacity = 0.65f;      // touch flash picture's opacity
+constexpr float kFlashSeconds = 0.2f;       // touch flash fade (after its 0.1 s at full size)
+constexpr float kRowLength = 6.8f;          // blasts and beams across the board (walls at +/-3.4)
+constexpr float kColumnLength = 11.5f;      // centred on y = 0.59: from below the bottom line to above the top row
+constexpr float kBlastThickness = 0.5f;     // reaches its own row or column only (pitch 0.75)
+constexpr float kSquareBlastSize = 1.5f;    // the 3 x 3 square around a bomb
+constexpr float kBlastSeconds = 0.3f;       // a blast stays active this long
+constexpr Color kBlastColor = Color::FromRGB(0xFF8A1F);
+constexpr float kBeamThickness = 0.3f;      // laser beams
+constexpr float kBeamSeconds = 0.2f;
+constexpr Color kLaserColor = Color::FromRGB(0xFF3B6B);
+constexpr float kSpecialRadius = 0.25f;     // trigger of lasers, pickups and rotators
+constexpr Color kPlusBallColor = Color::FromRGB(0x6BFF9A);
+constexpr Color kXoayColor = Color::FromRGB(0xFFC43D);
+constexpr float kPlusBallEffectSeconds = 0.5f;
+constexpr int kShardCount = 8;              // debris of a broken brick
+constexpr float kShardSize = 0.14f;
+constexpr float kShardReach = 0.7f;         // world units a shard flies
+constexpr float kShardSeconds = 0.55f;
+constexpr const char* kStartAnimation = "start";  // the level-start effect's animation
+}  // namespace TemplateSettings
+// ==== end of board templates ===================================================================
+
+namespace TS = TemplateSettings;
+
+namespace {
+
+// --- baked pictures -----------------------------------------------------------------------
+
+enum class Shape { Square, TriBL, TriBR, TriTL, TriTR, Count };
+constexpr int kShapes = int(Shape::Count);
+
+ArtId ArtOf(Shape s) {
+    switch (s) {
+        case Shape::TriBL: return ArtId::TriangleBottomLeft;
+        case Shape::TriBR: return ArtId::TriangleBottomRight;
+        case Shape::TriTL: return ArtId::TriangleTopLeft;
+        case Shape::TriTR: return ArtId::TriangleTopRight;
+        default: return ArtId::RoundedSquare;
+    }
+}
+const char* NameOf(Shape s) {
+    static const char* names[kShapes] = {"square", "tri_bl", "tri_br", "tri_tl", "tri_tr"};
+    return names[int(s)];
+}
+
+uint8_t Channel(float v) { return uint8_t(std::clamp(std::lround(v * 255.0f), 0l, 255l)); }
+uint32_t Pack(float r, float g, float b, uint8_t a) {
+    return uint32_t(Channel(r)) << 24 | uint32_t(Channel(g)) << 16 | uint32_t(Channel(b)) << 8 | a;
+}
+
+// A white shape coloured: lit from the top, a little darker at the bottom, so each brick
+// reads as a raised tile.
+Pixmap Tint(const Pixmap& shape, Color c) {
+    Pixmap out = shape;
+    for (int y = 0; y < out.height; ++y) {
+        float v = float(y) / float(std::max(1, out.height - 1));  // 0 top, 1 bottom
+        float light = std::max(0.0f, 0.28f - v * 0.7f);            // white mixed in near the top
+        float dark = 1.0f - std::max(0.0f, v - 0.55f) * 0.35f;     // shade near the bottom
+        for (int x = 0; x < out.width; ++x) {
+            float g = float(shape.GrayAt(x, y)) / 255.0f;
+            float r = (c.r + (1 - c.r) * light) * dark * g;
+            float gg = (c.g + (1 - c.g) * light) * dark * g;
+            float b = (c.b + (1 - c.b) * light) * dark * g;
+            out.at(x, y) = Pack(r, gg, b, shape.AlphaAt(x, y));
+        }
+    }
+    return out;
+}
+
+// A white shape at a share of its opacity (the touch flashes).
+Pixmap Faded(const Pixmap& shape, float share) {
+    Pixmap out = shape;
+    for (uint32_t& px : out.pixels) px = (px & 0xFFFFFF00u) | uint32_t(Channel(float(px & 0xFFu) / 255.0f * share));
+    return out;
+}
+
+struct BakedArt {
+    std::array<std::array<Sprite*, 8>, kShapes> bricks{};  // [shape][colour index]
+    std::array<Sprite*, kShapes> flashes{};
+    Sprite* bomb = nullptr;
+};
+
+// Made once per process; the registry keeps the sprites for its whole life.
+const BakedArt& Art() {
+    static const BakedArt art = [] {
+        BakedArt a;
+        for (int s = 0; s < kShapes; ++s) {
+            Pixmap shape = SpriteArt::Make(ArtOf(Shape(s)), TS::kBakedArtSize);
+            for (int c = 0; c < 8; ++c)
+                a.bricks[size_t(s)][size_t(c)] = Sprites::Add(std::string("brick_") + NameOf(Shape(s)) + "_" +
+                                                                  std::to_string(c),
+                                                              Tint(shape, TS::kBrickColors[c]));
+            a.flashes[size_t(s)] = Sprites::Add(std::string("flash_") + NameOf(Shape(s)), Faded(shape, TS::kFlashOpacity));
+        }
+        a.bomb = Sprites::Add("brick_bomb", Tint(SpriteArt::Make(ArtId::RoundedSquare, TS::kBakedArtSize), TS::kBombFace));
+        return a;
+    }();
+    return art;
+}
+
+// --- building blocks ----------------------------------------------------------------------
+
+GameObject* Child(GameObject* parent, const char* name, Vector3 local = {}) {
+    GameObject* go = GameObject::Create(name, parent->transform);
+    go->transform->SetLocalPosition(local);
+    return go;
+}
+
+SpriteRenderer* AddSprite(GameObject* go, Sprite* sprite, Vector2 size, Color color, const char* layer, int order) {
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->SetSprite(sprite);
+    sr->SetSize(size);
+    sr->SetColor(color);
+    sr->SetSortingLayerName(layer);
+    sr->SetSortingOrder(order);
+    return sr;
+}
+
+TextMesh* AddText(GameObject* go, int fontSize, Color color, const char* layer, int order) {
+    auto* tm = go->AddComponent<TextMesh>();
+    tm->SetCharacterSize(TS::kTextCharacterSize);
+    tm->SetFontSize(fontSize);
+    tm->SetColor(color);
+    tm->SetAnchor(TextAnchor::MiddleCenter);
+    tm->SetAlignment(TextAlignment::Center);
+    tm->SetSortingLayerName(layer);
+    tm->SetSortingOrder(order);
+    return tm;
+}
+
+// A trigger area: with no body of its own it gets a hidden dynamic one, so it notices the
+// static bricks it is switched on over.
+BoxCollider2D* AddTriggerBox(GameObject* go, Vector2 size) {
+    auto* box = go->AddComponent<BoxCollider2D>();
+    box->SetSize(size);
+    box->SetTrigger(true);
+    return box;
+}
+CircleCollider2D* AddTriggerCircle(GameObject* go, float radius) {
+    auto* c = go->AddComponent<CircleCollider2D>();
+    c->SetRadius(radius);
+    c->SetTrigger(true);
+    return c;
+}
+
+// The corners of a triangle brick, in its local space, for the corner holding the right angle.
+std::vector<Vector2> TrianglePoints(Shape s) {
+    const float h = TS::kBrickSize * 0.5f;
+    switch (s) {
+        case Shape::TriBL: return {{-h, -h}, {h, -h}, {-h, h}};
+        case Shape::TriBR: return {{-h, -h}, {h, -h}, {h, h}};
+        case Shape::TriTL: return {{-h, -h}, {h, h}, {-h, h}};
+        default: return {{h, -h}, {h, h}, {-h, h}};  // top-right
+    }
+}
+// Where a triangle's number sits: its centroid.
+Vector3 TriangleCentroid(Shape s) {
+    auto p = TrianglePoints(s);
+    return {(p[0].x + p[1].x + p[2].x) / 3.0f, (p[0].y + p[1].y + p[2].y) / 3.0f, 0};
+}
+
+struct BrickSpec {
+    const char* name;
+    Shape shape = Shape::Square;
+    bool none = true;  // colour follows the number
+    bool horizontal = false, vertical = false, cross = false, square = false;
+    ArtId marking = ArtId::Count;  // bomb marking drawn over the face
+};
+
+GameObject* BuildBrick(const BrickSpec& spec) {
+    const BakedArt& art = Art();
+    const auto& colors = art.bricks[size_t(spec.shape)];
+    GameObject* go = GameObject::Create(spec.name);
+    go->layer = Layers::Brick;
+
+    auto* item = go->AddComponent<Item>();
+    item->red = colors[0];
+    item->blue = colors[1];
+    item->green = colors[2];
+    item->extremeBlue = colors[3];
+    item->orange = colors[4];
+    item->pink = colors[5];
+    item->moreBlue = colors[6];
+    item->yellow = colors[7];
+    item->none = spec.none;
+    item->horizontal = spec.horizontal;
+    item->vertical = spec.vertical;
+    item->cross = spec.cross;
+    item->square = spec.square;
+    item->effectSquare = spec.shape == Shape::Square;
+    item->effectTgbl = spec.shape == Shape::TriBL;
+    item->effectTgbr = spec.shape == Shape::TriBR;
+    item->effectTgtl = spec.shape == Shape::TriTL;
+    item->effectTgtr = spec.shape == Shape::TriTR;
+
+    const Vector2 size(TS::kBrickSize, TS::kBrickSize);
+    Sprite* face = spec.none ? colors[0] : art.bomb;
+    item->sprite = AddSprite(go, face, size, Color::white(), "Board", 0);
+    if (spec.shape == Shape::Square) {
+        go->AddComponent<BoxCollider2D>()->SetSize(size);
+    } else {
+        go->AddComponent<PolygonCollider2D>()->SetPoints(TrianglePoints(spec.shape));
+    }
+    if (spec.marking != ArtId::Count) {
+        GameObject* mark = Child(go, "Marking");
+        AddSprite(mark, Sprites::Get(spec.marking), size, TS::kBombMarking, "Board", 1);
+        auto* pulse = mark->AddComponent<Animator>();
+        AnimationClip glow;
+        glow.duration = 1.2f;
+        glow.loop = true;
+        glow.Alpha(0, 1).Alpha(0.6f, 0.55f).Alpha(1.2f, 1);
+        pulse->AddState("glow", std::move(glow));
+    }
+
+    bool triangle = spec.shape != Shape::Square;
+    GameObject* number = Child(go, "Number", triangle ? TriangleCentroid(spec.shape) : Vector3());
+    item->text = AddText(number, triangle ? TS::kTriangleFontSize : TS::kBrickFontSize,
+                         spec.none ? TS::kBrickNumberColor : TS::kBombNumberColor, "Board", 2);
+    return go;
+}
+
+Prefab Brick(BrickSpec spec) {
+    return Prefab{spec.name, [spec] { return BuildBrick(spec); }};
+}
+
+// A burst that fades out as it stretches across its area: the look of blasts and beams.
+void AddFadingBeam(GameObject* parent, Vector2 size, bool vertical, Color color, float seconds) {
+    GameObject* fx = Child(parent, "Beam");
+    if (vertical) fx->transform->SetLocalRotation(90);
+    Vector2 drawn = vertical ? Vector2(size.y, size.x) : size;
+    AddSprite(fx, Sprites::Get(ArtId::Beam), drawn, color, "Effects", 0);
+    GameObject* core = Child(fx, "Core");
+    AddSprite(core, Sprites::Get(ArtId::Beam), {drawn.x, drawn.y * 0.35f}, Color::white(), "Effects", 1);
+    auto* anim = fx->AddComponent<Animator>();
+    AnimationClip clip;
+    clip.duration = seconds;
+    clip.Scale(0, {1, 1.6f, 1}).Scale(seconds, {1, 0.2f, 1});
+    clip.Alpha(0, 1).Alpha(seconds * 0.5f, 0.85f).Alpha(seconds, 0);
+    anim->AddState("burst", std::move(clip));
+}
+
+GameObject* BuildBlastLine(const char* name, bool vertical) {
+    GameObject* go = GameObject::Create(name);
+    go->layer = Layers::Blast;
+    Vector2 area = vertical ? Vector2(TS::kBlastThickness, TS::kColumnLength) : Vector2(TS::kRowLength, TS::kBlastThickness);
+    AddTriggerBox(go, area);
+    auto* off = go->AddComponent<OffGameObject>();
+    off->offTime = true;
+    off->timeOff = TS::kBlastSeconds;
+    AddFadingBeam(go, vertical ? Vector2(TS::kBlastThickness * 1.4f, TS::kColumnLength)
+                               : Vector2(TS::kRowLength, TS::kBlastThickness * 1.4f),
+                  vertical, TS::kBlastColor, TS::kBlastSeconds);
+    return go;
+}
+
+GameObject* BuildBeam(const char* name, bool vertical) {
+    GameObject* go = GameObject::Create(name);
+    go->layer = Layers::LaserBeam;
+    Vector2 area = vertical ? Vector2(TS::kBeamThickness, TS::kColumnLength) : Vector2(TS::kRowLength, TS::kBeamThickness);
+    AddTriggerBox(go, area);
+    auto* sound = go->AddComponent<AudioSource>();
+    sound->SetClip(AudioClips::Get(ClipId::LaserBeam));
+    auto* off = go->AddComponent<OffGameObject>();
+    off->lazer = true;
+    off->audioLazer = sound;
+    off->offTime = true;
+    off->timeOff = TS::kBeamSeconds;
+    AddFadingBeam(go, vertical ? Vector2(TS::kBeamThickness * 2, TS::kColumnLength)
+                               : Vector2(TS::kRowLength, TS::kBeamThickness * 2),
+                  vertical, TS::kLaserColor, TS::kBeamSeconds);
+    return go;
+}
+
+GameObject* BuildTouchFlash(const char* name, Shape shape) {
+    GameObject* go = GameObject::Create(name);
+    auto* fx = go->AddComponent<EffectTouch>();
+    fx->spriteRenderer = AddSprite(go, Art().flashes[size_t(shape)], {TS::kBrickSize, TS::kBrickSize},
+                                   Color::white(), "Effects", 0);
+    fx->timeDuration = TS::kFlashSeconds;
+    return go;
+}
+
+// A gentle breathing loop for pieces waiting on the board.
+void AddIdlePulse(Animator* anim, float low, float high, float seconds) {
+    AnimationClip idle;
+    idle.duration = seconds;
+    idle.loop = true;
+    idle.Scale(0, {low, low, 1}).Scale(seconds * 0.5f, {high, high, 1}).Scale(seconds, {low, low, 1});
+    anim->AddState("idle", std::move(idle));
+}
+
+GameObject* BuildLaser(const char* name, ArtId art, bool h, bool v, bool c) {
+    GameObject* go = GameObject::Create(name);
+    go->layer = Layers::Special;
+    auto* laser = go->AddComponent<ItemLaser>();
+    laser->horizontal = h;
+    laser->vertical = v;
+    laser->cross = c;
+    AddTriggerCircle(go, TS::kSpecialRadius);
+    GameObject* pic = Child(go, "Picture");
+    AddSprite(pic, Sprites::Get(art), {TS::kBrickSize, TS::kBrickSize}, TS::kLaserColor, "Board", 0);
+    laser->anim = pic->AddComponent<Animator>();
+    AddIdlePulse(laser->anim, 0.92f, 1.0f, 1.4f);
+    AnimationClip fire;
+    fire.duration = 0.25f;
+    fire.Scale(0, {1.3f, 1.3f, 1}).Scale(0.25f, {1, 1, 1});
+    laser->anim->AddState("lazerCross", std::move(fire));
+    return go;
+}
+
+}  // namespace
+
+namespace Templates {
+
+Prefab Square() { return Brick({"Square"}); }
+Prefab TriangleBottomLeft() { return Brick({"TriangleBottomLeft", Shape::TriBL}); }
+Prefab TriangleBottomRight() { return Brick({"TriangleBottomRight", Shape::TriBR}); }
+Prefab TriangleTopLeft() { return Brick({"TriangleTopLeft", Shape::TriTL}); }
+Prefab TriangleTopRight() { return Brick({"TriangleTopRight", Shape::TriTR}); }
+Prefab SquareHorizontalBom() {
+    return Brick({"SquareHorizontalBom", Shape::Square, false, true, false, false, false, ArtId::BombHorizontal});
+}
+Prefab SquareVerticalBom() {
+    return Brick({"SquareVerticalBom", Shape::Square, false, false, true, false, false, ArtId::BombVertical});
+}
+Prefab SquareCrossBom() {
+    return Brick({"SquareCrossBom", Shape::Square, false, false, false, true, false, ArtId::BombCross});
+}
+Prefab SquareSquareBom() {
+    return Brick({"SquareSquareBom", Shape::Square, false, false, false, false, true, ArtId::BombSquare});
+}
+
+Prefab Ball() {
+    return Prefab{"Ball", [] {
+                      GameObject* go = GameObject::Create("Ball");
+                      go->layer = Layers::Ball;
+                      auto* ball = go->AddComponent<BallControll>();
+                      ball->force = TS::kBallForce;
+                      auto* rb = go->AddComponent<Rigidbody2D>();
+                      rb->SetBodyType(RigidbodyType2D::Dynamic);
+                      rb->SetGravityScale(0);
+                      rb->SetBullet(true);
+                      rb->SetFreezeRotation(true);
+                      rb->SetDrag(0);
+                      rb->SetAngularDrag(0);
+                      auto* circle = go->AddComponent<CircleCollider2D>();
+                      circle->SetRadius(TS::kBallRadius);
+                      circle->SetSharedMaterial(PhysicsMaterial2D{1, 0});
+                      ball->rgb = rb;
+                      ball->circleBox = circle;
+                      const float d = TS::kBallRadius * 2;
+                      GameObject* glow = Child(go, "Glow");
+                      AddSprite(glow, Sprites::Get(ArtId::Glow), {d * 2.6f, d * 2.6f}, TS::kBallGlow, "Balls", 0);
+                      AddSprite(go, Sprites::Get(ArtId::Circle), {d, d}, TS::kBallCore, "Balls", 1);
+                      return go;
+                  }};
+}
+
+Prefab LaserHorizontal() {
+    return Prefab{"LaserHorizontal", [] { return BuildLaser("LaserHorizontal", ArtId::LaserHorizontal, true, false, false); }};
+}
+Prefab LaserVertical() {
+    return Prefab{"LaserVertical", [] { return BuildLaser("LaserVertical", ArtId::LaserVertical, false, true, false); }};
+}
+Prefab LaserCross() {
+    return Prefab{"LaserCross", [] { return BuildLaser("LaserCross", ArtId::LaserCross, false, false, true); }};
+}
+
+Prefab PlusBall() {
+    return Prefab{"PlusBall", [] {
+                      GameObject* go = GameObject::Create("PlusBall");
+                      go->layer = Layers::Special;
+                      go->AddComponent<ItemPlusBall>();
+                      AddTriggerCircle(go, TS::kSpecialRadius);
+                      GameObject* pic = Child(go, "Picture");
+                      AddSprite(pic, Sprites::Get(ArtId::ExtraBall), {TS::kBrickSize * 0.8f, TS::kBrickSize * 0.8f},
+                                TS::kPlusBallColor, "Board", 0);
+                      AddIdlePulse(pic->AddComponent<Animator>(), 0.85f, 1.05f, 0.9f);
+                      return go;
+                  }};
+}
+
+Prefab Xoay() {
+    return Prefab{"Xoay", [] {
+                      GameObject* go = GameObject::Create("Xoay");
+                      go->layer = Layers::Rotator;
+                      go->AddComponent<ItemXoay>();
+                      AddTriggerCircle(go, TS::kSpecialRadius);
+                      GameObject* pic = Child(go, "Inside");
+                      AddSprite(pic, Sprites::Get(ArtId::Rotator), {TS::kBrickSize * 0.9f, TS::kBrickSize * 0.9f},
+                                TS::kXoayColor, "Board", 0);
+                      pic->AddComponent<InsideItemXoay>();
+                      return go;
+                  }};
+}
+
+Prefab EffectBoomHorizontal() {
+    return Prefab{"EffectBoomHorizontal", [] { return BuildBlastLine("EffectBoomHorizontal", false); }};
+}
+Prefab EffectBoomVertical() {
+    return Prefab{"EffectBoomVertical", [] { return BuildBlastLine("EffectBoomVertical", true); }};
+}
+Prefab EffectBoomSquare() {
+    return Prefab{"EffectBoomSquare", [] {
+                      GameObject* go = GameObject::Create("EffectBoomSquare");
+                      go->layer = Layers::Blast;
+                      AddTriggerBox(go, {TS::kSquareBlastSize, TS::kSquareBlastSize});
+                      auto* off = go->AddComponent<OffGameObject>();
+                      off->offTime = true;
+                      off->timeOff = TS::kBlastSeconds;
+                      GameObject* fx = Child(go, "Burst");
+                      const float s = TS::kSquareBlastSize;
+                      AddSprite(fx, Sprites::Get(ArtId::Glow), {s * 1.3f, s * 1.3f}, TS::kBlastColor, "Effects", 0);
+                      GameObject* ring = Child(fx, "Ring");
+                      AddSprite(ring, Sprites::Get(ArtId::Ring), {s, s}, Color::white(), "Effects", 1);
+                      auto* anim = fx->AddComponent<Animator>();
+                      AnimationClip clip;
+                      clip.duration = TS::kBlastSeconds;
+                      clip.Scale(0, {0.4f, 0.4f, 1}).Scale(TS::kBlastSeconds, {1.15f, 1.15f, 1});
+                      clip.Alpha(0, 1).Alpha(TS::kBlastSeconds, 0);
+                      anim->AddState("burst", std::move(clip));
+                      return go;
+                  }};
+}
+Prefab EffectLazerHorizontal() {
+    return Prefab{"EffectLazerHorizontal", [] { return BuildBeam("EffectLazerHorizontal", false); }};
+}
+Prefab EffectLazerVertical() {
+    return Prefab{"EffectLazerVertical", [] { return BuildBeam("EffectLazerVertical", true); }};
+}
+
+Prefab Broken() {
+    return Prefab{"Broken", [] {
+                      GameObject* go = GameObject::Create("Broken");
+                      go->AddComponent<BrokenControl>();
+                      // Shards fly out from the brick, spin and fade well within the debris' second.
+                      for (int i = 0; i < TS::kShardCount; ++i) {
+                          float a = (float(i) + 0.35f * float(i % 2)) / float(TS::kShardCount) * 2 * Mathf::PI;
+                          float reach = TS::kShardReach * (0.7f + 0.3f * float((i * 7) % 3) / 2.0f);
+                          Vector3 to(std::cos(a) * reach, std::sin(a) * reach, 0);
+                          GameObject* shard = Child(go, "Shard");
+                          float s = TS::kShardSize * (i % 3 == 0 ? 1.3f : 1.0f);
+                          AddSprite(shard, Sprites::Get(i % 2 ? ArtId::Solid : ArtId::SoftDot), {s, s},
+                                    TS::kBrickColors[(i * 3) % 8], "Effects", 0);
+                          auto* anim = shard->AddComponent<Animator>();
+                          AnimationClip clip;
+                          clip.duration = TS::kShardSeconds;
+                          clip.Position(0, {}).Position(TS::kShardSeconds, to);
+                          clip.Rotation(0, 0).Rotation(TS::kShardSeconds, i % 2 ? 240.0f : -240.0f);
+                          clip.Scale(0, {1, 1, 1}).Scale(TS::kShardSeconds, {0.3f, 0.3f, 1});
+                          clip.Alpha(0, 1).Alpha(TS::kShardSeconds * 0.6f, 0.8f).Alpha(TS::kShardSeconds, 0);
+                          anim->AddState("fly", std::move(clip));
+                      }
+                      return go;
+                  }};
+}
+
+Prefab EffectPlusBall() {
+    return Prefab{"EffectPlusBall", [] {
+                      GameObject* go = GameObject::Create("EffectPlusBall");
+                      auto* off = go->AddComponent<OffGameObject>();
+                      off->offTime = true;
+                      off->timeOff = TS::kPlusBallEffectSeconds;
+                      const float t = TS::kPlusBallEffectSeconds;
+                      GameObject* ring = Child(go, "Ring");
+                      AddSprite(ring, Sprites::Get(ArtId::Ring), {TS::kBrickSize, TS::kBrickSize}, TS::kPlusBallColor,
+                                "Effects", 0);
+                      AnimationClip grow;
+                      grow.duration = t;
+                      grow.Scale(0, {0.4f, 0.4f, 1}).Scale(t, {1.8f, 1.8f, 1});
+                      grow.Alpha(0, 1).Alpha(t, 0);
+                      ring->AddComponent<Animator>()->AddState("grow", std::move(grow));
+                      GameObject* label = Child(go, "Label");
+                      AddText(label, TS::kBrickFontSize, TS::kPlusBallColor, "Effects", 1)->SetText("+1");
+                      AnimationClip rise;
+                      rise.duration = t;
+                      rise.Position(0, {0, 0.1f, 0}).Position(t, {0, 0.7f, 0});
+                      rise.Alpha(0, 1).Alpha(t * 0.6f, 1).Alpha(t, 0);
+                      label->AddComponent<Animator>()->AddState("rise", std::move(rise));
+                      return go;
+                  }};
+}
+
+Prefab EffectStart() {
+    return Prefab{"EffectStart", [] {
+                      GameObject* go = GameObject::Create("EffectStart");
+                      GameObject* glow = Child(go, "glow");
+                      AddSprite(glow, Sprites::Get(ArtId::Glow), {4, 4}, TS::kBallGlow, "Effects", 0);
+                      GameObject* ring = Child(go, "ring");
+                      AddSprite(ring, Sprites::Get(ArtId::Ring), {2, 2}, Color::white(), "Effects", 1);
+                      GameObject* ring2 = Child(go, "ring2");
+                      AddSprite(ring2, Sprites::Get(ArtId::Ring), {2, 2}, TS::kBrickColors[6], "Effects", 1);
+                      // Before the animation poses them, nothing shows.
+                      glow->transform->SetLocalScale({0, 0, 1});
+                      ring->transform->SetLocalScale({0, 0, 1});
+                      ring2->transform->SetLocalScale({0, 0, 1});
+
+                      SkeletonAnimationData data;
+                      AnimationClip g;
+                      g.duration = 1.4f;
+                      g.Scale(0, {0.3f, 0.3f, 1}).Scale(0.5f, {1.2f, 1.2f, 1}).Scale(1.4f, {1.6f, 1.6f, 1});
+                      g.Alpha(0, 0).Alpha(0.25f, 0.7f).Alpha(1.4f, 0);
+                      data.tracks.push_back({"glow", g});
+                      AnimationClip r;
+                      r.duration = 0.9f;
+                      r.Scale(0, {0.1f, 0.1f, 1}).Scale(0.9f, {3.2f, 3.2f, 1});
+                      r.Alpha(0, 1).Alpha(0.9f, 0);
+                      data.tracks.push_back({"ring", r});
+                      AnimationClip r2;
+                      r2.duration = 1.3f;
+                      r2.Scale(0, {0, 0, 1}).Scale(0.35f, {0.1f, 0.1f, 1}).Scale(1.3f, {2.6f, 2.6f, 1});
+                      r2.Alpha(0, 0).Alpha(0.35f, 1).Alpha(1.3f, 0);
+                      data.tracks.push_back({"ring2", r2});
+
+                      auto* player = go->AddComponent<SkeletonAnimation>();
+                      player->AddAnimation(TS::kStartAnimation, std::move(data));
+                      auto* fx = go->AddComponent<::EffectStart>();
+                      fx->skeletonAnimation = player;
+                      fx->anim = TS::kStartAnimation;
+                      return go;
+                  }};
+}
+
+Prefab EffectTouchSquare() {
+    return Prefab{"EffectTouchSquare", [] { return BuildTouchFlash("EffectTouchSquare", Shape::Square); }};
+}
+Prefab EffectTouchTgbl() {
+    return Prefab{"EffectTouchTgbl", [] { return BuildTouchFlash("EffectTouchTgbl", Shape::TriBL); }};
+}
+Prefab EffectTouchTgbr() {
+    return Prefab{"EffectTouchTgbr", [] { return BuildTouchFlash("EffectTouchTgbr", Shape::TriBR); }};
+}
+Prefab EffectTouchTgtl() {
+    return Prefab{"EffectTouchTgtl", [] { return BuildTouchFlash("EffectTouchTgtl", Shape::TriTL); }};
+}
+Prefab EffectTouchTgtr() {
+    return Prefab{"EffectTouchTgtr", [] { return BuildTouchFlash("EffectTouchTgtr", Shape::TriTR); }};
+}
+
+void Assign(ObjectPoolerManager& m) {
+    m.squarePrefab = Square();
+    m.ballPrefab = Ball();
+    m.triangleBottomLeftPrefab = TriangleBottomLeft();
+    m.triagleBottomRightPrefab = TriangleBottomRight();
+    m.triagleTopLeftPrefab = TriangleTopLeft();
+    m.triagleTopRightPrefab = TriangleTopRight();
+    m.squareHorizontalBomPrefab = SquareHorizontalBom();
+    m.squareVerticalBomPrefab = SquareVerticalBom();
+    m.squareCrossBomPrefab = SquareCrossBom();
+    m.squareSquareBomPrefab = SquareSquareBom();
+    m.laserHorizontalPrefab = LaserHorizontal();
+    m.laserVerticalPrefab = LaserVertical();
+    m.laserCrossPrefab = LaserCross();
+    m.plusBallPrefab = PlusBall();
+    m.xoayPrefab = Xoay();
+    m.effectBoomHorizontalPrefab = EffectBoomHorizontal();
+    m.effectBoomVerticalPrefab = EffectBoomVertical();
+    m.effectBoomSquarePrefab = EffectBoomSquare();
+    m.effectLazerHorizontalPrefab = EffectLazerHorizontal();
+    m.effectLazerVerticalPrefab = EffectLazerVertical();
+    m.brokenPrefab = Broken();
+    m.effectPlusBallPrefab = EffectPlusBall();
+    m.effectStartPrefab = EffectStart();
+    m.effectTouchSquarePrefab = EffectTouchSquare();
+    m.effectTouchTgblPrefab = EffectTouchTgbl();
+    m.effectTouchTgbrPrefab = EffectTouchTgbr();
+    m.effectTouchTgtlPrefab = EffectTouchTgtl();
+    m.effectTouchTgtrPrefab = EffectTouchTgtr();
+}
+
+}  // namespace Templates
