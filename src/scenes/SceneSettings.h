@@ -100,3 +100,46 @@ constexpr float kContinueSeconds = 5;       // countdown of the continue offer
 }  // namespace SceneSettings
 
 // --- templates of the board's pieces (written with the templates) -------------------------
+// ==== Board templates (pieces helper) ========================================================
+// Tunables of the 28 piece templates in src/scenes/Templates.cpp.
+namespace TemplateSettings {
+constexpr float kBrickSize = 0.68f;         // side of a brick, world units (cell pitch 0.75)
+constexpr float kBallRadius = SceneSettings::kBallRadius;  // world units (0.1)
+constexpr float kBallForce = 12.0f;         // launch speed, world units per second (x4 at most: 48)
+constexpr int kBakedArtSize = 128;          // pixels of the baked brick and flash pictures
+// The eight brick colours by colour index: red, blue, green, extreme blue, orange, pink,
+// more blue, yellow. Bright, so the dark number reads on every one.
+constexpr Color kBrickColors[8] = {
+    Color::FromRGB(0xFF5468), Color::FromRGB(0x4FA3FF), Color::FromRGB(0x45E08A), Color::FromRGB(0x8F7CFF),
+    Color::FromRGB(0xFFA53D), Color::FromRGB(0xFF6FD2), Color::FromRGB(0x3FE3F0), Color::FromRGB(0xFFE04A)};
+constexpr Color kBrickNumberColor = Color::FromRGB(0x141628);  // number on a coloured brick
+constexpr Color kBombFace = Color::FromRGB(0x2C3052);          // bomb bricks: dark face
+constexpr Color kBombMarking = Color::FromRGB(0xFFB52E);       // bomb arrows and lines
+constexpr Color kBombNumberColor = Color::FromRGB(0xFFFFFF);
+constexpr float kTextCharacterSize = 0.1f;  // a font size of 30 is 0.3 world units high
+constexpr int kBrickFontSize = 30;          // number on a square brick
+constexpr int kTriangleFontSize = 22;       // number on a triangle brick
+constexpr Color kBallCore = Color::FromRGB(0xF4FDFF);
+constexpr Color kBallGlow = Color::FromRGB(0x38E1FF, 0.55f);
+constexpr float kFlashOpacity = 0.65f;      // touch flash picture's opacity
+constexpr float kFlashSeconds = 0.2f;       // touch flash fade (after its 0.1 s at full size)
+constexpr float kRowLength = 6.8f;          // blasts and beams across the board (walls at +/-3.4)
+constexpr float kColumnLength = 11.5f;      // centred on y = 0.59: from below the bottom line to above the top row
+constexpr float kBlastThickness = 0.5f;     // reaches its own row or column only (pitch 0.75)
+constexpr float kSquareBlastSize = 1.5f;    // the 3 x 3 square around a bomb
+constexpr float kBlastSeconds = 0.3f;       // a blast stays active this long
+constexpr Color kBlastColor = Color::FromRGB(0xFF8A1F);
+constexpr float kBeamThickness = 0.3f;      // laser beams
+constexpr float kBeamSeconds = 0.2f;
+constexpr Color kLaserColor = Color::FromRGB(0xFF3B6B);
+constexpr float kSpecialRadius = 0.25f;     // trigger of lasers, pickups and rotators
+constexpr Color kPlusBallColor = Color::FromRGB(0x6BFF9A);
+constexpr Color kXoayColor = Color::FromRGB(0xFFC43D);
+constexpr float kPlusBallEffectSeconds = 0.5f;
+constexpr int kShardCount = 8;              // debris of a broken brick
+constexpr float kShardSize = 0.14f;
+constexpr float kShardReach = 0.7f;         // world units a shard flies
+constexpr float kShardSeconds = 0.55f;
+constexpr const char* kStartAnimation = "start";  // the level-start effect's animation
+}  // namespace TemplateSettings
+// ==== end of board templates ===================================================================
