@@ -35,6 +35,10 @@ public:
     void OffSound();
     void OnSound();
 
+    // Hears the name of every sound an operation plays ("boom", "touch_item", ...): the
+    // bot's log and the tests listen here. A plain function, so playing allocates nothing.
+    static inline void (*onPlay)(const char* sound) = nullptr;
+
     // Plays through the instance when there is one (pieces call these).
     static void TouchItem() { if (auto* s = instance()) s->PlaySoundTouchItem(); }
     static void Boom() { if (auto* s = instance()) s->PlaySoundBoom(); }
@@ -43,5 +47,8 @@ public:
     void Start() override;
 
 private:
+    static void Played(const char* sound) {
+        if (onPlay) onPlay(sound);
+    }
     static inline Weak<ControlSound> instance_;
 };
