@@ -31,7 +31,10 @@ constexpr float kBallRadius = 0.1f;
 // --- frame of the board (world) -----------------------------------------------------------
 constexpr float kWallInnerX = 3.4f;      // inner faces of the side walls at x = +/-3.4
 constexpr float kWallThickness = 0.3f;
-constexpr float kFloorTop = kLaunchLineY - kBallRadius;  // a resting ball sits on the launch line
+// The floor lies a little below a ball resting on the launch line: a ball launched from the
+// line must not start in contact with it.
+constexpr float kFloorGap = 0.05f;
+constexpr float kFloorTop = kLaunchLineY - kBallRadius - kFloorGap;
 constexpr float kFloorThickness = 0.3f;
 // The bottom line: a thin trigger about three board steps below row 0. A brick of row 0
 // survives two advances and reaches it at the third.

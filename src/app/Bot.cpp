@@ -1,0 +1,205 @@
+#include "app/Bot.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "pieces/Layers.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
+#include "platform/ui/UI.h"
+#include "play/GameControll.h"
+#include "screens/ControlEndgame.h"
+#include "store/GameConfig.h"
+
+namespace {
+constexpr float kAimLength = 40;       // world units followed by the look-ahead
+constexpr float kMinAngle = 12;        // degrees above the launch line
+constexpr float kPressRise = 0.9f;     // the press lies this far above the launch point
+constexpr float kDragRise = 1.8f;      // and the drag this far
+constexpr float kFieldHalfWidth = 3.55f;  // presses stay over the board
+constexpr float kBottomGrace = 1.0f;   // seconds the bottom line gets to open its panel
+constexpr int kBrickMask = 1 << Layers::Brick;
+constexpr int kAimMask = 1 << Layers::Aim;
+constexpr int kSpecialMask = 1 << Layers::Special;
+
+bool Active(GameObject* go) { return go && go->activeInHierarchy(); }
+}  // namespace
+
+Bot* Bot::Spawn() {
+    GameObject* go = GameObject::Create("Bot");
+    DontDestroyOnLoad(go);
+    return go->AddComponent<Bot>();
+}
+
+Vector2 Bot::ScreenToWindow(Vector2 screen) {
+    RenderSystem* render = RenderSystem::Instance();
+    if (!render || render->headless()) return screen;
+    Vector2 k = render->pixelScale();
+    return {screen.x / (k.x > 0 ? k.x : 1), screen.y / (k.y > 0 ? k.y : 1)};
+}
+
+Vector2 Bot::ToWindow(Vector2 world) {
+    Camera* cam = Camera::main();
+    if (!cam) return {};
+    Vector3 s = cam->WorldToScreenPoint({world.x, world.y, 0});
+    return ScreenToWindow({s.x, s.y});
+}
+
+float Bot::Evaluate(Vector2 launch, Vector2 d) const {
+    Vector2 pos = launch;
+    Vector2 dir = d;
+    float left = kAimLength;
+    float bonus = 0;
+    for (int bounce = 0; bounce <= reflections; ++bounce) {
+        RaycastHit2D hit = Physics2D::Raycast(pos, dir, left, kBrickMask | kAimMask);
+        float reach = hit ? hit.distance : left;
+        // Pickups on the way are worth a ball each.
+        for (const RaycastHit2D& s : Physics2D::RaycastAll(pos, dir, reach, kSpecialMask)) {
+            (void)s;
+            bonus += 3;
+        }
+        if (!hit) return bonus;
+        if (hit.collider->gameObject->layer == Layers::Brick) {
+            float lowness = 4.0f - hit.point.y;  // 0 at the ceiling, about 8 at the bottom line
+            float crowd = float(Physics2D::OverlapCircleAll(hit.point, 0.8f, kBrickMask).size());
+            return 10 + 2 * lowness + 1.5f * crowd + bonus - 3.0f * float(bounce);
+        }
+        if (hit.collider->gameObject->CompareTag("bottom")) return bonus;
+        left -= hit.distance;
+        if (left <= 0) return bonus;
+        pos = hit.point + 0.02f * hit.normal;
+        dir = Vector2::Reflect(dir, hit.normal).normalized();
+    }
+    return bonus + 1;
+}
+
+Vector2 Bot::ChooseAim(Vector2 launch) {
+    Vector2 best(0, 1);
+    float bestValue = -1;
+    for (int i = 0; i < angleCount; ++i) {
+        float deg = kMinAngle + (180 - 2 * kMinAngle) * float(i) / float(angleCount - 1);
+        Vector2 d(std::cos(deg * Mathf::Deg2Rad), std::sin(deg * Mathf::Deg2Rad));
+        // The press must land over the board.
+        float x = launch.x + d.x * (kDragRise / d.y);
+        if (std::fabs(x) > kFieldHalfWidth) continue;
+        float v = Evaluate(launch, d) + Random::Range(0.0f, 1.5f);
+        if (v > bestValue) {
+            bestValue = v;
+            best = d;
+        }
+    }
+    return best;
+}
+
+bool Bot::BricksAtBottomLine() const {
+    GameObject* line = GameObject::Find("BottomLine");
+    if (!line) return false;
+    auto* box = line->GetComponent<BoxCollider2D>();
+    if (!box) return false;
+    Bounds b = box->bounds();
+    return !Physics2D::OverlapBoxAll({b.center.x, b.center.y}, {b.size.x, b.size.y}, 0, kBrickMask).empty();
+}
+
+bool Bot::PressButton(GameObject* button) {
+    if (!Active(button)) return false;
+    auto* rt = button->GetComponent<RectTransform>();
+    if (!rt) return false;
+    buttonAt = ScreenToWindow(rt->screenRect().center());
+    Input::InjectPointerDown(buttonAt);
+    buttonHeld = true;
+    return true;
+}
+
+void Bot::Finish(const char* result) {
+    GameControll* gc = play.get();
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "{\"level\": %d, \"result\": \"%s\", \"turns\": %d, \"score\": %d, \"stars\": %d, \"seconds\": %d}",
+                  level, result, turns, gc ? gc->score : 0, gc ? gc->star : 0,
+                  RoundHalfEven(Time::time - playStart));
+    resultJson = line;
+    finished = true;
+}
+
+void Bot::Update() {
+    if (finished) return;
+    if (buttonHeld) {  // a button press is released one frame later
+        Input::InjectPointerUp(buttonAt);
+        buttonHeld = false;
+        return;
+    }
+    GameControll* gc = GameControll::instane.get();
+    if (!gc) return;
+    if (gc != play.get()) {  // a new scene's controller: a play starts
+        play = gc;
+        level = GameConfig::levelPlaying;
+        playStart = Time::time;
+        phase = Phase::Idle;
+    }
+    if (level != GameConfig::levelPlaying) level = GameConfig::levelPlaying;
+
+    // The end of the play.
+    if (Active(gc->panelEndgame)) {
+        Finish(ControlEndgame::win ? "won" : "lost");
+        return;
+    }
+    if (Active(gc->panelContinue)) {
+        GameObject* button = nullptr;
+        if (acceptContinue && !continueUsed) {
+            continueUsed = true;
+            button = GameObject::Find("ButtonContinue");
+        } else {
+            button = GameObject::Find("ButtonClose");
+        }
+        if (!PressButton(button)) Finish("lost");
+        return;
+    }
+    if (BricksAtBottomLine()) {
+        if (bottomSince < 0) bottomSince = Time::time;
+        if (Time::time - bottomSince > kBottomGrace) Finish("lost");
+        return;
+    }
+    bottomSince = -1;
+    if (Time::time - playStart > timeLimit) {
+        Finish("timeout");
+        return;
+    }
+    if (Time::timeScale == 0) return;
+
+    switch (phase) {
+        case Phase::Idle: {
+            if (!gc->endTurn) return;
+            Vector2 launch = gc->posBallFirst;
+            Vector2 d = ChooseAim(launch);
+            Vector2 press = launch + d * (kPressRise / d.y);
+            dragTo = launch + d * (kDragRise / d.y);
+            Input::InjectPointerDown(ToWindow(press));
+            phase = Phase::Pressed;
+            return;
+        }
+        case Phase::Pressed:
+            Input::InjectPointerMove(ToWindow(dragTo));
+            phase = Phase::Dragged;
+            return;
+        case Phase::Dragged:
+            Input::InjectPointerUp(ToWindow(dragTo));
+            phase = Phase::Released;
+            waitFrames = 0;
+            return;
+        case Phase::Released:
+            // The volley starts at the release; a release that fired nothing is tried again.
+            if (!gc->endTurn) {
+                ++turns;
+                phase = Phase::Flying;
+            } else if (++waitFrames > 5) {
+                phase = Phase::Idle;
+            }
+            return;
+        case Phase::Flying:
+            if (gc->endTurn) phase = Phase::Idle;
+            return;
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Our own player (--bot). It plays every turn through the real pointer path: a press on the
+// touch area, a drag and a release, in window pixels. Its aim comes from a cheap look-ahead:
+// for a few dozen angles it follows the aim ray through a couple of reflections and prefers
+// the angles that reach low bricks with many neighbours. When the play ends it writes one
+// JSON line with the outcome.
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+class GameControll;
+class GameObject;
+
+class Bot : public Component {
+public:
+    static inline bool finished = false;    // the play has ended (or timed out)
+    // {"level": N, "result": "won" | "lost" | "timeout", "turns": T, "score": S, "stars": K, "seconds": G}
+    static inline std::string resultJson;
+    static inline bool acceptContinue = false;  // --bot-continue: take the continue offer
+    static void ResetStatics() {
+        finished = false;
+        resultJson.clear();
+        acceptContinue = false;
+    }
+    // A bot on an object that survives scene loads.
+    static Bot* Spawn();
+
+    float timeLimit = 1200;  // game seconds a play may last before it counts as a timeout
+    int angleCount = 48;     // directions tried by the look-ahead
+    int reflections = 2;     // reflections followed after the first hit
+
+    // The look-ahead's choice from the launch point (unit vector, pointing up).
+    Vector2 ChooseAim(Vector2 launch);
+    // Value of one direction (higher is better; 0 for a shot that reaches no brick).
+    float Evaluate(Vector2 launch, Vector2 direction) const;
+
+    void Update() override;
+
+private:
+    enum class Phase { Idle, Pressed, Dragged, Released, Flying };
+    void Finish(const char* result);
+    bool PressButton(GameObject* button);
+    bool BricksAtBottomLine() const;
+    static Vector2 ToWindow(Vector2 world);
+    static Vector2 ScreenToWindow(Vector2 screen);
+
+    Phase phase = Phase::Idle;
+    Weak<GameControll> play;  // the controller of the play being watched
+    int level = 0;
+    int turns = 0;
+    float playStart = 0;
+    float bottomSince = -1;   // game time a brick was first seen at the bottom line
+    int waitFrames = 0;
+    Vector2 dragTo;
+    bool continueUsed = false;
+    bool buttonHeld = false;
+    Vector2 buttonAt;
+};

@@ -1,0 +1,448 @@
+// The play scene (build index 1), built in code: camera, board and its frame, the pools, the
+// controller with its markers and preview, the HUD, the aiming controls and the panels.
+#include <string>
+
+#include "ads/RemoteSettings.h"
+#include "pieces/Bounds.h"
+#include "pieces/ControlSound.h"
+#include "pieces/Effects.h"
+#include "pieces/Layers.h"
+#include "pieces/ObjectPoolerManager.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
+#include "platform/ui/UI.h"
+#include "play/GameControll.h"
+#include "scenes/SceneSettings.h"
+#include "scenes/Scenes.h"
+#include "scenes/Templates.h"
+#include "screens/BackDeviceGame.h"
+#include "screens/ControlContinue.h"
+#include "screens/ControlEndgame.h"
+#include "screens/SettingPause.h"
+#include "services/MoreAppController.h"
+
+namespace S = SceneSettings;
+
+namespace {
+
+// The balls' shared material (the slider path sets its bounciness).
+PhysicsMaterial2D ballMaterial{1, 0};
+
+Color Rgb(uint32_t c, float a = 1) { return Color::FromRGB(c, a); }
+
+// --- world pieces -------------------------------------------------------------------------
+
+SpriteRenderer* AddSprite(GameObject* go, ArtId art, Vector2 size, Color color, const char* layer, int order = 0) {
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->SetSprite(Sprites::Get(art));
+    sr->SetSize(size);
+    sr->SetColor(color);
+    sr->SetSortingLayerName(layer);
+    sr->SetSortingOrder(order);
+    return sr;
+}
+
+GameObject* WorldObject(const char* name, Vector2 at, Transform* parent = nullptr) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform->SetPosition({at.x, at.y, 0});
+    return go;
+}
+
+// A solid frame piece: on the aim layer, so the aim ray stops at it and balls bounce off it.
+GameObject* FramePiece(const char* name, Vector2 centre, Vector2 size, uint32_t color) {
+    GameObject* go = WorldObject(name, centre);
+    go->layer = Layers::Aim;
+    go->AddComponent<BoxCollider2D>()->SetSize(size);
+    AddSprite(go, ArtId::Solid, size, Rgb(color), "Background", 1);
+    return go;
+}
+
+GameObject* Wall(const char* name, Vector2 centre, Vector2 size) {
+    GameObject* go = FramePiece(name, centre, size, S::kWallColor);
+    auto* anim = go->AddComponent<Animator>();
+    anim->AddState("idle", AnimationClip{});
+    AnimationClip flicker;
+    flicker.duration = S::kWallFlickerSeconds;
+    flicker.Alpha(0, 1).Alpha(S::kWallFlickerSeconds * 0.4f, 0.35f).Alpha(S::kWallFlickerSeconds, 1);
+    anim->AddState("wallFlicker", flicker);
+    go->AddComponent<WallControl>()->anim = anim;
+    return go;
+}
+
+GameObject* TriggerArea(const char* name, int layer, Vector2 centre, Vector2 size) {
+    GameObject* go = WorldObject(name, centre);
+    go->layer = layer;
+    auto* box = go->AddComponent<BoxCollider2D>();
+    box->SetSize(size);
+    box->SetTrigger(true);
+    return go;
+}
+
+LineRenderer* PreviewLine(const char* name, Transform* parent) {
+    GameObject* go = GameObject::Create(name, parent);
+    auto* lr = go->AddComponent<LineRenderer>();
+    lr->SetPositionCount(2);
+    lr->SetPosition(0, {0, S::kLaunchLineY, 0});
+    lr->SetPosition(1, {0, S::kLaunchLineY, 0});
+    lr->SetWidth(S::kPreviewWidth, S::kPreviewWidth);
+    lr->SetColor(Rgb(S::kPreviewColor, S::kPreviewAlpha), Rgb(S::kPreviewColor, S::kPreviewEndAlpha));
+    lr->SetDotted(true);
+    lr->SetDotSpacing(S::kPreviewSpacing);
+    lr->SetDotSprite(Sprites::Get(ArtId::Circle));
+    lr->SetSortingLayerName("Effects");
+    lr->SetEnabled(false);
+    return lr;
+}
+
+// A ball picture with an "x" count label beside it.
+GameObject* BallImage(const char* name, TextMesh*& label, Transform* parent) {
+    GameObject* go = WorldObject(name, {0, S::kLaunchLineY}, parent);
+    float d = 2 * S::kBallRadius;
+    AddSprite(go, ArtId::Glow, {d * 3, d * 3}, Rgb(0x38e1ff, 0.35f), "Balls", 0);
+    GameObject* core = GameObject::Create("core", go->transform);
+    AddSprite(core, ArtId::Circle, {d, d}, Rgb(S::kBallColor), "Balls", 1);
+    GameObject* text = GameObject::Create(std::string(name) + " label", go->transform);
+    text->transform->SetLocalPosition({0, -0.3f, 0});
+    label = text->AddComponent<TextMesh>();
+    label->SetText("x0");
+    label->SetFontSize(30);
+    label->SetCharacterSize(S::kBallLabelSize);
+    label->SetColor(Rgb(S::kTextColor));
+    label->SetSortingLayerName("Balls");
+    label->SetSortingOrder(2);
+    return go;
+}
+
+// --- UI pieces ----------------------------------------------------------------------------
+
+// Places an element by its centre: x from the screen's middle, y from the bottom (canvas units).
+void Place(GameObject* go, float x, float y, float w, float h) {
+    go->GetComponent<RectTransform>()->Place({0.5f, 0}, {0.5f, 0}, {x, y}, {w, h});
+}
+
+Image* MakeImage(const char* name, Transform* parent, ArtId art, Color color, bool takesPointer = false) {
+    GameObject* g = UI::CreateElement(name, parent);
+    auto* img = g->AddComponent<Image>();
+    img->SetSprite(Sprites::Get(art));
+    img->SetColor(color);
+    img->SetRaycastTarget(takesPointer);
+    return img;
+}
+
+Text* MakeText(const char* name, Transform* parent, const std::string& text, int size, Color color,
+               TextAnchor align = TextAnchor::MiddleCenter) {
+    GameObject* g = UI::CreateElement(name, parent);
+    auto* t = g->AddComponent<Text>();
+    t->SetText(text);
+    t->SetFontSize(size);
+    t->SetAlignment(align);
+    t->SetColor(color);
+    t->SetRaycastTarget(false);
+    t->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    return t;
+}
+
+// A rounded button with a label, or with an icon when `icon` is given.
+Button* MakeButton(const char* name, Transform* parent, const std::string& label, Color color,
+                   ArtId icon = ArtId::Count) {
+    Image* face = MakeImage(name, parent, ArtId::RoundedSquare, color, true);
+    auto* button = face->gameObject->AddComponent<Button>();
+    if (icon != ArtId::Count) {
+        Image* glyph = MakeImage("icon", face->transform, icon, Rgb(S::kTextColor));
+        glyph->rectTransform()->Stretch(22);
+    } else {
+        Text* t = MakeText("label", face->transform, label, 48, Rgb(S::kTextColor));
+        t->rectTransform()->Stretch(0);
+    }
+    return button;
+}
+
+// A full-screen panel: a dim layer that takes the pointer, and a box in the middle.
+GameObject* MakePanel(const char* name, Transform* root, Transform*& box) {
+    Image* dim = MakeImage(name, root, ArtId::Solid, Color(0, 0, 0, S::kDimAlpha), true);
+    dim->rectTransform()->Stretch(0);
+    Image* face = MakeImage("box", dim->transform, ArtId::RoundedSquare, Rgb(S::kPanelColor));
+    face->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {S::kPanelWidth, S::kPanelHeight});
+    box = face->transform;
+    dim->gameObject->SetActive(false);
+    return dim->gameObject;
+}
+
+void PlaceInBox(GameObject* go, float x, float y, float w, float h) {
+    go->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, {w, h});
+}
+
+float CanvasY(float worldY) { return 960 + worldY * S::kCanvasPerUnit; }
+
+// Collision matrix of the play scene: only these pairs of layers meet.
+void SetLayerMatrix() {
+    using namespace Layers;
+    const int pairs[][2] = {
+        {Ball, Brick},     {Ball, Special},      {Ball, Aim},          {Ball, Rotator},
+        {Brick, Blast},    {Brick, Clearing},    {Brick, LaserBeam},   {Brick, S::kLayerBounds},
+        {Special, Clearing}, {Rotator, Clearing},
+    };
+    for (int a = 0; a < 32; ++a)
+        for (int b = 0; b < 32; ++b) Physics2D::IgnoreLayerCollision(a, b, true);
+    for (auto& p : pairs) Physics2D::IgnoreLayerCollision(p[0], p[1], false);
+}
+
+}  // namespace
+
+void BuildPlayScene() {
+    SetLayerMatrix();
+
+    // Camera.
+    GameObject* camGo = WorldObject("Main Camera", {0, 0});
+    camGo->tag = "MainCamera";
+    camGo->transform->SetPosition({0, 0, -10});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->SetOrthographicSize(S::kCameraSize);
+    cam->SetBackgroundColor(Rgb(S::kBackdrop));
+    camGo->AddComponent<AutoResize>()->expectedFieldWidth = S::kFieldHalfWidth;
+
+    // Services of the scene.
+    GameObject* services = GameObject::Create("Services");
+    services->AddComponent<RemoteSettingsHandler>();
+    services->AddComponent<BackDeviceGame>();
+    services->AddComponent<MoreAppController>();
+    if (!ControlSound::instance()) {
+        GameObject* sound = GameObject::Create("ControlSound");
+        sound->AddComponent<ControlSound>();
+        DontDestroyOnLoad(sound);
+    }
+
+    // The board and its frame.
+    const float boardHeight = S::kBoardTop - S::kFloorTop;
+    GameObject* board = WorldObject("Board", {0, (S::kBoardTop + S::kFloorTop) / 2});
+    AddSprite(board, ArtId::Solid, {2 * S::kWallInnerX, boardHeight}, Rgb(S::kBoardColor), "Background", 0);
+    const float wallHeight = S::kBoardTop - S::kFloorTop + 2 * S::kWallThickness + S::kFloorThickness;
+    const float wallY = (S::kBoardTop + S::kWallThickness + S::kFloorTop - S::kFloorThickness) / 2;
+    const float wallX = S::kWallInnerX + S::kWallThickness / 2;
+    Wall("WallLeft", {-wallX, wallY}, {S::kWallThickness, wallHeight});
+    Wall("WallRight", {wallX, wallY}, {S::kWallThickness, wallHeight});
+    Wall("WallTop", {0, S::kBoardTop + S::kWallThickness / 2}, {2 * (S::kWallInnerX + S::kWallThickness), S::kWallThickness});
+    GameObject* floor = FramePiece("Floor", {0, S::kFloorTop - S::kFloorThickness / 2},
+                                   {2 * S::kWallInnerX, S::kFloorThickness}, S::kFloorColor);
+    floor->tag = kTagBottom;
+    GameObject* launchLine = WorldObject("LaunchLine", {0, S::kFloorTop + 0.004f});
+    AddSprite(launchLine, ArtId::Solid, {2 * S::kWallInnerX, 0.008f}, Rgb(S::kLaunchLineColor), "Background", 2);
+
+    TriggerArea("ClearingArea", Layers::Clearing, {0, S::kBoardTop + S::kClearingHeight / 2},
+                {2 * (S::kWallInnerX + S::kWallThickness), S::kClearingHeight});
+
+    // Danger warning (a pulsing band) and the two areas of the bottom of the board.
+    GameObject* warningHolder = WorldObject("DangerWarning", {0, 0});
+    GameObject* warning = WorldObject("dangreous", {0, (S::kDangerTop + S::kBottomLineY) / 2}, warningHolder->transform);
+    AddSprite(warning, ArtId::Solid, {2 * S::kWallInnerX, S::kDangerTop - S::kBottomLineY}, Rgb(S::kDangerColor, 0.18f),
+              "Background", 3);
+    auto* pulse = warning->AddComponent<Animator>();
+    AnimationClip pulseClip;
+    pulseClip.duration = 0.8f;
+    pulseClip.loop = true;
+    pulseClip.Alpha(0, 0.08f).Alpha(0.4f, 0.3f).Alpha(0.8f, 0.08f);
+    pulse->AddState("warning", pulseClip);
+    warning->SetActive(false);
+
+    GameObject* bottomLine = TriggerArea("BottomLine", S::kLayerBounds, {0, S::kBottomLineY},
+                                         {2 * S::kWallInnerX, S::kBottomLineHeight});
+    auto* endFail = bottomLine->AddComponent<CheckGameEndFail>();
+    endFail->dangreous = warning;
+    auto* lineDots = bottomLine->AddComponent<LineRenderer>();
+    lineDots->SetPositionCount(2);
+    lineDots->SetPosition(0, {-S::kWallInnerX, S::kBottomLineY, 0});
+    lineDots->SetPosition(1, {S::kWallInnerX, S::kBottomLineY, 0});
+    lineDots->SetWidth(0.05f, 0.05f);
+    lineDots->SetColor(Rgb(S::kBottomLineColor, S::kBottomLineAlpha), Rgb(S::kBottomLineColor, S::kBottomLineAlpha));
+    lineDots->SetDotted(true);
+    lineDots->SetDotSpacing(0.16f);
+    lineDots->SetSortingLayerName("Background");
+    lineDots->SetSortingOrder(4);
+
+    GameObject* dangerZone = TriggerArea("DangerZone", S::kLayerBounds, {0, (S::kDangerTop + S::kDangerBottom) / 2},
+                                         {2 * S::kWallInnerX, S::kDangerTop - S::kDangerBottom});
+    dangerZone->AddComponent<Dangreous>()->showAnim = warning;
+
+    // The board container with its pools.
+    GameObject* pooling = GameObject::Create("ObjectPooling");
+    auto* manager = pooling->AddComponent<ObjectPoolerManager>();
+    Templates::Assign(*manager);
+
+    // The controller, centred on the area of its bricks-in-view test.
+    GameObject* gcGo = WorldObject("GameControll", {0, (S::kCheckAllBottom + S::kCheckAllTop) / 2});
+    auto* gc = gcGo->AddComponent<GameControll>();
+    auto* checkAll = gcGo->AddComponent<BoxCollider2D>();
+    checkAll->SetSize({2 * S::kWallInnerX, S::kCheckAllTop - S::kCheckAllBottom});
+    checkAll->SetTrigger(true);
+    checkAll->SetEnabled(false);  // only its size is used
+    gc->boxCheckAll = checkAll;
+    gc->Xspace = S::kXspace;
+    gc->Yspace = S::kYspace;
+    gc->Xstart = S::kXstart;
+    gc->Ystart = S::kYstart;
+    gc->layerWall = Layers::Mask(Layers::Aim);
+    gc->phyMaterial = &ballMaterial;
+    gc->dangreous = warning;
+    gc->lineRenderer1 = PreviewLine("PreviewLine1", gcGo->transform);
+    gc->lineRenderer2 = PreviewLine("PreviewLine2", gcGo->transform);
+    GameObject* aimMarker = WorldObject("ballDim", {0, 0}, gcGo->transform);
+    AddSprite(aimMarker, ArtId::Circle, {2 * S::kBallRadius, 2 * S::kBallRadius}, Rgb(S::kBallColor, S::kAimMarkerAlpha),
+              "Effects", 1);
+    aimMarker->SetActive(false);
+    gc->ballDim = aimMarker;
+    gc->ballImageStart = BallImage("ballImageStart", gc->txtSllBallStart, gcGo->transform);
+    gc->ballImageEnd = BallImage("ballImageEnd", gc->txtSllBallEnd, gcGo->transform);
+    gc->ballImageEnd->SetActive(false);
+
+    // --- HUD and controls ---
+    GameObject* canvas = UI::CreateCanvas("Canvas");
+    Transform* root = canvas->transform;
+
+    // The touch area over the board, first so every control lies above it.
+    GameObject* touch = UI::CreateElement("TouchArea", root);
+    touch->GetComponent<RectTransform>()->Place({0, 0}, {1, 0}, {0, (CanvasY(S::kFloorTop) - 40 + CanvasY(S::kBoardTop)) / 2},
+                                                {0, CanvasY(S::kBoardTop) - CanvasY(S::kFloorTop) + 40});
+    auto* area = touch->AddComponent<PointerArea>();
+    area->onPointerDown.AddListener([gc](const PointerEventData& e) {
+        gc->pointerScreen = e.position;
+        gc->PointerDown();
+    });
+    area->onDrag.AddListener([gc](const PointerEventData& e) {
+        gc->pointerScreen = e.position;
+        gc->PointerDrag();
+    });
+    area->onPointerUp.AddListener([gc](const PointerEventData& e) {
+        gc->pointerScreen = e.position;
+        gc->PointerUp();
+    });
+    area->onPointerExit.AddListener([gc](const PointerEventData& e) {
+        gc->pointerScreen = e.position;
+        gc->PointerExit();
+    });
+
+    // Title, score, score bar and stars.
+    gc->txtStage = MakeText("txtStage", root, "Level", S::kTitleFont, Rgb(S::kTextColor));
+    Place(gc->txtStage->gameObject, 0, S::kTopBarY, 600, 90);
+    Image* barBack = MakeImage("ScoreBar", root, ArtId::RoundedSquare, Rgb(0x2a3150));
+    Place(barBack->gameObject, 0, S::kScoreBarY, S::kScoreBarWidth, S::kScoreBarHeight);
+    Image* bar = MakeImage("imgRunStar", barBack->transform, ArtId::RoundedSquare, Rgb(S::kAccent));
+    bar->rectTransform()->Stretch(0);
+    bar->SetFillMethod(FillMethod::Horizontal);
+    bar->SetFillAmount(0);
+    gc->imgRunStar = bar;
+    EffectStar* stars[3] = {};
+    const float starAt[3] = {0.05f, 0.7f, 1.0f};  // the bar values of the three stars
+    for (int i = 0; i < 3; ++i) {
+        Image* img = MakeImage(("star" + std::to_string(i + 1)).c_str(), root, ArtId::StarUnlit, Color::white());
+        Place(img->gameObject, -S::kScoreBarWidth / 2 + starAt[i] * S::kScoreBarWidth, S::kScoreBarY, S::kStarSize,
+              S::kStarSize);
+        auto* fx = img->gameObject->AddComponent<EffectStar>();
+        fx->img = img;
+        fx->rectTransform = img->rectTransform();
+        fx->starOn = Sprites::Get(ArtId::StarLit);
+        fx->starOff = Sprites::Get(ArtId::StarUnlit);
+        stars[i] = fx;
+    }
+    gc->effectStar1 = stars[0];
+    gc->effectStar2 = stars[1];
+    gc->effectStar3 = stars[2];
+    gc->txtScore = MakeText("txtScore", root, "0", S::kScoreFont, Rgb(S::kTextColor));
+    Place(gc->txtScore->gameObject, 0, S::kScoreY, 400, 80);
+
+    // Pause, always there.
+    Button* pause = MakeButton("ButtonPause", root, "", Rgb(S::kButtonAltColor), ArtId::IconPause);
+    Place(pause->gameObject, -540 + 90, S::kTopBarY, S::kCornerButton, S::kCornerButton);
+    pause->onClick.Add(gc, &GameControll::ButtonPause);
+
+    // Volley controls: the recall button.
+    GameObject* volley = UI::CreateElement("groupBallComeBack", root);
+    volley->GetComponent<RectTransform>()->Stretch(0);
+    Button* recall = MakeButton("ButtonBallComeBack", volley->transform, "", Rgb(S::kButtonAltColor), ArtId::IconRecall);
+    Place(recall->gameObject, 540 - 90, S::kTopBarY, S::kCornerButton, S::kCornerButton);
+    recall->onClick.Add(gc, &GameControll::ButtonBallComeBack);
+    volley->SetActive(false);
+    gc->groupBallComeBack = volley;
+
+    // Speed-up indicator.
+    Image* x2 = MakeImage("x2", root, ArtId::IconSpeedUp, Rgb(0xff9a3d));
+    Place(x2->gameObject, 540 - 90, S::kTopBarY - 120, 90, 90);
+    Text* x2Label = MakeText("label", x2->transform, "x2", 34, Rgb(0xff9a3d));
+    x2Label->rectTransform()->Place({0.5f, 0}, {0.5f, 0}, {0, -22}, {120, 40});
+    x2->gameObject->SetActive(false);
+    gc->x2 = x2->gameObject;
+
+    // Aiming controls: the slider under the floor.
+    GameObject* aiming = UI::CreateElement("groupShootBall", root);
+    aiming->GetComponent<RectTransform>()->Stretch(0);
+    Image* track = MakeImage("Slider", aiming->transform, ArtId::RoundedSquare, Rgb(0x262d45), true);
+    Place(track->gameObject, 0, S::kSliderY, S::kSliderWidth, S::kSliderHeight * 0.45f);
+    auto* slider = track->gameObject->AddComponent<Slider>();
+    Image* handle = MakeImage("Handle", track->transform, ArtId::Circle, Rgb(S::kBallColor));
+    handle->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {S::kSliderHeight, S::kSliderHeight});
+    slider->SetHandleRect(handle->rectTransform());
+    slider->SetValueWithoutNotify(0.5f);
+    slider->onPointerDown.Add(gc, &GameControll::OnPointerDown);
+    slider->onValueChanged.AddListener([gc](float) { gc->ShootBallBySlider(); });
+    slider->onPointerUp.Add(gc, &GameControll::OnPointerUp);
+    gc->slider = slider;
+    gc->groupShootBall = aiming;
+
+    // Level 1's hint.
+    Text* hint = MakeText("tutorial", root, "Drag up to aim, release to fire", S::kHintFont, Rgb(S::kDimTextColor));
+    Place(hint->gameObject, 0, CanvasY(-3.7f), 900, 70);
+    hint->gameObject->SetActive(false);
+    gc->tutorial = hint->gameObject;
+
+    // --- panels ---
+    Transform* box = nullptr;
+    GameObject* endPanel = MakePanel("panelEndgame", root, box);
+    auto* endgame = endPanel->AddComponent<ControlEndgame>();
+    endgame->txtStatus = MakeText("txtStatus", box, "won", 110, Rgb(S::kAccent));
+    PlaceInBox(endgame->txtStatus->gameObject, 0, 200, 700, 140);
+    endgame->txtStage = MakeText("txtStage", box, "Level - 1", 54, Rgb(S::kTextColor));
+    PlaceInBox(endgame->txtStage->gameObject, 0, 50, 700, 80);
+    Button* next = MakeButton("butNext", box, "Next", Rgb(S::kButtonColor));
+    PlaceInBox(next->gameObject, 0, -200, 420, 130);
+    next->onClick.Add(endgame, &ControlEndgame::ButtonNext);
+    endgame->butNext = next->gameObject;
+    Button* replay = MakeButton("butReplay", box, "Retry", Rgb(S::kButtonColor));
+    PlaceInBox(replay->gameObject, 0, -200, 420, 130);
+    replay->onClick.Add(endgame, &ControlEndgame::ButtonRetry);
+    endgame->butReplay = replay->gameObject;
+    gc->panelEndgame = endPanel;
+    endFail->panelEndgame = endPanel;
+
+    GameObject* continuePanel = MakePanel("panelContinue", root, box);
+    auto* cont = continuePanel->AddComponent<ControlContinue>();
+    cont->panelEndgame = endPanel;
+    cont->timeBuyRubyStart = S::kContinueSeconds;
+    Text* contTitle = MakeText("title", box, "Continue?", 84, Rgb(S::kTextColor));
+    PlaceInBox(contTitle->gameObject, 0, 270, 700, 110);
+    Image* ringBack = MakeImage("ring", box, ArtId::Circle, Rgb(0x2a3150));
+    PlaceInBox(ringBack->gameObject, 0, 80, 190, 190);
+    Image* ring = MakeImage("imgTimeRun", ringBack->transform, ArtId::Circle, Rgb(S::kAccent));
+    ring->rectTransform()->Stretch(0);
+    ring->SetFillMethod(FillMethod::Radial360);
+    ring->SetFillOrigin(FillOrigin::Top);
+    cont->imgTimeRun = ring;
+    Button* watch = MakeButton("ButtonContinue", box, "Continue", Rgb(S::kButtonColor));
+    PlaceInBox(watch->gameObject, 0, -110, 520, 120);
+    watch->onClick.Add(cont, &ControlContinue::ButtonContinue);
+    Button* retry = MakeButton("ButRetry", box, "Retry", Rgb(S::kButtonAltColor));
+    PlaceInBox(retry->gameObject, -140, -270, 250, 110);
+    retry->onClick.Add(cont, &ControlContinue::ButRetry);
+    Button* close = MakeButton("ButtonClose", box, "No", Rgb(S::kButtonAltColor));
+    PlaceInBox(close->gameObject, 140, -270, 250, 110);
+    close->onClick.Add(cont, &ControlContinue::ButtonClose);
+    gc->panelContinue = continuePanel;
+    endFail->panelContinue = continuePanel;
+
+    GameObject* pausePanel = MakePanel("panelPause", root, box);
+    auto* pauseCtl = pausePanel->AddComponent<SettingPause>();
+    Text* paused = MakeText("title", box, "Paused", 90, Rgb(S::kTextColor));
+    PlaceInBox(paused->gameObject, 0, 150, 700, 120);
+    Button* resume = MakeButton("ButContinue", box, "Continue", Rgb(S::kButtonColor));
+    PlaceInBox(resume->gameObject, 0, -120, 480, 130);
+    resume->onClick.Add(pauseCtl, &SettingPause::ButContinue);
+    gc->panelPause = pausePanel;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The game's scenes by build index: 0 the entry scene, 1 the play scene, 2 the home scene.
+
+// Registers the scene builders with the scene manager (the app calls it at boot).
+void RegisterScenes();
+
+// Puts every static of the game back to its starting value: a fresh run of the app.
+void ResetGameStatics();
+
+// Builders (run inside the scene manager's build scope).
+void BuildEntryScene();
+void BuildPlayScene();
