@@ -17,8 +17,13 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/audio/Audio.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/Resources.h"
+#include "platform/ui/UI.h"
 
 namespace fs = std::filesystem;
 
@@ -133,7 +138,35 @@ ParseOutcome ParseArgs(int argc, const char* const* argv, AppOptions& o, std::st
 }
 
 // --- the app -----------------------------------------------------------------------------
-struct App::Systems {};
+// The backends plugged into the frame, in frame order: input before the UI, physics, audio,
+// and the renderer (which also pumps the window's events into the input).
+struct App::Systems {
+    std::unique_ptr<RenderSystem> render;
+    std::unique_ptr<InputSystem> input;
+    std::unique_ptr<UISystem> ui;
+    std::unique_ptr<PhysicsSystem> physics;
+    std::unique_ptr<AudioSystem> audio;
+
+    void Create(const AppOptions& o) {
+        if (o.headless) {
+            render = std::make_unique<RenderSystem>();
+        } else {
+            WindowSettings w;
+            w.fullscreen = o.fullscreen;
+            render = std::make_unique<RenderSystem>(w);
+            render->SetEventHandler([](const SDL_Event& e) { Input::HandleSdlEvent(e); });
+        }
+        input = std::make_unique<InputSystem>();
+        ui = std::make_unique<UISystem>();
+        ui->AttachTo(*render);
+        physics = std::make_unique<PhysicsSystem>();
+        audio = AudioSystem::Create(o.headless);
+        // The renderer pumps window events in its Input hook, so it goes first.
+        for (EngineSystem* s : std::initializer_list<EngineSystem*>{render.get(), input.get(), ui.get(),
+                                                                     physics.get(), audio.get()})
+            Engine::AddSystem(s);
+    }
+};
 
 App::App() = default;
 App::~App() { Shutdown(); }
@@ -163,8 +196,24 @@ bool App::Boot(const AppOptions& o, std::string& error) {
         return false;
     }
     systems_ = std::make_unique<Systems>();
+    try {
+        systems_->Create(o);
+    } catch (const std::exception& e) {
+        error = e.what();
+        systems_.reset();
+        PlayerPrefs::Close();
+        return false;
+    }
     booted_ = true;
     lastTicks_ = 0;
+    shotRequested_ = false;
+    shotDone_ = false;
+    SceneManager::ClearRegistry();
+    SceneManager::Register(0, "Entry", [] {
+        BuildShowcase();
+        BuildUIShowcase();
+    });
+    SceneManager::LoadSceneNow(0);
     return true;
 }
 
@@ -179,6 +228,15 @@ void App::Frame() {
         lastTicks_ = now;
     }
     Engine::Frame(dt);
+    // The screenshot is of the first frame drawn once `at` seconds of game time have passed.
+    if (!options_.screenshot.empty() && !shotRequested_ && Time::time + 1e-6f >= options_.at) {
+        shotRequested_ = true;
+        systems_->render->RequestScreenshot(options_.screenshot, [this](bool ok, const std::string& err) {
+            shotDone_ = true;
+            shotOk_ = ok;
+            if (!ok) shotError_ = err;
+        });
+    }
 }
 
 void App::RunFor(float seconds) {
@@ -190,10 +248,12 @@ bool App::Done() const {
     if (!booted_) return true;
     if (Application::quitRequested()) return true;
     if (options_.seconds > 0 && Time::unscaledTime + 1e-6f >= options_.seconds) return true;
+    if (shotDone_) return true;
     return false;
 }
 
 std::string App::BotResult() const { return {}; }
+std::string App::ScreenshotError() const { return shotDone_ && !shotOk_ ? shotError_ : std::string(); }
 
 void App::Shutdown() {
     if (!booted_) return;
@@ -226,7 +286,12 @@ int RunMain(int argc, char** argv) {
         }
         while (!app.Done()) app.Frame();
         std::string result = app.BotResult();
+        std::string shotError = app.ScreenshotError();
         app.Shutdown();
+        if (!shotError.empty()) {
+            std::fprintf(stderr, "brickvolley: screenshot failed: %s\n", shotError.c_str());
+            return 1;
+        }
         if (!result.empty()) std::printf("%s\n", result.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brickvolley: %s\n", e.what());

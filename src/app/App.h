@@ -40,6 +40,8 @@ public:
     bool Done() const;
     // The bot's result line, empty if none.
     std::string BotResult() const;
+    // Why the screenshot failed, empty if it worked or was not asked for.
+    std::string ScreenshotError() const;
     void Shutdown();
     const AppOptions& options() const { return options_; }
 
@@ -49,6 +51,8 @@ private:
     AppOptions options_;
     bool booted_ = false;
     uint64_t lastTicks_ = 0;
+    bool shotRequested_ = false, shotDone_ = false, shotOk_ = false;
+    std::string shotError_;
 };
 
 int RunMain(int argc, char** argv);
