@@ -24,6 +24,9 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/Resources.h"
 #include "platform/ui/UI.h"
+#include "app/Bot.h"
+#include "scenes/Scenes.h"
+#include "store/GameConfig.h"
 
 namespace fs = std::filesystem;
 
@@ -209,10 +212,14 @@ bool App::Boot(const AppOptions& o, std::string& error) {
     shotRequested_ = false;
     shotDone_ = false;
     SceneManager::ClearRegistry();
-    SceneManager::Register(0, "Entry", [] {
-        BuildShowcase();
-        BuildUIShowcase();
-    });
+    ResetGameStatics();
+    Bot::ResetStatics();
+    RegisterScenes();
+    if (o.level > 0) GameConfig::levelPlaying = o.level;  // as the level list would
+    if (o.bot) {
+        Bot::acceptContinue = o.botContinue;
+        Bot::Spawn();
+    }
     SceneManager::LoadSceneNow(0);
     return true;
 }
@@ -249,10 +256,11 @@ bool App::Done() const {
     if (Application::quitRequested()) return true;
     if (options_.seconds > 0 && Time::unscaledTime + 1e-6f >= options_.seconds) return true;
     if (shotDone_) return true;
+    if (options_.bot && Bot::finished) return true;
     return false;
 }
 
-std::string App::BotResult() const { return {}; }
+std::string App::BotResult() const { return options_.bot && Bot::finished ? Bot::resultJson : std::string(); }
 std::string App::ScreenshotError() const { return shotDone_ && !shotOk_ ? shotError_ : std::string(); }
 
 void App::Shutdown() {
