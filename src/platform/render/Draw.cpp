@@ -39,7 +39,8 @@ struct DrawState {
     bool fontMissing = false;
     std::map<int, TTF_Font*> fonts;
     std::unordered_map<std::string, TextEntry> texts;
-    std::string key;  // scratch, reused so lookups allocate nothing once warm
+    std::string key;      // scratch, reused so lookups allocate nothing once warm
+    std::string measure;  // scratch for MeasureText
     std::vector<SDL_Vertex> verts;
     std::vector<int> indices;
 };
@@ -346,10 +347,9 @@ Vector2 MeasureText(std::string_view text, int pixelSize) {
     TTF_Font* f = Font(pixelSize);
     if (!f) return {};
     int lines = 0, widest = 0;
-    std::string scratch;
     ForEachLine(text, [&](std::string_view l) {
         ++lines;
-        widest = std::max(widest, LineWidth(f, l, scratch));
+        widest = std::max(widest, LineWidth(f, l, S().measure));
     });
     // The last line is as tall as the font, the others as its line spacing.
     return {float(widest), float((lines - 1) * TTF_FontLineSkip(f) + TTF_FontHeight(f))};
