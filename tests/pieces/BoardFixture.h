@@ -5,6 +5,7 @@
 // sound player whose requests are recorded, and helpers to place bricks and walls.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,14 @@ protected:
         for (int i = 0; i < n; ++i) Engine::Frame(Engine::kHeadlessFrame);
     }
     static void Seconds(float s) { Frames(int(s / Engine::kHeadlessFrame + 0.5f)); }
+    // Frames until `done` holds or `maxSeconds` pass; true if it held.
+    static bool RunUntil(const std::function<bool()>& done, float maxSeconds) {
+        for (float t = 0; t < maxSeconds; t += Engine::kHeadlessFrame) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
 
     // A brick from `pool` for cell `cell`, placed and activated as the spawner does.
     Item* PlaceBrick(ObjectPooler* pool, int cell, int code, int value, Vector2 at) {
@@ -122,7 +131,7 @@ protected:
     }
     // The board's frame: side walls at x = +/-3.4, a ceiling at y = 4 and the floor (tagged
     // "bottom" unless told otherwise) with its top just below the launch line.
-    static void Frame(bool floorIsBottom = true) {
+    static void BuildFrame(bool floorIsBottom = true) {
         Solid("WallLeft", {-3.55f, 0}, {0.3f, 14});
         Solid("WallRight", {3.55f, 0}, {0.3f, 14});
         Solid("Ceiling", {0, 4.15f}, {7.4f, 0.3f});
