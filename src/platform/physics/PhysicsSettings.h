@@ -1,0 +1,20 @@
+#pragma once
+// Physics tunables, one place.
+
+// Solver iterations per step (Box2D's recommended 8 and 3).
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+// Restitution threshold, world units per second: 0 so slow balls keep bouncing (Box2D's
+// default of 1 would let a ball slower than that stick to a wall).
+constexpr float kRestitutionThreshold = 0.0f;
+
+// Longest ray or cast, world units, used for "infinite" distances (the board is about 12
+// high; Box2D wants a finite segment).
+constexpr float kMaxCastDistance = 10000.0f;
+
+// Shapes closer than this count as overlapping in overlap queries, world units (touching).
+constexpr float kOverlapSlop = 1e-5f;
+
+// Box2D moves a body at most b2_maxTranslation (2 units) per step: 100 units per second at
+// the normal step of 0.02 s. Balls top out near 80 units per second.

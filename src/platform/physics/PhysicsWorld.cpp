@@ -1,0 +1,650 @@
+// The Box2D world behind the components: building fixtures, following transforms, stepping,
+// recording contacts during the step and delivering them after it.
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/physics/PhysicsSettings.h"
+
+namespace {
+b2BodyType ToB2(RigidbodyType2D t) {
+    switch (t) {
+        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+        case RigidbodyType2D::Static: return b2_staticBody;
+        default: return b2_dynamicBody;
+    }
+}
+
+bool Near(b2Vec2 a, b2Vec2 b) { return std::fabs(a.x - b.x) < 1e-6f && std::fabs(a.y - b.y) < 1e-6f; }
+bool Near(float a, float b) { return std::fabs(a - b) < 1e-6f; }
+
+bool SameShape(const b2Shape* a, const b2Shape* b) {
+    if (a->m_type != b->m_type || !Near(a->m_radius, b->m_radius)) return false;
+    switch (a->m_type) {
+        case b2Shape::e_circle:
+            return Near(static_cast<const b2CircleShape*>(a)->m_p, static_cast<const b2CircleShape*>(b)->m_p);
+        case b2Shape::e_polygon: {
+            auto* p = static_cast<const b2PolygonShape*>(a);
+            auto* q = static_cast<const b2PolygonShape*>(b);
+            if (p->m_count != q->m_count) return false;
+            for (int i = 0; i < p->m_count; ++i)
+                if (!Near(p->m_vertices[i], q->m_vertices[i])) return false;
+            return true;
+        }
+        case b2Shape::e_edge: {
+            auto* p = static_cast<const b2EdgeShape*>(a);
+            auto* q = static_cast<const b2EdgeShape*>(b);
+            return Near(p->m_vertex1, q->m_vertex1) && Near(p->m_vertex2, q->m_vertex2);
+        }
+        default: return false;
+    }
+}
+
+void CopyShape(b2Shape* dst, const b2Shape* src) {
+    switch (src->m_type) {
+        case b2Shape::e_circle:
+            *static_cast<b2CircleShape*>(dst) = *static_cast<const b2CircleShape*>(src);
+            break;
+        case b2Shape::e_polygon:
+            *static_cast<b2PolygonShape*>(dst) = *static_cast<const b2PolygonShape*>(src);
+            break;
+        case b2Shape::e_edge: *static_cast<b2EdgeShape*>(dst) = *static_cast<const b2EdgeShape*>(src); break;
+        default: break;
+    }
+}
+
+template <class T>
+void Erase(std::vector<T*>& v, T* x) {
+    v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+
+template <class F>
+void Deliver(GameObject* go, F&& call) {
+    // By index: a callback may add components to its object.
+    for (size_t i = 0; i < go->components().size(); ++i) {
+        Component* comp = go->components()[i].get();
+        if (comp->isActiveAndEnabled()) call(comp);
+    }
+}
+}  // namespace
+
+// --- shape frames ------------------------------------------------------------------------
+b2Vec2 ShapeFrame::Map(Vector2 local) const {
+    if (sameFrame) return {local.x * scale.x, local.y * scale.y};
+    Vector3 w = transform->TransformPoint(Vector3(local));
+    return b2MulT(body, b2Vec2(w.x, w.y));
+}
+float ShapeFrame::MapRadius(float r) const { return r * std::max(std::fabs(scale.x), std::fabs(scale.y)); }
+
+// --- world -------------------------------------------------------------------------------
+PhysicsWorld::PhysicsWorld() {
+    world.SetContactListener(this);
+    world.SetContactFilter(this);
+    Vector2 g = Physics2D::gravity();
+    world.SetGravity(b2Vec2(g.x, g.y));
+    matrixVersion_ = Physics2D::matrixVersion_;
+}
+
+PhysicsWorld::~PhysicsWorld() { DetachAll(); }
+
+void PhysicsWorld::DetachAll() {
+    for (auto* rb : rigidbodies_) {
+        rb->world_ = nullptr;
+        rb->body_ = nullptr;
+        rb->colliders_.clear();
+    }
+    for (auto* c : colliders_) {
+        c->world_ = nullptr;
+        c->ownBody_ = nullptr;
+        c->rb_ = nullptr;
+        c->fixtures_.clear();
+        c->built_ = c->on_ = c->queued_ = false;
+    }
+    rigidbodies_.clear();
+    colliders_.clear();
+    queue_.clear();
+    incoming_.clear();
+    dispatching_.clear();
+}
+
+float PhysicsWorld::TrueRadius(const b2Fixture* f) {
+    if (f->GetType() == b2Shape::e_circle) return f->GetShape()->m_radius;
+    const Collider2D* c = ColliderOf(f);
+    return c ? c->EdgeRoundness() : 0.0f;
+}
+
+int PhysicsWorld::EffectiveLayer(const Collider2D* c) {
+    int l = c->layer_;
+    return l >= 0 && l < 32 ? l : 0;
+}
+
+bool PhysicsWorld::QueryPasses(const b2Fixture* f, int layerMask) {
+    const Collider2D* c = ColliderOf(f);
+    if (!c || !c->on_) return false;
+    if (f->IsSensor() && !Physics2D::queriesHitTriggers) return false;
+    return (uint32_t(layerMask) >> EffectiveLayer(c)) & 1u;
+}
+
+bool PhysicsWorld::Overlaps(const b2Shape& shape, const b2Transform& xf, float shapeRadius, const b2Fixture* f,
+                            int32 child, b2Vec2* witness) {
+    b2DistanceInput in;
+    in.proxyA.Set(&shape, 0);
+    in.proxyB.Set(f->GetShape(), child);
+    in.transformA = xf;
+    in.transformB = f->GetBody()->GetTransform();
+    in.useRadii = false;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput out;
+    b2Distance(&out, &cache, &in);
+    if (witness) *witness = out.pointB;
+    return out.distance - shapeRadius - TrueRadius(f) < kOverlapSlop;
+}
+
+bool PhysicsWorld::Hidden(const Collider2D* c) { return c->ownBody_ && c->trigger_; }
+
+Rigidbody2D* PhysicsWorld::FindRigidbody(const Collider2D* c) {
+    for (const Transform* t = c->transform; t; t = t->parent()) {
+        auto* rb = t->gameObject->GetComponent<Rigidbody2D>();
+        if (rb && rb->body_) return rb;
+    }
+    return nullptr;
+}
+
+ShapeFrame PhysicsWorld::FrameFor(const Collider2D* c, const Transform* bodyTransform) const {
+    ShapeFrame f;
+    f.transform = c->transform;
+    f.scale = c->transform->lossyScale();
+    f.sameFrame = bodyTransform == c->transform;
+    if (!f.sameFrame) {
+        Vector3 p = bodyTransform->position();
+        f.body.Set(b2Vec2(p.x, p.y), bodyTransform->rotation() * Mathf::Deg2Rad);
+    }
+    return f;
+}
+
+// --- rigid bodies ------------------------------------------------------------------------
+void PhysicsWorld::AddRigidbody(Rigidbody2D* rb) {
+    b2BodyDef def;
+    Vector3 p = rb->transform->position();
+    def.type = ToB2(rb->type_);
+    def.position.Set(p.x, p.y);
+    def.angle = rb->transform->rotation() * Mathf::Deg2Rad;
+    def.linearVelocity.Set(rb->velocity_.x, rb->velocity_.y);
+    def.angularVelocity = rb->angularVelocity_ * Mathf::Deg2Rad;
+    def.linearDamping = rb->drag_;
+    def.angularDamping = rb->angularDrag_;
+    def.allowSleep = rb->sleepingAllowed_;
+    def.fixedRotation = rb->freezeRotation_;
+    def.bullet = rb->bullet_;
+    def.gravityScale = rb->gravityScale_;
+    def.enabled = false;  // switched on with its object
+    def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
+    rb->world_ = this;
+    rb->body_ = world.CreateBody(&def);
+    rb->stamp_ = rb->transform->changeStamp();
+    rb->writtenX_ = p.x;
+    rb->writtenY_ = p.y;
+    rb->writtenAngle_ = def.angle;
+    rigidbodies_.push_back(rb);
+    rb->ApplyMass();
+    // Colliders below it that sit on another body now belong to this one.
+    for (auto* c : colliders_)
+        if (c->built_ && c->transform->IsChildOf(rb->transform) && FindRigidbody(c) != c->rb_) {
+            c->rebuild_ = true;
+            Queue(c);
+        }
+}
+
+void PhysicsWorld::RemoveRigidbody(Rigidbody2D* rb) {
+    auto attached = std::move(rb->colliders_);
+    rb->colliders_.clear();
+    for (auto* c : attached) {
+        c->fixtures_.clear();  // they go with the body
+        c->built_ = c->on_ = false;
+        c->rb_ = nullptr;
+        if (!c->IsDestroyed()) Queue(c);
+    }
+    if (rb->body_) world.DestroyBody(rb->body_);
+    rb->body_ = nullptr;
+    rb->world_ = nullptr;
+    Erase(rigidbodies_, rb);
+}
+
+void PhysicsWorld::ApplyBodyState(Rigidbody2D* rb) {
+    b2Body* b = rb->body_;
+    if (!b) return;
+    bool on = rb->isActiveAndEnabled() && rb->simulated_;
+    if (on) {
+        uint64_t s = rb->transform->changeStamp();
+        if (s != rb->stamp_) {
+            rb->stamp_ = s;
+            Teleport(b, rb->transform);
+        }
+        if (!b->IsEnabled()) {
+            b->SetEnabled(true);
+            if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+        }
+    } else if (b->IsEnabled()) {
+        b->SetEnabled(false);
+    }
+}
+
+void PhysicsWorld::Teleport(b2Body* body, const Transform* t) {
+    Vector3 p = t->position();
+    float a = t->rotation() * Mathf::Deg2Rad;
+    b2Vec2 cur = body->GetPosition();
+    if (cur.x == p.x && cur.y == p.y && body->GetAngle() == a) return;
+    body->SetTransform(b2Vec2(p.x, p.y), a);  // keeps the velocity
+    if (auto* rb = reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer)) {
+        rb->writtenX_ = p.x;
+        rb->writtenY_ = p.y;
+        rb->writtenAngle_ = a;
+    }
+}
+
+// --- colliders ---------------------------------------------------------------------------
+void PhysicsWorld::AddCollider(Collider2D* c) {
+    c->world_ = this;
+    colliders_.push_back(c);
+    Queue(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider2D* c) {
+    DestroyFixtures(c);
+    DetachFromRigidbody(c);
+    if (c->ownBody_) world.DestroyBody(c->ownBody_);
+    c->ownBody_ = nullptr;
+    c->world_ = nullptr;
+    c->on_ = c->queued_ = false;
+    Erase(colliders_, c);
+    Erase(queue_, c);
+}
+
+void PhysicsWorld::Queue(Collider2D* c) {
+    if (c->queued_) return;
+    c->queued_ = true;
+    queue_.push_back(c);
+}
+
+void PhysicsWorld::DestroyFixtures(Collider2D* c) {
+    if (!c->fixtures_.empty()) {
+        b2Body* body = c->fixtures_.front()->GetBody();
+        for (auto* f : c->fixtures_) body->DestroyFixture(f);
+        c->fixtures_.clear();
+        if (c->rb_) c->rb_->ApplyMass();
+    }
+    c->built_ = false;
+}
+
+void PhysicsWorld::DetachFromRigidbody(Collider2D* c) {
+    if (!c->rb_) return;
+    Erase(c->rb_->colliders_, c);
+    c->rb_ = nullptr;
+}
+
+void PhysicsWorld::Build(Collider2D* c) {
+    DestroyFixtures(c);
+    Rigidbody2D* rb = FindRigidbody(c);
+    if (rb != c->rb_) {
+        DetachFromRigidbody(c);
+        if (rb) {
+            c->rb_ = rb;
+            rb->colliders_.push_back(c);
+        }
+    }
+    b2Body* body;
+    const Transform* frame;
+    if (rb) {
+        if (c->ownBody_) world.DestroyBody(c->ownBody_);
+        c->ownBody_ = nullptr;
+        body = rb->body_;
+        frame = rb->transform;
+    } else {
+        // Solid: static. Trigger: a hidden dynamic body that follows its transform, so it
+        // notices static colliders (Box2D pairs no two static bodies).
+        b2BodyType type = c->trigger_ ? b2_dynamicBody : b2_staticBody;
+        if (!c->ownBody_) {
+            b2BodyDef def;
+            Vector3 p = c->transform->position();
+            def.type = type;
+            def.position.Set(p.x, p.y);
+            def.angle = c->transform->rotation() * Mathf::Deg2Rad;
+            def.gravityScale = 0;
+            def.fixedRotation = true;
+            def.allowSleep = !c->trigger_;
+            def.enabled = false;
+            c->ownBody_ = world.CreateBody(&def);
+        } else {
+            if (c->ownBody_->GetType() != type) c->ownBody_->SetType(type);
+            c->ownBody_->SetSleepingAllowed(!c->trigger_);
+            Teleport(c->ownBody_, c->transform);
+        }
+        body = c->ownBody_;
+        frame = c->transform;
+    }
+    ShapeFrame fr = FrameFor(c, frame);
+    scratch_.Clear();
+    c->MakeShapes(fr, scratch_);
+    b2FixtureDef fd;
+    fd.friction = c->material_.friction;
+    fd.restitution = c->material_.bounciness;
+    fd.restitutionThreshold = kRestitutionThreshold;
+    fd.density = c->density_;
+    fd.isSensor = c->trigger_;
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
+    for (int i = 0; i < scratch_.count; ++i) {
+        fd.shape = scratch_.slots[size_t(i)].get();
+        c->fixtures_.push_back(body->CreateFixture(&fd));
+    }
+    c->stamp_ = c->transform->changeStamp();
+    c->builtScale_ = fr.scale;
+    c->built_ = true;
+    c->rebuild_ = c->reshape_ = false;
+    c->on_ = false;
+    c->layer_ = c->gameObject->layer;
+    if (rb) rb->ApplyMass();
+    ApplyOnState(c);
+}
+
+void PhysicsWorld::Reshape(Collider2D* c) {
+    c->reshape_ = false;
+    if (!c->built_) return Build(c);
+    ShapeFrame fr = FrameFor(c, c->rb_ ? c->rb_->transform : c->transform);
+    c->builtScale_ = fr.scale;
+    scratch_.Clear();
+    c->MakeShapes(fr, scratch_);
+    bool fits = size_t(scratch_.count) == c->fixtures_.size();
+    for (int i = 0; fits && i < scratch_.count; ++i)
+        fits = c->fixtures_[size_t(i)]->GetType() == scratch_.slots[size_t(i)].type;
+    if (!fits) return Build(c);
+    bool changed = false;
+    for (int i = 0; i < scratch_.count; ++i) {
+        b2Shape* now = c->fixtures_[size_t(i)]->GetShape();
+        const b2Shape* want = scratch_.slots[size_t(i)].get();
+        if (!SameShape(now, want)) {
+            CopyShape(now, want);  // in place: touching contacts stay, no second enter
+            changed = true;
+        }
+    }
+    if (!changed || c->fixtures_.empty()) return;
+    b2Body* body = c->fixtures_.front()->GetBody();
+    body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the broad-phase boxes
+    if (c->rb_) c->rb_->ApplyMass();
+}
+
+void PhysicsWorld::CheckLayer(Collider2D* c) {
+    int l = c->gameObject->layer;
+    if (l == c->layer_) return;
+    if (l < 0 || l > 31)
+        Log::Error("physics: layer " + std::to_string(l) + " of '" + c->name() + "' is outside 0..31; using 0");
+    c->layer_ = l;
+    Refilter(c);
+}
+
+void PhysicsWorld::Refilter(Collider2D* c) {
+    for (auto* f : c->fixtures_) f->Refilter();
+}
+
+// Follows a transform moved by code (or by a parent). True when an own body moved.
+bool PhysicsWorld::FollowTransform(Collider2D* c) {
+    uint64_t s = c->transform->changeStamp();
+    if (s == c->stamp_) return false;
+    c->stamp_ = s;
+    bool moved = false;
+    if (c->ownBody_) {
+        b2Vec2 before = c->ownBody_->GetPosition();
+        float angle = c->ownBody_->GetAngle();
+        Teleport(c->ownBody_, c->transform);
+        moved = before != c->ownBody_->GetPosition() || angle != c->ownBody_->GetAngle();
+    }
+    bool child = c->rb_ && c->rb_->transform != c->transform;
+    if (child) {
+        Reshape(c);
+    } else {
+        Vector3 sc = c->transform->lossyScale();
+        if (!(sc == c->builtScale_)) Reshape(c);
+    }
+    return moved;
+}
+
+void PhysicsWorld::ApplyOnState(Collider2D* c) {
+    if (!c->built_) return;
+    bool on = c->isActiveAndEnabled();
+    CheckLayer(c);
+    if (c->ownBody_) {
+        c->on_ = on;
+        b2Body* b = c->ownBody_;
+        if (on) {
+            FollowTransform(c);
+            if (!b->IsEnabled()) {
+                b->SetEnabled(true);
+                if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+                else WakeSensorsNear(b);
+            }
+        } else if (b->IsEnabled()) {
+            b->SetEnabled(false);
+        }
+    } else if (c->on_ != on) {
+        c->on_ = on;
+        if (on) FollowTransform(c);
+        Refilter(c);
+    }
+}
+
+void PhysicsWorld::ApplyMaterial(Collider2D* c) {
+    for (auto* f : c->fixtures_) {
+        f->SetFriction(c->material_.friction);
+        f->SetRestitution(c->material_.bounciness);
+        f->SetDensity(c->density_);
+        for (b2ContactEdge* e = f->GetBody()->GetContactList(); e; e = e->next) {
+            b2Contact* k = e->contact;
+            if (k->GetFixtureA() == f || k->GetFixtureB() == f) {
+                k->ResetFriction();
+                k->ResetRestitution();
+            }
+        }
+    }
+    if (c->rb_) c->rb_->ApplyMass();
+}
+
+// A sleeping dynamic trigger does not update its contacts; wake those near a static or
+// kinematic body that moved or came on, so they notice it.
+void PhysicsWorld::WakeSensorsNear(b2Body* moved) {
+    if (!sleepySensors_) return;
+    struct Waker : b2QueryCallback {
+        bool ReportFixture(b2Fixture* f) override {
+            b2Body* b = f->GetBody();
+            if (f->IsSensor() && b->GetType() == b2_dynamicBody && !b->IsAwake()) b->SetAwake(true);
+            return true;
+        }
+    } waker;
+    for (b2Fixture* f = moved->GetFixtureList(); f; f = f->GetNext())
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) world.QueryAABB(&waker, f->GetAABB(i));
+}
+
+// --- the step ----------------------------------------------------------------------------
+void PhysicsWorld::Sync() {
+    if (matrixVersion_ != Physics2D::matrixVersion_) {
+        matrixVersion_ = Physics2D::matrixVersion_;
+        for (auto* c : colliders_) Refilter(c);
+    }
+    if (!queue_.empty()) {
+        std::swap(queue_, queueWork_);
+        for (auto* c : queueWork_) {
+            if (!c->queued_) continue;  // removed meanwhile
+            c->queued_ = false;
+            if (!c->built_ || c->rebuild_) Build(c);
+            else if (c->reshape_) Reshape(c);
+        }
+        queueWork_.clear();
+    }
+    sleepySensors_ = false;
+    for (auto* rb : rigidbodies_) {
+        b2Body* b = rb->body_;
+        if (!b->IsEnabled()) continue;
+        uint64_t s = rb->transform->changeStamp();
+        bool hasTrigger = false;
+        for (auto* c : rb->colliders_) hasTrigger |= c->trigger_;
+        if (s != rb->stamp_) {
+            rb->stamp_ = s;
+            Teleport(b, rb->transform);
+            if (hasTrigger && b->GetType() == b2_dynamicBody) b->SetAwake(true);
+        }
+        if (hasTrigger && b->GetType() == b2_dynamicBody && !b->IsAwake()) sleepySensors_ = true;
+    }
+    for (auto* c : colliders_) {
+        if (!c->built_ || !c->on_) continue;
+        CheckLayer(c);
+        if (FollowTransform(c) && c->ownBody_->GetType() == b2_staticBody) WakeSensorsNear(c->ownBody_);
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    Sync();
+    for (auto* rb : rigidbodies_) {
+        if (!rb->moving_) continue;
+        b2Body* b = rb->body_;
+        if (!b->IsEnabled() || dt <= 0 || b->GetType() == b2_staticBody) {
+            rb->moving_ = false;
+            continue;
+        }
+        b2Vec2 to(rb->moveTarget_.x, rb->moveTarget_.y);
+        rb->velocity_ = {b->GetLinearVelocity().x, b->GetLinearVelocity().y};
+        b->SetLinearVelocity((1.0f / dt) * (to - b->GetPosition()));
+    }
+    world.Step(dt, kVelocityIterations, kPositionIterations);
+    // Dynamic and kinematic bodies write their poses back to their transforms.
+    for (auto* rb : rigidbodies_) {
+        b2Body* b = rb->body_;
+        if (!b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+        if (rb->moving_) {
+            rb->moving_ = false;
+            b->SetLinearVelocity(b2Vec2(rb->velocity_.x, rb->velocity_.y));
+        }
+        b2Vec2 p = b->GetPosition();
+        float a = b->GetAngle();
+        bool turned = !rb->freezeRotation_ && a != rb->writtenAngle_;
+        if (p.x == rb->writtenX_ && p.y == rb->writtenY_ && !turned) continue;
+        Transform* t = rb->transform;
+        t->SetPosition(Vector3(p.x, p.y, t->position().z));
+        if (turned) t->SetRotation(a * Mathf::Rad2Deg);
+        rb->writtenX_ = p.x;
+        rb->writtenY_ = p.y;
+        rb->writtenAngle_ = a;
+        // Our own write is no move by code.
+        rb->stamp_ = t->changeStamp();
+        for (auto* c : rb->colliders_)
+            if (c->on_) c->stamp_ = c->transform->changeStamp();
+    }
+}
+
+// --- contacts ----------------------------------------------------------------------------
+bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+    Collider2D* a = ColliderOf(fa);
+    Collider2D* b = ColliderOf(fb);
+    if (!a || !b) return b2ContactFilter::ShouldCollide(fa, fb);
+    if (!a->on_ || !b->on_) return false;
+    // Box2D's own filter has 16 category bits; layers go to 31, so the matrix is ours.
+    if (!Physics2D::LayersCollide(EffectiveLayer(a), EffectiveLayer(b))) return false;
+    // Two hidden trigger bodies stand for two static triggers: no contact.
+    return !(Hidden(a) && Hidden(b));
+}
+
+void PhysicsWorld::BeginContact(b2Contact* contact) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    Collider2D* a = ColliderOf(fa);
+    Collider2D* b = ColliderOf(fb);
+    if (!a || !b) return;
+    ContactRecord& r = incoming_.emplace_back();
+    r.a = a;
+    r.b = b;
+    if (fa->IsSensor() || fb->IsSensor()) {
+        r.kind = ContactRecord::TriggerEnter;
+        return;
+    }
+    r.kind = ContactRecord::CollisionEnter;
+    b2WorldManifold wm;
+    contact->GetWorldManifold(&wm);
+    r.pointCount = contact->GetManifold()->pointCount;
+    r.normal = wm.normal;
+    for (int i = 0; i < r.pointCount; ++i) r.points[i] = wm.points[i];
+    b2Body* ba = fa->GetBody();
+    b2Body* bb = fb->GetBody();
+    b2Vec2 at = r.pointCount ? wm.points[0] : 0.5f * (ba->GetWorldCenter() + bb->GetWorldCenter());
+    r.relativeVelocity = bb->GetLinearVelocityFromWorldPoint(at) - ba->GetLinearVelocityFromWorldPoint(at);
+}
+
+void PhysicsWorld::EndContact(b2Contact* contact) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    if (!fa->IsSensor() && !fb->IsSensor()) return;
+    Collider2D* a = ColliderOf(fa);
+    Collider2D* b = ColliderOf(fb);
+    if (!a || !b) return;
+    ContactRecord& r = incoming_.emplace_back();
+    r.kind = ContactRecord::TriggerExit;
+    r.a = a;
+    r.b = b;
+}
+
+void PhysicsWorld::Dispatch() {
+    if (incoming_.empty()) return;
+    // Contacts ended by callbacks (a brick switched off) go to the next dispatch.
+    std::swap(incoming_, dispatching_);
+    for (size_t i = 0; i < dispatching_.size(); ++i) {
+        const ContactRecord& r = dispatching_[i];
+        Collider2D* a = r.a.get();
+        Collider2D* b = r.b.get();
+        if (!a || !b) continue;
+        switch (r.kind) {
+            case ContactRecord::CollisionEnter:
+                DeliverCollision(a, b, r, true);
+                DeliverCollision(b, a, r, false);
+                break;
+            case ContactRecord::TriggerEnter:
+                DeliverTrigger(a, b, true);
+                DeliverTrigger(b, a, true);
+                break;
+            case ContactRecord::TriggerExit:
+                DeliverTrigger(a, b, false);
+                DeliverTrigger(b, a, false);
+                break;
+        }
+    }
+    dispatching_.clear();
+}
+
+void PhysicsWorld::DeliverCollision(Collider2D* self, Collider2D* other, const ContactRecord& r, bool selfIsA) {
+    // Switched off (or gone) by an earlier callback of this step: no callback.
+    if (!self->isActiveAndEnabled()) return;
+    Collision2D col;
+    col.gameObject = other->gameObject;
+    col.collider = other;
+    col.otherCollider = self;
+    col.rigidbody = other->rb_;
+    col.transform = other->transform;
+    b2Vec2 n = selfIsA ? -r.normal : r.normal;  // from the other towards self
+    b2Vec2 v = selfIsA ? r.relativeVelocity : -r.relativeVelocity;
+    col.relativeVelocity = {v.x, v.y};
+    col.contactCount = r.pointCount;
+    for (int i = 0; i < r.pointCount; ++i) col.contacts[i] = {{r.points[i].x, r.points[i].y}, {n.x, n.y}};
+    auto call = [&col](Component* comp) { comp->OnCollisionEnter2D(col); };
+    Deliver(self->gameObject, call);
+    if (self->rb_ && self->rb_->gameObject != self->gameObject && self->isActiveAndEnabled())
+        Deliver(self->rb_->gameObject, call);
+}
+
+void PhysicsWorld::DeliverTrigger(Collider2D* self, Collider2D* other, bool enter) {
+    if (!self->isActiveAndEnabled()) return;
+    auto call = [other, enter](Component* comp) {
+        if (enter) comp->OnTriggerEnter2D(other);
+        else comp->OnTriggerExit2D(other);
+    };
+    Deliver(self->gameObject, call);
+    if (self->rb_ && self->rb_->gameObject != self->gameObject && self->isActiveAndEnabled())
+        Deliver(self->rb_->gameObject, call);
+}

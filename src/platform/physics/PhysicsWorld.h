@@ -1,0 +1,126 @@
+#pragma once
+// Inside of the physics module: the Box2D world, the component lists, the transform sync,
+// the contact record and the shape helpers. Only the physics .cpp files include this.
+#include <box2d/b2_distance.h>
+#include <box2d/b2_time_of_impact.h>
+#include <box2d/box2d.h>
+
+#include <vector>
+
+#include "platform/physics/Physics.h"
+
+// Where a collider's local points land in its body's frame.
+struct ShapeFrame {
+    const Transform* transform = nullptr;  // the collider's
+    bool sameFrame = false;                // the collider sits on the body's own transform
+    Vector3 scale{1, 1, 1};                // the collider's lossy scale
+    b2Transform body;                      // the body's pose (when not the same frame)
+
+    b2Vec2 Map(Vector2 local) const;
+    float MapRadius(float r) const;
+};
+
+// One shape made by a collider (a small tagged union of Box2D shapes).
+struct ShapeSlot {
+    b2Shape::Type type = b2Shape::e_circle;
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+    b2EdgeShape edge;
+    b2Shape* get() {
+        switch (type) {
+            case b2Shape::e_polygon: return &polygon;
+            case b2Shape::e_edge: return &edge;
+            default: return &circle;
+        }
+    }
+};
+
+struct ShapeList {
+    std::vector<ShapeSlot> slots;
+    int count = 0;
+    ShapeSlot& Add(b2Shape::Type t) {
+        if (size_t(count) == slots.size()) slots.emplace_back();
+        ShapeSlot& s = slots[size_t(count++)];
+        s.type = t;
+        return s;
+    }
+    void Clear() { count = 0; }
+};
+
+// A contact noticed inside the step, delivered after it.
+struct ContactRecord {
+    enum Kind : uint8_t { CollisionEnter, TriggerEnter, TriggerExit };
+    Kind kind = CollisionEnter;
+    Weak<Collider2D> a, b;
+    b2Vec2 normal{0, 0};  // from a towards b
+    b2Vec2 points[2];
+    int pointCount = 0;
+    b2Vec2 relativeVelocity{0, 0};  // b's velocity minus a's
+};
+
+class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    // Component hooks.
+    void AddRigidbody(Rigidbody2D* rb);
+    void RemoveRigidbody(Rigidbody2D* rb);
+    void ApplyBodyState(Rigidbody2D* rb);  // enabled with its object and `simulated`
+    void AddCollider(Collider2D* c);
+    void RemoveCollider(Collider2D* c);
+    void Queue(Collider2D* c);
+    void ApplyOnState(Collider2D* c);  // enabled with its object, layer up to date
+    void ApplyMaterial(Collider2D* c);
+    void Teleport(b2Body* body, const Transform* t);
+    // Drops every component (the world goes away with the system).
+    void DetachAll();
+
+    // Bodies follow transforms moved by code; pending colliders get their fixtures.
+    void Sync();
+    void Step(float dt);
+    void Dispatch();
+    void ClearContacts() { incoming_.clear(); }
+
+    static Collider2D* ColliderOf(const b2Fixture* f) {
+        return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+    }
+    // Radius of a fixture's true outline (Box2D adds a skin to polygons and edges).
+    static float TrueRadius(const b2Fixture* f);
+    // The layer a collider filters and is found with (an out-of-range layer counts as 0).
+    static int EffectiveLayer(const Collider2D* c);
+    // Whether a query with this mask may report the fixture.
+    static bool QueryPasses(const b2Fixture* f, int layerMask);
+    // Exact overlap of a query shape with a fixture child (touching counts), skins left out.
+    static bool Overlaps(const b2Shape& shape, const b2Transform& xf, float shapeRadius, const b2Fixture* f,
+                         int32 child, b2Vec2* witness = nullptr);
+
+    b2World world{b2Vec2(0, 0)};
+
+private:
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+    void Build(Collider2D* c);
+    void Reshape(Collider2D* c);
+    bool FollowTransform(Collider2D* c);
+    void DestroyFixtures(Collider2D* c);
+    void DetachFromRigidbody(Collider2D* c);
+    void WakeSensorsNear(b2Body* moved);
+    void Refilter(Collider2D* c);
+    void CheckLayer(Collider2D* c);
+    ShapeFrame FrameFor(const Collider2D* c, const Transform* bodyTransform) const;
+    static Rigidbody2D* FindRigidbody(const Collider2D* c);
+    static bool Hidden(const Collider2D* c);  // a trigger on its own hidden dynamic body
+    void DeliverCollision(Collider2D* self, Collider2D* other, const ContactRecord& r, bool selfIsA);
+    void DeliverTrigger(Collider2D* self, Collider2D* other, bool enter);
+
+    std::vector<Rigidbody2D*> rigidbodies_;
+    std::vector<Collider2D*> colliders_;
+    std::vector<Collider2D*> queue_, queueWork_;
+    std::vector<ContactRecord> incoming_, dispatching_;
+    ShapeList scratch_;
+    uint64_t matrixVersion_ = 0;
+    bool sleepySensors_ = false;  // a sleeping dynamic body carries a trigger
+};
