@@ -1,0 +1,202 @@
+#pragma once
+// A play scene in this process: the engine with its systems (headless), a fresh data
+// directory, the game's scenes, and level N opened as the level list would open it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+#include <memory>
+#include <string>
+
+#include "app/Bot.h"
+#include "pieces/ObjectPoolerManager.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/Resources.h"
+#include "platform/ui/UI.h"
+#include "play/GameControll.h"
+#include "scenes/Scenes.h"
+#include "store/GameConfig.h"
+#include "support/Harness.h"
+
+// A directory of text assets made for one test: level maps and the starting-ball table.
+class TestAssets {
+public:
+    TestAssets() : dir_(MakeTempDir()) { Write("ball_starting", "3\n4\n5\n6\n7\n8\n9\n10\n11\n12"); }
+    ~TestAssets() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    void Write(const std::string& name, const std::string& text) const {
+        FILE* f = std::fopen((dir_ + "/" + name + ".txt").c_str(), "wb");
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+    }
+    // A map from rows of codes and rows of numbers (first row = highest), 9 tokens a row.
+    void Map(int level, const std::vector<std::string>& codes, const std::vector<std::string>& numbers) const {
+        auto join = [](const std::vector<std::string>& rows) {
+            std::string s;
+            for (size_t i = 0; i < rows.size(); ++i) s += rows[i] + (i + 1 < rows.size() ? ",\n" : "\n");
+            return s;
+        };
+        Write("mapdata" + std::to_string(level), join(codes) + "." + join(numbers));
+    }
+    const std::string& dir() const { return dir_; }
+
+private:
+    std::string dir_;
+};
+
+// Rows of a map: n empty rows.
+using Rows = std::vector<std::string>;
+inline std::vector<std::string> EmptyRows(int n) { return std::vector<std::string>(size_t(n), "0,0,0,0,0,0,0,0,0"); }
+inline std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class PlayWorld {
+public:
+    // level 0: the normal flow (the unlocked level, or the saved game).
+    explicit PlayWorld(int level = 1, uint64_t seed = 7, std::string dataDir = "", std::string assets = "") {
+        owned_ = dataDir.empty();
+        dir_ = owned_ ? MakeTempDir() : dataDir;
+        assets_ = assets.empty() ? std::string(BV_SOURCE_DIR "/assets") : assets;
+        Open(level, seed);
+    }
+    ~PlayWorld() {
+        Close();
+        if (owned_) {
+            std::error_code ec;
+            std::filesystem::remove_all(dir_, ec);
+        }
+    }
+    PlayWorld(const PlayWorld&) = delete;
+    PlayWorld& operator=(const PlayWorld&) = delete;
+
+    // Closes the app and opens it again on the same data ("close and open the app").
+    void Reopen(int level, uint64_t seed = 7) {
+        Close();
+        Open(level, seed);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Engine::Frame(Engine::kHeadlessFrame);
+    }
+    void Seconds(float s) { Frames(int(s * 60 + 0.5f)); }
+    template <class F>
+    bool RunUntil(F done, float maxSeconds) {
+        for (int i = 0, n = int(maxSeconds * 60 + 0.5f); i < n; ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+
+    GameControll* gc() const { return GameControll::instane.get(); }
+    ObjectPoolerManager* pools() const { return ObjectPoolerManager::Instance(); }
+    const std::string& dataDir() const { return dir_; }
+
+    // World point to window pixels (headless: screen pixels).
+    static Vector2 Px(Vector2 world) {
+        Vector3 s = Camera::main()->WorldToScreenPoint({world.x, world.y, 0});
+        return {s.x, s.y};
+    }
+    // A press, a drag to `to` and a release on the touch area, a frame each.
+    void Aim(Vector2 from, Vector2 to) {
+        Input::InjectPointerDown(Px(from));
+        Frames(1);
+        Input::InjectPointerMove(Px(to));
+        Frames(1);
+        Input::InjectPointerUp(Px(to));
+        Frames(1);
+    }
+
+    // Fires a volley from the launch point along d (through the touch area).
+    // The press lies just above the aim threshold, the drag a little further; both over the board.
+    void Shoot(Vector2 d) {
+        Vector2 p = gc()->posBallFirst;
+        d = d.normalized();
+        float t1 = 0.45f / d.y, t2 = 2 * t1;
+        if (d.x != 0) t2 = std::min(t2, (3.3f - std::fabs(p.x)) / std::fabs(d.x));
+        Aim(p + d * t1, p + d * t2);
+    }
+    // Steps until the controller may aim again (or the play has ended).
+    bool WaitForAim(float maxSeconds = 60) {
+        return RunUntil([this] { return gc()->endTurn || gc()->panelEndgame->activeSelf(); }, maxSeconds);
+    }
+    // Active objects of a pool.
+    static int ActiveIn(ObjectPooler* pool) {
+        int n = 0;
+        for (int i = 0; pool && i < pool->Count(); ++i)
+            if (GameObject* b = pool->At(i); b && b->activeInHierarchy()) ++n;
+        return n;
+    }
+    static bool Logged(const std::string& line) {
+        for (auto& l : Log::Recent())
+            if (l.find(line) != std::string::npos) return true;
+        return false;
+    }
+
+    // Active balls of the ball pool.
+    int ActiveBalls() const {
+        int n = 0;
+        if (ObjectPooler* pool = pools()->ballPooler)
+            for (int i = 0; i < pool->Count(); ++i)
+                if (GameObject* b = pool->At(i); b && b->activeInHierarchy()) ++n;
+        return n;
+    }
+
+private:
+    void Open(int level, uint64_t seed) {
+        Log::SetEnabled(true);
+        Log::ClearRecent();
+        Engine::Boot();
+        Random::InitState(seed);
+        render_ = std::make_unique<RenderSystem>();
+        input_ = std::make_unique<InputSystem>();
+        ui_ = std::make_unique<UISystem>();
+        ui_->AttachTo(*render_);
+        physics_ = std::make_unique<PhysicsSystem>();
+        audio_ = AudioSystem::Create(true);
+        for (EngineSystem* s : {(EngineSystem*)render_.get(), (EngineSystem*)input_.get(), (EngineSystem*)ui_.get(),
+                                (EngineSystem*)physics_.get(), (EngineSystem*)audio_.get()})
+            Engine::AddSystem(s);
+        Application::persistentDataPath = dir_;
+        Resources::SetAssetsDir(assets_);
+        if (!PlayerPrefs::Open(dir_ + "/prefs.sqlite3")) throw std::runtime_error("cannot open prefs");
+        ResetGameStatics();
+        Bot::ResetStatics();
+        RegisterScenes();
+        GameConfig::levelPlaying = level;
+        SceneManager::LoadSceneNow(1);
+        Frames(1);
+    }
+    void Close() {
+        Engine::Shutdown();
+        audio_.reset();
+        physics_.reset();
+        ui_.reset();
+        input_.reset();
+        render_.reset();
+        PlayerPrefs::Close();
+    }
+
+    bool owned_ = true;
+    std::string dir_, assets_;
+    std::unique_ptr<RenderSystem> render_;
+    std::unique_ptr<InputSystem> input_;
+    std::unique_ptr<UISystem> ui_;
+    std::unique_ptr<PhysicsSystem> physics_;
+    std::unique_ptr<AudioSystem> audio_;
+};
