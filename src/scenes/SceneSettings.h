@@ -70,7 +70,7 @@ constexpr uint32_t kBottomLineColor = 0xff4d5e;
 constexpr float kBottomLineAlpha = 0.45f;
 constexpr uint32_t kDangerColor = 0xff3344;
 constexpr uint32_t kBallColor = 0xf4f7ff;
-constexpr float kBallLabelSize = 0.028f;   // character size of the "x" labels
+constexpr float kBallLabelSize = 0.075f;   // character size of the "x" labels (0.22 units high)
 constexpr float kWallFlickerSeconds = 0.18f;
 
 // --- HUD (canvas) -------------------------------------------------------------------------
@@ -123,8 +123,9 @@ constexpr float kTextCharacterSize = 0.1f;  // a font size of 30 is 0.3 world un
 constexpr int kBrickFontSize = 30;          // number on a square brick
 constexpr int kTriangleFontSize = 22;       // number on a triangle brick
 constexpr Color kBallCore = Color::FromRGB(0xF4FDFF);
-constexpr Color kBallGlow = Color::FromRGB(0x38E1FF, 0.55f);
-constexpr float kFlashOpacity = 0.65f;      // touch flash picture's opacity
+constexpr Color kBallGlow = Color::FromRGB(0x38E1FF, 0.8f);
+constexpr float kBallGlowSize = 3.6f;       // halo diameter, in ball diameters
+constexpr float kFlashFill = 0.3f;          // touch flash: opacity inside its bright rim
 constexpr float kFlashSeconds = 0.2f;       // touch flash fade (after its 0.1 s at full size)
 constexpr float kRowLength = 6.8f;          // blasts and beams across the board (walls at +/-3.4)
 constexpr float kColumnLength = 11.5f;      // centred on y = 0.59: from below the bottom line to above the top row

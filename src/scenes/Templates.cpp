@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "pieces/BallControll.h"
 #include "pieces/Effects.h"
@@ -67,10 +68,34 @@ Pixmap Tint(const Pixmap& shape, Color c) {
     return out;
 }
 
-// A white shape at a share of its opacity (the touch flashes).
-Pixmap Faded(const Pixmap& shape, float share) {
+// The touch flash: a white shape with a bright rim and a faint fill, so that its growth
+// reads as a ring bursting off the brick.
+Pixmap Flash(const Pixmap& shape) {
+    const int w = shape.width, h = shape.height, r = std::max(2, w / 12);
+    // Box blur of the alpha, rows then columns: near 1 deep inside, lower towards an edge.
+    std::vector<float> a(size_t(w) * size_t(h)), tmp(a.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) a[size_t(y * w + x)] = float(shape.AlphaAt(x, y)) / 255.0f;
+    auto blur = [&](std::vector<float>& from, std::vector<float>& to, int dx, int dy) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float sum = 0;
+                for (int k = -r; k <= r; ++k) {
+                    int sx = x + k * dx, sy = y + k * dy;
+                    if (sx >= 0 && sy >= 0 && sx < w && sy < h) sum += from[size_t(sy * w + sx)];
+                }
+                to[size_t(y * w + x)] = sum / float(2 * r + 1);
+            }
+    };
+    std::vector<float> inner(a.size());
+    blur(a, tmp, 1, 0);
+    blur(tmp, inner, 0, 1);
     Pixmap out = shape;
-    for (uint32_t& px : out.pixels) px = (px & 0xFFFFFF00u) | uint32_t(Channel(float(px & 0xFFu) / 255.0f * share));
+    for (int i = 0; i < w * h; ++i) {
+        float rim = std::clamp((1.0f - inner[size_t(i)]) * 2.5f, 0.0f, 1.0f);
+        float alpha = a[size_t(i)] * (TS::kFlashFill + (1.0f - TS::kFlashFill) * rim);
+        out.pixels[size_t(i)] = 0xFFFFFF00u | uint32_t(Channel(alpha));
+    }
     return out;
 }
 
@@ -90,7 +115,7 @@ const BakedArt& Art() {
                 a.bricks[size_t(s)][size_t(c)] = Sprites::Add(std::string("brick_") + NameOf(Shape(s)) + "_" +
                                                                   std::to_string(c),
                                                               Tint(shape, TS::kBrickColors[c]));
-            a.flashes[size_t(s)] = Sprites::Add(std::string("flash_") + NameOf(Shape(s)), Faded(shape, TS::kFlashOpacity));
+            a.flashes[size_t(s)] = Sprites::Add(std::string("flash_") + NameOf(Shape(s)), Flash(shape));
         }
         a.bomb = Sprites::Add("brick_bomb", Tint(SpriteArt::Make(ArtId::RoundedSquare, TS::kBakedArtSize), TS::kBombFace));
         return a;
@@ -350,7 +375,8 @@ Prefab Ball() {
                       ball->circleBox = circle;
                       const float d = TS::kBallRadius * 2;
                       GameObject* glow = Child(go, "Glow");
-                      AddSprite(glow, Sprites::Get(ArtId::Glow), {d * 2.6f, d * 2.6f}, TS::kBallGlow, "Balls", 0);
+                      AddSprite(glow, Sprites::Get(ArtId::Glow), {d * TS::kBallGlowSize, d * TS::kBallGlowSize}, TS::kBallGlow,
+                                "Balls", 0);
                       AddSprite(go, Sprites::Get(ArtId::Circle), {d, d}, TS::kBallCore, "Balls", 1);
                       return go;
                   }};
