@@ -1,0 +1,214 @@
+// Aiming: the threshold above the launch marker, the suspended touch aim, the preview, and the
+// slider's direction and speed.
+#include "pieces/BallControll.h"
+#include "platform/physics/Physics.h"
+#include "play/PlayFixture.h"
+
+namespace {
+constexpr float kLaunchY = -5.445f;
+
+Vector2 Start(LineRenderer* lr) { return lr->GetPosition(0); }
+Vector2 End(LineRenderer* lr) { return lr->GetPosition(1); }
+
+// Speed of the first ball in flight, as a share of the template's launch speed.
+float FirstBallSpeedShare(PlayWorld& w) {
+    w.RunUntil([&w] { return w.ActiveBalls() > 0; }, 2);
+    ObjectPooler* pool = w.pools()->ballPooler;
+    for (int i = 0; i < pool->Count(); ++i)
+        if (GameObject* b = pool->At(i); b->activeInHierarchy()) {
+            auto* ball = b->GetComponent<BallControll>();
+            return ball->rgb->velocity().magnitude() / ball->force;
+        }
+    return 0;
+}
+
+// Window pixel of a slider value.
+Vector2 SliderAt(Slider* s, float v) {
+    ScreenRect r = s->rectTransform()->screenRect();
+    return {r.x + v * r.w, r.y + r.h / 2};
+}
+}  // namespace
+
+struct ThresholdCase {
+    float pressY;
+    bool aims;
+};
+
+class AimThreshold : public ::testing::TestWithParam<ThresholdCase> {};
+
+TEST_P(AimThreshold, PressStartsAnAimOnlyAboveIt) {
+    PlayWorld w(1);
+    GameControll* gc = w.gc();
+    EXPECT_FLOAT_EQ(gc->AimThreshold(), kLaunchY + 0.35f);
+    Input::InjectPointerDown(PlayWorld::Px({0, GetParam().pressY}));
+    w.Frames(1);
+    EXPECT_EQ(gc->down, GetParam().aims);
+    EXPECT_EQ(gc->lineRenderer1->enabled(), GetParam().aims);
+    EXPECT_FALSE(gc->tutorial->activeSelf()) << "any press hides the hint";
+    Input::InjectPointerUp(PlayWorld::Px({0, GetParam().pressY}));
+    w.Frames(1);
+    EXPECT_EQ(!gc->endTurn, GetParam().aims) << "a release fires only a started aim";
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, AimThreshold,
+                         ::testing::Values(ThresholdCase{-5.2f, false}, ThresholdCase{-5.0f, true},
+                                           ThresholdCase{-5.44f, false}, ThresholdCase{2.0f, true}));
+
+TEST(AimPreview, StraightUpReflectsTwoUnitsDown) {
+    PlayWorld w(1);
+    GameControll* gc = w.gc();
+    Input::InjectPointerDown(PlayWorld::Px({0, -3}));
+    w.Frames(1);
+    EXPECT_NEAR(gc->direction.x, 0, 1e-3f);
+    EXPECT_NEAR(gc->direction.y, 1, 1e-5f);
+    ASSERT_TRUE(gc->pointDim) << "the ceiling is on the aim layer";
+    Vector2 hit = gc->pointDim.point;
+    EXPECT_NEAR(Start(gc->lineRenderer1).y, kLaunchY, 1e-5f);
+    EXPECT_NEAR(End(gc->lineRenderer1).y, hit.y, 1e-5f);
+    EXPECT_NEAR(Start(gc->lineRenderer2).y, hit.y, 1e-5f);
+    EXPECT_NEAR(End(gc->lineRenderer2).y, hit.y - 2, 1e-3f);
+    EXPECT_NEAR(End(gc->lineRenderer2).x, hit.x, 1e-3f);
+    EXPECT_TRUE(gc->ballDim->activeSelf());
+    EXPECT_NEAR(gc->ballDim->transform->position().y, hit.y, 1e-5f);
+}
+
+TEST(AimSuspended, BelowTheLineHidesThePreviewAndFiresNothing) {
+    PlayWorld w(1);
+    GameControll* gc = w.gc();
+    Input::InjectPointerDown(PlayWorld::Px({0.5f, -3}));
+    w.Frames(1);
+    Input::InjectPointerMove(PlayWorld::Px({0.5f, -5.55f}));
+    w.Frames(1);
+    EXPECT_FALSE(gc->lineRenderer1->enabled());
+    EXPECT_FALSE(gc->lineRenderer2->enabled());
+    EXPECT_LT(gc->pointDim.point.y, gc->AimThreshold()) << "the wall-layer cast toward the pointer ends low";
+
+    // Back above: the first drag event only casts toward the pointer, the second shows the preview.
+    Input::InjectPointerMove(PlayWorld::Px({0.6f, -2}));
+    w.Frames(1);
+    EXPECT_FALSE(gc->lineRenderer1->enabled());
+    Input::InjectPointerMove(PlayWorld::Px({0.7f, -1.5f}));
+    w.Frames(1);
+    EXPECT_TRUE(gc->lineRenderer1->enabled());
+    EXPECT_TRUE(gc->lineRenderer2->enabled());
+
+    // Below again and released there: nothing is fired and the aim stays held.
+    Input::InjectPointerMove(PlayWorld::Px({0.7f, -5.3f}));
+    w.Frames(1);
+    Input::InjectPointerUp(PlayWorld::Px({0.7f, -5.3f}));
+    w.Frames(1);
+    EXPECT_TRUE(gc->endTurn);
+    EXPECT_TRUE(gc->down);
+    EXPECT_EQ(w.ActiveBalls(), 0);
+}
+
+TEST(AimSuspended, LeavingTheAreaCancels) {
+    PlayWorld w(1);
+    GameControll* gc = w.gc();
+    Input::InjectPointerDown(PlayWorld::Px({0, -3}));
+    w.Frames(1);
+    Input::InjectPointerMove(PlayWorld::Px({0, 5.2f}));  // over the title, off the touch area
+    w.Frames(1);
+    EXPECT_FALSE(gc->down);
+    EXPECT_FALSE(gc->ballDim->activeSelf());
+    EXPECT_FALSE(gc->lineRenderer1->enabled());
+    Input::InjectPointerUp(PlayWorld::Px({0, 5.2f}));
+    w.Frames(1);
+    EXPECT_TRUE(gc->endTurn);
+}
+
+TEST(AimTouch, PressWhileBallsFlyDoesNothing) {
+    PlayWorld w(1);
+    GameControll* gc = w.gc();
+    w.Shoot({0.3f, 1});
+    w.Frames(20);
+    ASSERT_FALSE(gc->endTurn);
+    bool labelShown = gc->txtSllBallStart->gameObject->activeSelf();
+    Input::InjectPointerDown(PlayWorld::Px({-1, -2}));
+    w.Frames(1);
+    EXPECT_FALSE(gc->down);
+    EXPECT_EQ(gc->txtSllBallStart->gameObject->activeSelf(), labelShown) << "the markers are not reset";
+    EXPECT_FALSE(gc->lineRenderer1->enabled());
+}
+
+TEST(AimTouch, PressAndReleaseWithoutDragFiresTowardThePress) {
+    PlayWorld w(1);
+    GameControll* gc = w.gc();
+    w.Shoot({0.2f, 1});  // its last drag ended above the line
+    ASSERT_TRUE(w.RunUntil([gc] { return gc->turnsPlayed == 1; }, 30));
+    ASSERT_TRUE(w.WaitForAim());
+    Vector2 launch = gc->posBallFirst;
+    Vector2 target = launch + Vector2(-1.5f, 2.5f);
+    Input::InjectPointerDown(PlayWorld::Px(target));
+    w.Frames(1);
+    Input::InjectPointerUp(PlayWorld::Px(target));
+    w.Frames(1);
+    EXPECT_FALSE(gc->endTurn);
+    Vector2 want = (target - launch).normalized();
+    EXPECT_NEAR(gc->direction.x, want.x, 0.01f);
+    EXPECT_NEAR(gc->direction.y, want.y, 0.01f);
+}
+
+struct SliderCase {
+    float v;
+    Vector2 d;
+};
+
+class SliderDirection : public ::testing::TestWithParam<SliderCase> {};
+
+TEST_P(SliderDirection, DirectionOfValue) {
+    Vector2 d = GameControll::SliderDirection(GetParam().v);
+    EXPECT_NEAR(d.x, GetParam().d.x, 1e-6f);
+    EXPECT_NEAR(d.y, GetParam().d.y, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SliderDirection,
+                         ::testing::Values(SliderCase{0, {-1, 0.1f}}, SliderCase{0.5f, {0, 1}},
+                                           SliderCase{1, {1, 0.1f}}, SliderCase{0.25f, {-0.5f, 0.775f}}));
+
+TEST(SliderAim, QuarterValueAimsLeftAtAFractionOfTheSpeed) {
+    PlayWorld w(1);
+    GameControll* gc = w.gc();
+    Vector2 at = SliderAt(gc->slider, 0.25f);
+    Input::InjectPointerDown(at);
+    w.Frames(1);
+    EXPECT_TRUE(gc->shootBySlider);
+    EXPECT_NEAR(gc->slider->value(), 0.25f, 0.01f);
+    EXPECT_NEAR(gc->direction.x, GameControll::SliderDirection(gc->slider->value()).x, 1e-6f);
+    Input::InjectPointerUp(at);
+    w.Frames(1);
+    EXPECT_FALSE(gc->shootBySlider);
+    EXPECT_FALSE(gc->endTurn);
+    float expected = GameControll::SliderDirection(gc->slider->value()).magnitude();
+    EXPECT_NEAR(FirstBallSpeedShare(w), expected, 0.01f);
+    EXPECT_NEAR(expected, 0.92f, 0.01f);
+}
+
+TEST(SliderAim, StraightUpHasAOneUnitReflection) {
+    PlayWorld w(1);
+    GameControll* gc = w.gc();
+    ASSERT_FLOAT_EQ(gc->slider->value(), 0.5f);
+    ScreenRect handle = gc->slider->handleRect()->screenRect();
+    Input::InjectPointerDown(handle.center());  // on the handle: the value stays
+    w.Frames(1);
+    EXPECT_FLOAT_EQ(gc->slider->value(), 0.5f);
+    ASSERT_TRUE(gc->pointDim);
+    EXPECT_NEAR(End(gc->lineRenderer2).y, gc->pointDim.point.y - 1, 1e-3f);
+    EXPECT_EQ(gc->phyMaterial->bounciness, 1);
+    Input::InjectPointerUp(handle.center());
+    w.Frames(1);
+    EXPECT_NEAR(FirstBallSpeedShare(w), 1, 1e-3f) << "a touch-speed volley straight up";
+}
+
+TEST(SliderAim, TurnEndPutsTheSliderBackInTheMiddle) {
+    PlayWorld w(1);
+    GameControll* gc = w.gc();
+    Vector2 at = SliderAt(gc->slider, 0.8f);
+    Input::InjectPointerDown(at);
+    w.Frames(1);
+    Input::InjectPointerUp(at);
+    w.Frames(1);
+    ASSERT_TRUE(w.RunUntil([gc] { return gc->turnsPlayed == 1; }, 30));
+    EXPECT_FLOAT_EQ(gc->slider->value(), 0.5f);
+    EXPECT_FALSE(gc->shootBySlider);
+}
