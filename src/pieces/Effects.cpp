@@ -44,23 +44,34 @@ void EffectTouch::OnEnable() {
     transform->SetLocalScale({1, 1, 1});
     colora = 1;
     scale = 1;
-    StartCoroutine(Fade());
+    holdUntil_ = Time::time + kHold;
+    fading_ = false;
+    t_ = 0;
 }
 
-Routine EffectTouch::Fade() {
-    co_await WaitForSeconds(0.1f);
-    float t = 0;
-    colora = 0.9f;
-    while (t < timeDuration) {
-        t += Time::deltaTime;
-        float f = std::min(t / timeDuration, 1.0f);
-        scale = scale + (1.7f - scale) * f;
-        colora = colora * (1 - f);
-        if (spriteRenderer) spriteRenderer->SetColor(Color(1, 1, 1, colora));
-        transform->SetLocalScale({scale, scale, 0});
-        co_await NextFrame();
+void EffectTouch::Update() {
+    if (!fading_) {
+        if (Time::time < holdUntil_) return;
+        fading_ = true;
+        t_ = 0;
+        colora = 0.9f;
     }
-    gameObject->SetActive(false);
+    if (t_ >= timeDuration) {
+        gameObject->SetActive(false);
+        return;
+    }
+    Step();
+}
+
+// One frame of the fade: each step covers a growing share of what is left, so the flash
+// ends at exactly 1.7 times its size and opacity 0.
+void EffectTouch::Step() {
+    t_ += Time::deltaTime;
+    float f = std::min(t_ / timeDuration, 1.0f);
+    scale = scale + (1.7f - scale) * f;
+    colora = colora * (1 - f);
+    if (spriteRenderer) spriteRenderer->SetColor(Color(1, 1, 1, colora));
+    transform->SetLocalScale({scale, scale, 0});
 }
 
 // --- self-disabling effect ----------------------------------------------------------------

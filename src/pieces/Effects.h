@@ -43,6 +43,8 @@ private:
 };
 
 // The flash on a hit brick: full size for 0.1 s, then grows toward 1.7 and fades out.
+// Hits come every frame in a busy volley, so the fade is stepped in Update rather than by a
+// routine: starting a routine allocates its frame.
 class EffectTouch : public Component {
 public:
     SpriteRenderer* spriteRenderer = nullptr;
@@ -50,10 +52,16 @@ public:
     float scale = 1;
     float timeDuration = 0.2f;  // seconds of the fade
 
+    static constexpr float kHold = 0.1f;  // seconds at full size and opacity
+
     void OnEnable() override;
+    void Update() override;
 
 private:
-    Routine Fade();
+    void Step();
+    float holdUntil_ = 0;  // game time the fade starts
+    bool fading_ = false;
+    float t_ = 0;
 };
 
 // Switches its object off after `timeOff` (blasts and beams); optional laser sound.
