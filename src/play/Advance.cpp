@@ -43,7 +43,10 @@ Routine GameControll::ObjectMoveNext() {
         SaveGame();
         if (CheckBricksInView()) co_return;
         CheckKeys();
-        if (checkKey) continue;  // nothing in view yet: step down again
+        // Nothing in view yet: step down again. The player aims only once the board has
+        // come to rest with a brick in view (or not at all when the level is won).
+        endTurn = false;
+        if (checkKey) continue;
         RecordWin();
         ControlEndgame::win = true;
         BackDeviceGame::status = 10;
