@@ -1,16 +1,35 @@
 #include "pieces/Bounds.h"
 
 #include "pieces/ControlSound.h"
+#include "pieces/Layers.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
+#include "platform/store/PlayerPrefs.h"
+#include "play/GameControll.h"
+#include "screens/BackDeviceGame.h"
+#include "screens/ControlEndgame.h"
+#include "store/DataString.h"
 
-// The bottom line's reaction comes with the end-of-play change (it opens the continue offer
-// and the end screen); until then a brick reaching it does nothing.
 Routine CheckGameEndFail::ShowEndgame(float delay) {
     co_await WaitForSeconds(delay);
     if (panelEndgame) panelEndgame->SetActive(true);
 }
-void CheckGameEndFail::OnTriggerEnter2D(Collider2D*) {}
+
+void CheckGameEndFail::OnTriggerEnter2D(Collider2D* other) {
+    if (!other || other->gameObject->layer != Layers::Brick) return;
+    PlayerPrefs::SetInt(DataString::playing, 0);  // the saved game is no longer resumable
+    if (dangreous) dangreous->SetActive(false);
+    if (ControlSound* s = ControlSound::instance()) s->PlaySoundTouchBottom();
+    if (!checkWatchedVideos) {
+        if (panelContinue) panelContinue->SetActive(true);
+        return;
+    }
+    BackDeviceGame::status = 10;
+    ControlEndgame::win = false;
+    GameControll* gc = GameControll::instane.get();
+    bool after = gc && gc->placementIntersAds == GameControll::PlacementIntersAds::AFTER;
+    StartCoroutine(ShowEndgame(after ? 0.0f : 0.3f));
+}
 
 void Dangreous::OnTriggerEnter2D(Collider2D*) {
     if (showAnim) showAnim->SetActive(true);
