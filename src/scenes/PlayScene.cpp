@@ -102,7 +102,7 @@ GameObject* BallImage(const char* name, TextMesh*& label, Transform* parent) {
     GameObject* core = GameObject::Create("core", go->transform);
     AddSprite(core, ArtId::Circle, {d, d}, Rgb(S::kBallColor), "Balls", 1);
     GameObject* text = GameObject::Create(std::string(name) + " label", go->transform);
-    text->transform->SetLocalPosition({0, -0.3f, 0});
+    text->transform->SetLocalPosition({0, -0.31f, 0});  // on the floor strip, under the ball
     label = text->AddComponent<TextMesh>();
     label->SetText("x0");
     label->SetFontSize(30);
