@@ -1,0 +1,84 @@
+// The bot: whole plays through the binary and in this process, with the balls kept inside the
+// board at every frame, also at four times their speed.
+#include <regex>
+
+#include "pieces/BallControll.h"
+#include "play/PlayFixture.h"
+#include "scenes/SceneSettings.h"
+
+TEST(BotBinary, WinsTheFirstThreeLevelsAndUnlocksTheFourth) {
+    std::string data = MakeTempDir();
+    const std::regex line(
+        R"re(\{"level": (\d+), "result": "(won|lost|timeout)", "turns": (\d+), "score": (\d+), "stars": ([0-3]), "seconds": (\d+)\}\n)re");
+    for (int level = 1; level <= 3; ++level) {
+        std::string out, err;
+        int rc = RunBinary({"--headless", "--bot", "--level", std::to_string(level), "--seed", "7", "--data-dir", data},
+                           &out, &err);
+        EXPECT_EQ(rc, 0) << err;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(out, m, line)) << "one JSON line, got: " << out;
+        EXPECT_EQ(m[1], std::to_string(level));
+        EXPECT_EQ(m[2], "won");
+        EXPECT_GE(std::stoi(m[3]), 1);
+        EXPECT_GE(std::stoi(m[5]), 1) << "a won level has at least one star";
+    }
+    ASSERT_TRUE(PlayerPrefs::Open(data + "/prefs.sqlite3"));
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("j"), 0);
+    for (const char* level : {"1", "2", "3"}) EXPECT_GE(PlayerPrefs::GetInt(level), 1) << "best stars of level " << level;
+    PlayerPrefs::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+}
+
+namespace {
+// Every active ball inside the walls, above the floor and below the ceiling (world units).
+int BallsOutside(ObjectPooler* pool) {
+    namespace S = SceneSettings;
+    const float r = S::kBallRadius, slack = 0.02f;
+    int out = 0;
+    for (int i = 0; i < pool->Count(); ++i) {
+        GameObject* b = pool->At(i);
+        if (!b->activeInHierarchy()) continue;
+        Vector3 p = b->transform->position();
+        bool inside = std::fabs(p.x) <= S::kWallInnerX - r + slack && p.y >= S::kFloorTop + r - slack &&
+                      p.y <= S::kBoardTop - r + slack;
+        if (!inside) ++out;
+    }
+    return out;
+}
+}  // namespace
+
+struct LongRunCase {
+    const char* name;
+    bool fourTimes;  // every volley sped up twice as soon as it is fired
+};
+
+class BotLongRun : public ::testing::TestWithParam<LongRunCase> {};
+
+TEST_P(BotLongRun, BallsNeverLeaveTheBoard) {
+    for (int level : {4, 6, 8, 10}) {
+        PlayWorld w(level, 11);
+        Bot::Spawn();
+        GameControll* gc = w.gc();
+        int outside = 0, frames = 0, spedUp = -1;
+        while (!Bot::finished && frames < 60 * 1200) {
+            if (GetParam().fourTimes && !gc->endTurn && gc->turnsPlayed != spedUp && w.ActiveBalls() > 0) {
+                spedUp = gc->turnsPlayed;  // both speed-ups at once: every ball at 4x from now on
+                GameControll::eventX2.Invoke();
+                GameControll::eventX2.Invoke();
+                BallControll::duplicate = 4;
+            }
+            w.Frames(1);
+            ++frames;
+            outside += BallsOutside(w.pools()->ballPooler);
+        }
+        EXPECT_TRUE(Bot::finished) << "level " << level;
+        EXPECT_EQ(outside, 0) << "level " << level << ": " << Bot::resultJson;
+        EXPECT_NE(Bot::resultJson.find("\"result\": \"won\""), std::string::npos) << Bot::resultJson;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, BotLongRun,
+                         ::testing::Values(LongRunCase{"NormalSpeed", false}, LongRunCase{"FourTimes", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
