@@ -3,6 +3,8 @@
 #include <regex>
 
 #include "pieces/BallControll.h"
+#include "pieces/Bounds.h"
+#include "screens/ControlEndgame.h"
 #include "play/PlayFixture.h"
 #include "scenes/SceneSettings.h"
 
@@ -81,4 +83,37 @@ TEST_P(BotLongRun, BallsNeverLeaveTheBoard) {
 
 INSTANTIATE_TEST_SUITE_P(Speeds, BotLongRun,
                          ::testing::Values(LongRunCase{"NormalSpeed", false}, LongRunCase{"FourTimes", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LossCase {
+    const char* name;
+    bool acceptContinue;
+};
+
+class BotLoss : public ::testing::TestWithParam<LossCase> {};
+
+TEST_P(BotLoss, BricksTooStrongReachTheBottomLine) {
+    TestAssets assets;
+    // A full wall of strong bricks low on the board: three balls cannot break it in time.
+    Rows codes = EmptyRows(4) + Rows{"1,1,1,1,1,1,1,1,1"} + EmptyRows(4);
+    Rows numbers = EmptyRows(4) + Rows{"99,99,99,99,99,99,99,99,99"} + EmptyRows(4);
+    assets.Map(1, codes, numbers);
+    PlayWorld w(1, 7, "", assets.dir());
+    Bot::acceptContinue = GetParam().acceptContinue;
+    Bot::Spawn();
+    bool movedUp = false;
+    ASSERT_TRUE(w.RunUntil([&] {
+        movedUp = movedUp || CheckGameEndFail::checkWatchedVideos;
+        return Bot::finished;
+    }, 600));
+    EXPECT_NE(Bot::resultJson.find("\"result\": \"lost\""), std::string::npos) << Bot::resultJson;
+    EXPECT_EQ(movedUp, GetParam().acceptContinue) << "the continue is taken only when asked for";
+    EXPECT_TRUE(w.gc()->panelEndgame->activeSelf());
+    EXPECT_FALSE(ControlEndgame::win);
+    EXPECT_EQ(PlayerPrefs::GetInt("j"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offers, BotLoss,
+                         ::testing::Values(LossCase{"Declines", false}, LossCase{"Continues", true}),
                          [](const auto& info) { return std::string(info.param.name); });
