@@ -96,8 +96,8 @@ public:
     void SetEnabled(bool on);
     // Live: enabled, awake and its object active in the hierarchy.
     bool isActiveAndEnabled() const { return live_; }
-    // Marked by Destroy (gone at the end of the frame) or already torn down.
-    bool IsDestroyed() const { return destroyed_; }
+    // Given to Destroy (gone at the end of the frame) or already torn down.
+    bool IsDestroyed() const;
 
     // Routines: the first step runs at once, up to its first wait. Returns an empty
     // handle (and runs nothing) when the component is not live.
@@ -124,6 +124,7 @@ private:
     bool live_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    bool doomed_ = false;    // Destroy was called; torn down at the end of the frame
     bool building_ = false;  // made inside a BuildScope that has not ended yet
     int liveIndex_ = -1;     // slot in the world's live list
 };
@@ -197,7 +198,8 @@ public:
     void SetActive(bool on);
     bool CompareTag(std::string_view t) const { return tag == t; }
     int sceneId() const { return sceneId_; }
-    bool IsDestroyed() const { return destroyed_; }
+    // Given to Destroy (gone at the end of the frame, children too) or already torn down.
+    bool IsDestroyed() const;
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
@@ -259,6 +261,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool destroyed_ = false;
+    bool doomed_ = false;
     int sceneId_ = 0;
 };
 

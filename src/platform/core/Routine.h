@@ -13,6 +13,7 @@
 // never a capturing lambda. It is started with Component::StartCoroutine and belongs to
 // that component: stopping, deactivation and destruction end it.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -37,6 +38,9 @@ struct RoutineRecord {
     bool done = false;
 };
 void SetWaitSeconds(RoutineRecord* r, float s, bool realtime);
+// Routine frames come from size-class free lists: starting a routine in play allocates nothing.
+void* FrameAlloc(std::size_t n);
+void FrameFree(void* p, std::size_t n) noexcept;
 void SetWaitFrame(RoutineRecord* r);
 void SetWaitFixed(RoutineRecord* r);
 void SetWaitCondition(RoutineRecord* r, std::function<bool()> c, bool until);
@@ -47,6 +51,9 @@ public:
     struct promise_type {
         detail::RoutineRecord* record = nullptr;
         std::coroutine_handle<> parent;  // set when awaited by another routine
+
+        static void* operator new(std::size_t n) { return detail::FrameAlloc(n); }
+        static void operator delete(void* p, std::size_t n) noexcept { detail::FrameFree(p, n); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -38,6 +38,7 @@ public:
     std::vector<Component*> live;
     size_t liveHoles = 0;
     std::vector<std::unique_ptr<RoutineRecord>> routines;
+    std::vector<std::unique_ptr<RoutineRecord>> spareRecords;  // reused, so starting allocates nothing
     std::vector<std::exception_ptr> routineErrors;
     uint64_t nextRoutineId = 0;
     size_t deadRoutines = 0;
@@ -178,9 +179,30 @@ public:
     }
     void SweepRoutines() {
         if (deadRoutines < 32) return;
-        routines.erase(std::remove_if(routines.begin(), routines.end(), [](auto& r) { return !r->top; }),
-                       routines.end());
+        size_t j = 0;
+        for (size_t i = 0; i < routines.size(); ++i) {
+            if (routines[i]->top) {
+                if (i != j) routines[j] = std::move(routines[i]);
+                ++j;
+            } else {
+                *routines[i] = RoutineRecord{};
+                spareRecords.push_back(std::move(routines[i]));
+            }
+        }
+        routines.resize(j);
         deadRoutines = 0;
+    }
+    RoutineRecord* NewRecord() {
+        std::unique_ptr<RoutineRecord> rec;
+        if (!spareRecords.empty()) {
+            rec = std::move(spareRecords.back());
+            spareRecords.pop_back();
+        } else {
+            rec = std::make_unique<RoutineRecord>();
+        }
+        RoutineRecord* r = rec.get();
+        routines.push_back(std::move(rec));
+        return r;
     }
 
     // --- destruction -----------------------------------------------------------------
@@ -339,6 +361,20 @@ public:
             for (size_t i = 0; i < g->components_.size(); ++i) Refresh(g->components_[i].get(), false);
         }
     }
+    void Doom(GameObject* g) {
+        if (!g || g->IsDestroyed()) return;
+        g->doomed_ = true;
+        doomedObjects.push_back(g);
+    }
+    void Doom(Component* c) {
+        if (!c || c->IsDestroyed()) return;
+        if (c == c->gameObject->transform) {
+            Log::Error("Destroy: a Transform cannot be destroyed on its own");
+            return;
+        }
+        c->doomed_ = true;
+        doomedComponents.push_back(c);
+    }
     void MarkScene(Transform* t, int id) {
         t->gameObject->sceneId_ = id;
         for (auto* c : t->children_) MarkScene(c, id);
@@ -355,6 +391,7 @@ public:
         liveHoles = 0;
         for (auto& r : routines) Kill(r.get());
         routines.clear();
+        spareRecords.clear();
         deadRoutines = 0;
         routineErrors.clear();
         delayed.clear();
@@ -407,6 +444,45 @@ void ForEachObject(const std::function<void(GameObject*)>& f) {
 }
 }  // namespace detail
 
+namespace detail {
+namespace {
+constexpr std::size_t kFrameClass = 64;    // bytes per size class
+constexpr std::size_t kFrameClasses = 64;  // frames up to 4 KiB are pooled
+std::vector<void*>& FreeList(std::size_t cls) {
+    static std::vector<void*> lists[kFrameClasses];
+    return lists[cls];
+}
+}  // namespace
+// The sanitizer build allocates every frame afresh, so a frame used after its end is caught.
+#if defined(__SANITIZE_ADDRESS__)
+void* FrameAlloc(std::size_t n) { return ::operator new(n); }
+void FrameFree(void* p, std::size_t) noexcept { ::operator delete(p); }
+#else
+void* FrameAlloc(std::size_t n) {
+    std::size_t cls = (n + kFrameClass - 1) / kFrameClass;
+    if (cls >= kFrameClasses) return ::operator new(n);
+    auto& list = FreeList(cls);
+    if (list.empty()) return ::operator new(cls * kFrameClass);
+    void* p = list.back();
+    list.pop_back();
+    return p;
+}
+void FrameFree(void* p, std::size_t n) noexcept {
+    std::size_t cls = (n + kFrameClass - 1) / kFrameClass;
+    if (cls >= kFrameClasses) {
+        ::operator delete(p);
+        return;
+    }
+    auto& list = FreeList(cls);
+    try {
+        list.push_back(p);
+    } catch (...) {
+        ::operator delete(p);
+    }
+}
+#endif
+}  // namespace detail
+
 void Routine::promise_type::unhandled_exception() {
     W().routineErrors.push_back(std::current_exception());
     if (record) record->done = true;
@@ -429,14 +505,12 @@ Coroutine Component::StartCoroutine(Routine routine) {
     }
     auto h = routine.Release();
     if (!h) return {};
-    auto rec = std::make_unique<RoutineRecord>();
-    RoutineRecord* r = rec.get();
+    RoutineRecord* r = W().NewRecord();
     r->id = ++W().nextRoutineId;
     r->owner = this;
     r->top = h;
     r->leaf = h;
     h.promise().record = r;
-    W().routines.push_back(std::move(rec));
     W().Resume(r);
     return Coroutine{r->id};
 }
@@ -584,6 +658,14 @@ GameObject* GameObject::Create(std::string n, Transform* parent) {
     return g;
 }
 
+bool Component::IsDestroyed() const { return destroyed_ || doomed_ || (gameObject && gameObject->IsDestroyed()); }
+
+bool GameObject::IsDestroyed() const {
+    for (const Transform* t = transform; t; t = t->parent_)
+        if (t->gameObject->destroyed_ || t->gameObject->doomed_) return true;
+    return false;
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = transform; t; t = t->parent_)
         if (!t->gameObject->activeSelf_) return false;
@@ -657,18 +739,8 @@ GameObject* Instantiate(const Prefab& prefab, Vector3 position, Transform* paren
     return g;
 }
 
-void Destroy(GameObject* g) {
-    if (!g || g->IsDestroyed()) return;
-    W().doomedObjects.push_back(g);
-}
-void Destroy(Component* c) {
-    if (!c || c->IsDestroyed()) return;
-    if (c == c->gameObject->transform) {
-        Log::Error("Destroy: a Transform cannot be destroyed on its own");
-        return;
-    }
-    W().doomedComponents.push_back(c);
-}
+void Destroy(GameObject* g) { W().Doom(g); }
+void Destroy(Component* c) { W().Doom(c); }
 void DontDestroyOnLoad(GameObject* g) {
     if (g) W().MarkScene(g->transform->root(), -1);
 }

@@ -102,8 +102,11 @@ TEST_F(Fresh, DestroyHappensAtEndOfFrameAndWeakHandlesEmpty) {
     auto* r = g->AddComponent<Recorder>("d");
     Weak<Recorder> weak(r);
     Weak<GameObject> weakObj(g);
+    GameObject* child = GameObject::Create("child", g->transform);
     Destroy(g);
-    EXPECT_TRUE(weak);  // still there until the frame ends
+    EXPECT_TRUE(weak);  // still there until the frame ends, but known to be going
+    EXPECT_TRUE(r->IsDestroyed());
+    EXPECT_TRUE(child->IsDestroyed());
     Frames(1);
     EXPECT_FALSE(weak);
     EXPECT_FALSE(weakObj);
