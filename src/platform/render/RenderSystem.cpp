@@ -2,6 +2,9 @@
 // It pumps the window's events (it owns the window), draws the world sorted for drawing,
 // then the overlay (the UI), then presents; screenshots read the frame back before present.
 #define SDL_MAIN_HANDLED
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -30,7 +33,20 @@ RenderSystem::~RenderSystem() {
     if (instance == this) instance = nullptr;
 }
 
+namespace {
+// The video drivers (Mesa, EGL, X11) keep allocations for the life of the process and are
+// unloaded without freeing them; the leak checker of the sanitizer build is told to look away
+// while they start up.
+struct DriverAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+    DriverAllocations() { __lsan_disable(); }
+    ~DriverAllocations() { __lsan_enable(); }
+#endif
+};
+}  // namespace
+
 void RenderSystem::Open(const WindowSettings& s) {
+    DriverAllocations quiet;
     if (s.width <= 0 || s.height <= 0)
         throw std::runtime_error("window size " + std::to_string(s.width) + " x " + std::to_string(s.height) +
                                  " is not valid (both must be above 0)");
