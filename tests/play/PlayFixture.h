@@ -1,6 +1,6 @@
 #pragma once
-// A play scene in this process: the engine with its systems (headless), a fresh data
-// directory, the game's scenes, and level N opened as the level list would open it.
+// A play in this process: the app booted by the game harness on level N, with test maps when
+// wanted, and helpers to aim, fire and watch the board.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -65,47 +65,36 @@ inline std::vector<std::string> operator+(std::vector<std::string> a, const std:
     return a;
 }
 
+// The app booted headless on a data directory (a fresh one unless given), opened on level N as
+// the level list would open it, and stepped until the play scene has started.
 class PlayWorld {
 public:
     // level 0: the normal flow (the unlocked level, or the saved game).
-    explicit PlayWorld(int level = 1, uint64_t seed = 7, std::string dataDir = "", std::string assets = "") {
-        owned_ = dataDir.empty();
-        dir_ = owned_ ? MakeTempDir() : dataDir;
-        assets_ = assets.empty() ? std::string(BV_SOURCE_DIR "/assets") : assets;
-        Open(level, seed);
-    }
-    ~PlayWorld() {
-        Close();
-        if (owned_) {
-            std::error_code ec;
-            std::filesystem::remove_all(dir_, ec);
-        }
+    explicit PlayWorld(int level = 1, uint64_t seed = 7, std::string dataDir = "", std::string assets = "")
+        : dataDir_(std::move(dataDir)), assets_(std::move(assets)), logCleared_((Log::ClearRecent(), true)),
+          harness_(Args(level), seed) {
+        WaitForStart();
     }
     PlayWorld(const PlayWorld&) = delete;
     PlayWorld& operator=(const PlayWorld&) = delete;
 
     // Closes the app and opens it again on the same data ("close and open the app").
-    void Reopen(int level, uint64_t seed = 7) {
-        Close();
-        Open(level, seed);
+    void Reopen(int level) {
+        harness_.Reopen(Args(level));
+        WaitForStart();
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Engine::Frame(Engine::kHeadlessFrame);
-    }
-    void Seconds(float s) { Frames(int(s * 60 + 0.5f)); }
+    void Frames(int n) { harness_.Frames(n); }
+    void Seconds(float s) { harness_.Seconds(s); }
     template <class F>
     bool RunUntil(F done, float maxSeconds) {
-        for (int i = 0, n = int(maxSeconds * 60 + 0.5f); i < n; ++i) {
-            if (done()) return true;
-            Frames(1);
-        }
-        return done();
+        return harness_.RunUntil(done, maxSeconds);
     }
 
     GameControll* gc() const { return GameControll::instane.get(); }
     ObjectPoolerManager* pools() const { return ObjectPoolerManager::Instance(); }
-    const std::string& dataDir() const { return dir_; }
+    const std::string& dataDir() const { return dataDir_.empty() ? harness_.dataDir() : dataDir_; }
+    GameHarness& harness() { return harness_; }
 
     // World point to window pixels (headless: screen pixels).
     static Vector2 Px(Vector2 world) {
@@ -158,45 +147,23 @@ public:
     }
 
 private:
-    void Open(int level, uint64_t seed) {
-        Log::SetEnabled(true);
-        Log::ClearRecent();
-        Engine::Boot();
-        Random::InitState(seed);
-        render_ = std::make_unique<RenderSystem>();
-        input_ = std::make_unique<InputSystem>();
-        ui_ = std::make_unique<UISystem>();
-        ui_->AttachTo(*render_);
-        physics_ = std::make_unique<PhysicsSystem>();
-        audio_ = AudioSystem::Create(true);
-        for (EngineSystem* s : {(EngineSystem*)render_.get(), (EngineSystem*)input_.get(), (EngineSystem*)ui_.get(),
-                                (EngineSystem*)physics_.get(), (EngineSystem*)audio_.get()})
-            Engine::AddSystem(s);
-        Application::persistentDataPath = dir_;
-        Resources::SetAssetsDir(assets_);
-        if (!PlayerPrefs::Open(dir_ + "/prefs.sqlite3")) throw std::runtime_error("cannot open prefs");
-        ResetGameStatics();
-        Bot::ResetStatics();
-        RegisterScenes();
-        GameConfig::levelPlaying = level;
-        SceneManager::LoadSceneNow(1);
-        Frames(1);
+    std::vector<std::string> Args(int level) const {
+        std::vector<std::string> args;
+        if (level > 0) args = {"--level", std::to_string(level)};
+        if (!dataDir_.empty()) args.insert(args.end(), {"--data-dir", dataDir_});
+        if (!assets_.empty()) args.insert(args.end(), {"--assets", assets_});
+        return args;
     }
-    void Close() {
-        Engine::Shutdown();
-        audio_.reset();
-        physics_.reset();
-        ui_.reset();
-        input_.reset();
-        render_.reset();
-        PlayerPrefs::Close();
+    // The entry scene moves on to the play scene, whose controller starts at its first frame.
+    void WaitForStart() {
+        bool started = harness_.RunUntil([] {
+            GameControll* gc = GameControll::instane.get();
+            return gc && !gc->keys.empty();
+        }, 2);
+        if (!started) throw std::runtime_error("the play scene did not start");
     }
 
-    bool owned_ = true;
-    std::string dir_, assets_;
-    std::unique_ptr<RenderSystem> render_;
-    std::unique_ptr<InputSystem> input_;
-    std::unique_ptr<UISystem> ui_;
-    std::unique_ptr<PhysicsSystem> physics_;
-    std::unique_ptr<AudioSystem> audio_;
+    std::string dataDir_, assets_;
+    bool logCleared_;  // the log of an earlier play in this process is forgotten before the boot
+    GameHarness harness_;
 };
