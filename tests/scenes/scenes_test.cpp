@@ -196,7 +196,11 @@ INSTANTIATE_TEST_SUITE_P(
                       MatrixCase{Layers::Brick, Layers::Clearing, true}, MatrixCase{Layers::Brick, Layers::LaserBeam, true},
                       MatrixCase{Layers::Brick, S::kLayerBounds, true}, MatrixCase{Layers::Special, Layers::Clearing, true},
                       MatrixCase{Layers::Rotator, Layers::Clearing, true}, MatrixCase{Layers::Special, S::kLayerBounds, false},
-                      MatrixCase{Layers::Brick, Layers::Brick, false}, MatrixCase{Layers::Default, Layers::Ball, false}));
+                      MatrixCase{Layers::Brick, Layers::Brick, false}, MatrixCase{Layers::Default, Layers::Ball, false}),
+    [](const auto& info) {
+        return "L" + std::to_string(info.param.a) + "L" + std::to_string(info.param.b) +
+               (info.param.collide ? "Meet" : "PassThrough");
+    });
 
 TEST(EntryScene, MovesOnToThePlayScene) {
     PlayWorld w(1);
