@@ -500,6 +500,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool software_ = false;
     bool ownsVideo_ = false;
+    bool driverQuiet_ = false;
     std::function<void()> overlay_;
     std::function<void(const SDL_Event&)> events_;
     std::string shotPath_;

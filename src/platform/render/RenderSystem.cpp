@@ -35,18 +35,21 @@ RenderSystem::~RenderSystem() {
 
 namespace {
 // The video drivers (Mesa, EGL, X11) keep allocations for the life of the process and are
-// unloaded without freeing them; the leak checker of the sanitizer build is told to look away
-// while they start up.
-struct DriverAllocations {
+// unloaded without freeing them; the leak checker of the sanitizer build looks away while
+// a window is open. Headless runs, where the game's own code is tested, stay checked.
+void IgnoreDriverAllocations(bool on) {
 #if defined(__SANITIZE_ADDRESS__)
-    DriverAllocations() { __lsan_disable(); }
-    ~DriverAllocations() { __lsan_enable(); }
+    if (on) __lsan_disable();
+    else __lsan_enable();
+#else
+    (void)on;
 #endif
-};
+}
 }  // namespace
 
 void RenderSystem::Open(const WindowSettings& s) {
-    DriverAllocations quiet;
+    IgnoreDriverAllocations(true);
+    driverQuiet_ = true;
     if (s.width <= 0 || s.height <= 0)
         throw std::runtime_error("window size " + std::to_string(s.width) + " x " + std::to_string(s.height) +
                                  " is not valid (both must be above 0)");
@@ -101,6 +104,8 @@ void RenderSystem::Close() {
     window_ = nullptr;
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     ownsVideo_ = false;
+    if (driverQuiet_) IgnoreDriverAllocations(false);
+    driverQuiet_ = false;
 }
 
 std::string RenderSystem::rendererName() const {
