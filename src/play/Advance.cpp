@@ -70,8 +70,7 @@ Routine GameControll::ObjectMoveUp() {
             if (loaded >= kGridCells) loaded -= 9 * kMoveUpSteps;
             if (dangreous)
                 if (Transform* parent = dangreous->transform->parent()) parent->gameObject->SetActive(true);
-            PlayerPrefs::SetInt(DataString::playing, 1);
-            SaveGame();
+            SaveResumable();
         }
         co_await NextFrame();
     }

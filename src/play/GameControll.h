@@ -164,6 +164,8 @@ public:
 
     // --- saved game in progress ---------------------------------------------------------
     void SaveGame();
+    // "j" = 1 and SaveGame in one store transaction: a resumable play always has one whole save.
+    void SaveResumable();
     void LoadGame();
     void LoadDataMapPlaying();
 

@@ -142,8 +142,7 @@ void GameControll::ScenePlayStart() {
     SetActive(tutorial, GameConfig::levelPlaying == 1);
     endTurn = true;
     if (RemoteSettingsHandler* remote = Remote()) totalBall += remote->ball_bonus;
-    PlayerPrefs::SetInt(DataString::playing, 1);
-    SaveGame();
+    SaveResumable();
     Analytics::CustomEvent("game_play");
     Analytics::CustomEvent("game_play_level", {{"level_number", GameConfig::levelPlaying}});
     SetAdsAfterOrBefore();

@@ -45,6 +45,13 @@ void GameControll::SaveGame() {
     t.Commit();
 }
 
+void GameControll::SaveResumable() {
+    PlayerPrefs::Transaction t;
+    PlayerPrefs::SetInt(DataString::playing, 1);
+    SaveGame();
+    t.Commit();
+}
+
 void GameControll::LoadGame() {
     moveTime = PlayerPrefs::GetInt(DataString::moveTime);
     ShowStartEffect();
