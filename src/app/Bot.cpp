@@ -34,18 +34,12 @@ Bot* Bot::Spawn() {
     return go->AddComponent<Bot>();
 }
 
-Vector2 Bot::ScreenToWindow(Vector2 screen) {
-    RenderSystem* render = RenderSystem::Instance();
-    if (!render || render->headless()) return screen;
-    Vector2 k = render->pixelScale();
-    return {screen.x / (k.x > 0 ? k.x : 1), screen.y / (k.y > 0 ? k.y : 1)};
-}
-
-Vector2 Bot::ToWindow(Vector2 world) {
+// Injected pointer positions are screen pixels, the camera's own space.
+Vector2 Bot::ToScreen(Vector2 world) {
     Camera* cam = Camera::main();
     if (!cam) return {};
     Vector3 s = cam->WorldToScreenPoint({world.x, world.y, 0});
-    return ScreenToWindow({s.x, s.y});
+    return {s.x, s.y};
 }
 
 float Bot::Evaluate(Vector2 launch, Vector2 d) const {
@@ -107,7 +101,7 @@ bool Bot::PressButton(GameObject* button) {
     if (!Active(button)) return false;
     auto* rt = button->GetComponent<RectTransform>();
     if (!rt) return false;
-    buttonAt = ScreenToWindow(rt->screenRect().center());
+    buttonAt = rt->screenRect().center();
     Input::InjectPointerDown(buttonAt);
     buttonHeld = true;
     return true;
@@ -176,16 +170,16 @@ void Bot::Update() {
             Vector2 d = ChooseAim(launch);
             Vector2 press = launch + d * (kPressRise / d.y);
             dragTo = launch + d * (kDragRise / d.y);
-            Input::InjectPointerDown(ToWindow(press));
+            Input::InjectPointerDown(ToScreen(press));
             phase = Phase::Pressed;
             return;
         }
         case Phase::Pressed:
-            Input::InjectPointerMove(ToWindow(dragTo));
+            Input::InjectPointerMove(ToScreen(dragTo));
             phase = Phase::Dragged;
             return;
         case Phase::Dragged:
-            Input::InjectPointerUp(ToWindow(dragTo));
+            Input::InjectPointerUp(ToScreen(dragTo));
             phase = Phase::Released;
             waitFrames = 0;
             return;

@@ -42,8 +42,7 @@ private:
     void Finish(const char* result);
     bool PressButton(GameObject* button);
     bool BricksAtBottomLine() const;
-    static Vector2 ToWindow(Vector2 world);
-    static Vector2 ScreenToWindow(Vector2 screen);
+    static Vector2 ToScreen(Vector2 world);
 
     Phase phase = Phase::Idle;
     Weak<GameControll> play;  // the controller of the play being watched
