@@ -89,7 +89,12 @@ public:
     }
 
     // --- activation ------------------------------------------------------------------
-    static bool ObjectLive(const GameObject* g) { return !g->destroyed_ && g->activeInHierarchy(); }
+    // Active in the hierarchy and not being torn down (itself or a parent).
+    static bool ObjectLive(const GameObject* g) {
+        for (const Transform* t = g->transform; t; t = t->parent_)
+            if (t->gameObject->destroyed_ || !t->gameObject->activeSelf_) return false;
+        return true;
+    }
 
     void Refresh(Component* c, bool objectDeactivated) {
         if (c->destroyed_ || c->building_) return;
@@ -219,17 +224,8 @@ public:
             k->gameObject->destroyed_ = true;
             DestroyTree(k->gameObject);
         }
-        for (auto& c : g->components_) {
-            Component* comp = c.get();
-            comp->destroyed_ = true;
-            StopRoutinesHard(comp);
-            CancelDelayed(comp);
-            if (comp->live_) {
-                comp->live_ = false;
-                RemoveLive(comp);
-            }
-            if (comp->awoken_ && comp != g->transform) comp->OnDestroy();
-        }
+        // OnDisable already ran when the tree was switched off.
+        for (auto& c : g->components_) TearDown(c.get(), false);
         if (auto* p = g->transform->parent_) {
             auto& v = p->children_;
             v.erase(std::remove(v.begin(), v.end(), g->transform), v.end());
@@ -251,17 +247,22 @@ public:
         for (auto& d : delayed)
             if (d.owner == c) d.dead = true;
     }
-    void DestroyComponentNow(Component* c) {
-        GameObject* g = c->gameObject;
+    // Ends a component's routines and delayed actions, then OnDisable (if asked and live)
+    // and OnDestroy.
+    void TearDown(Component* c, bool disable) {
         c->destroyed_ = true;
         StopRoutinesHard(c);
         CancelDelayed(c);
         if (c->live_) {
             c->live_ = false;
             RemoveLive(c);
-            c->OnDisable();
+            if (disable) c->OnDisable();
         }
-        if (c->awoken_) c->OnDestroy();
+        if (c->awoken_ && c != c->gameObject->transform) c->OnDestroy();
+    }
+    void DestroyComponentNow(Component* c) {
+        GameObject* g = c->gameObject;
+        TearDown(c, true);
         auto& v = g->components_;
         v.erase(std::remove_if(v.begin(), v.end(), [c](auto& u) { return u.get() == c; }), v.end());
     }

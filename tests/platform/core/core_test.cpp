@@ -103,6 +103,7 @@ TEST_F(Fresh, DestroyHappensAtEndOfFrameAndWeakHandlesEmpty) {
     Weak<Recorder> weak(r);
     Weak<GameObject> weakObj(g);
     GameObject* child = GameObject::Create("child", g->transform);
+    child->AddComponent<Recorder>("k");
     Destroy(g);
     EXPECT_TRUE(weak);  // still there until the frame ends, but known to be going
     EXPECT_TRUE(r->IsDestroyed());
@@ -112,6 +113,7 @@ TEST_F(Fresh, DestroyHappensAtEndOfFrameAndWeakHandlesEmpty) {
     EXPECT_FALSE(weakObj);
     EXPECT_EQ(GameObject::FindIncludingInactive("doomed"), nullptr);
     EXPECT_EQ(Only("d.").back(), "d.OnDestroy");
+    EXPECT_EQ(Only("k."), (std::vector<std::string>{"k.Awake", "k.OnEnable", "k.Start", "k.Update", "k.OnDisable", "k.OnDestroy"}));
 }
 
 TEST_F(Fresh, TransformHierarchy) {
