@@ -100,7 +100,7 @@ public:
     bool IsDestroyed() const;
 
     // Routines: the first step runs at once, up to its first wait. Returns an empty
-    // handle (and runs nothing) when the component is not live.
+    // handle (and runs nothing) when the object is inactive.
     Coroutine StartCoroutine(Routine routine);
     void StopCoroutine(Coroutine c);
     void StopAllCoroutines();

@@ -499,7 +499,9 @@ void Component::SetEnabled(bool on) {
 }
 
 Coroutine Component::StartCoroutine(Routine routine) {
-    if (!live_) {
+    // Like the engine it mimics: an active object may start routines (from Awake too, and
+    // on a disabled component); an inactive one may not.
+    if (destroyed_ || !World::ObjectLive(gameObject)) {
         Log::Warning("routine not started: " + (gameObject ? gameObject->name : std::string("?")) +
                      " is inactive");
         return {};

@@ -223,6 +223,18 @@ TEST_F(Fresh, StopCoroutineStopsOnlyThatOne) {
     EXPECT_EQ(r->log, (std::vector<std::string>{"b", "b", "b"}));
 }
 
+namespace {
+struct StartsInAwake : Runner {
+    void Awake() override { StartCoroutine(Forever("awake")); }
+};
+}  // namespace
+
+TEST_F(Fresh, AwakeMayStartRoutines) {
+    auto* r = GameObject::Create("r")->AddComponent<StartsInAwake>();
+    Frames(2);
+    EXPECT_EQ(r->log, (std::vector<std::string>{"awake", "awake", "awake"}));
+}
+
 TEST_F(Fresh, InactiveComponentStartsNoRoutine) {
     GameObject* g = GameObject::Create("r");
     auto* r = g->AddComponent<Runner>();
