@@ -1,0 +1,512 @@
+// The whole game, each figure beside a baseline in the same run:
+//   - a play frame with N balls in flight in the real play scene, against N circles bouncing
+//     in a bare Box2D world of the same box;
+//   - a level layout, against parsing the map text alone;
+//   - a saved game on a full board, against one string of the same length in a transaction;
+//   - a whole level played by the bot, against as many empty engine frames.
+// The app is booted headless in this process on a fresh data directory, as the tests boot it.
+//
+// Heap allocations (global operator new, main thread) are counted during the timed frames of
+// the play frame; GAME_BENCH_ALLOC_TRACE=K prints the call stacks of the first K of them.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+#include <execinfo.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/Bot.h"
+#include "pieces/BallControll.h"
+#include "pieces/Item.h"
+#include "pieces/ObjectPoolerManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/Resources.h"
+#include "play/GameControll.h"
+#include "scenes/SceneSettings.h"
+
+// --- counted heap allocations -----------------------------------------------------------------
+namespace {
+thread_local bool counting = false;  // only the main thread's frames are counted
+std::atomic<long> counted{0};
+long traceLimit = 0;  // call stacks to print (GAME_BENCH_ALLOC_TRACE)
+long traced = 0;
+
+void Note(size_t n) {
+    counted.fetch_add(1, std::memory_order_relaxed);
+    if (traced >= traceLimit) return;
+    counting = false;  // the trace must not count itself
+    ++traced;
+    void* frames[32];
+    int k = backtrace(frames, 32);
+    dprintf(2, "--- allocation of %zu bytes in a play frame:\n", n);
+    backtrace_symbols_fd(frames, k, 2);
+    counting = true;
+}
+}  // namespace
+
+void* operator new(size_t n) {
+    if (counting) Note(n);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(size_t n, std::align_val_t a) {
+    if (counting) Note(n);
+    size_t al = size_t(a);
+    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
+    throw std::bad_alloc();
+}
+// g++ sees the malloc behind our new when it inlines a delete and warns of a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+namespace fs = std::filesystem;
+namespace S = SceneSettings;
+namespace TS = TemplateSettings;
+
+constexpr float kStep = 0.02f;  // one physics step per timed frame
+constexpr int kSturdyLevel = 500;  // bench maps, in a copy of the assets
+constexpr int kFullLevel = 501;
+constexpr int kSturdy = 1000000;   // hits a brick of the sturdy board takes
+
+std::string TempDir() {
+    std::string t = (fs::temp_directory_path() / "bvbench-XXXXXX").string();
+    if (!mkdtemp(t.data())) throw std::runtime_error("mkdtemp failed");
+    return t;
+}
+
+// Cell (row r from the bottom, column j from the right) of the sturdy board holds a square:
+// a staggered pegboard, every other row, so the balls find room between the bricks.
+bool SturdyCell(int r, int j) { return r % 2 == 0 && (r % 4 == 0 ? j % 2 == 0 : j % 2 == 1); }
+
+// A map text: rows of codes, ".", rows of numbers; the first row is the highest and the
+// last token is cell 0 (rightmost column of the lowest row).
+template <class Code, class Number>
+std::string MapText(int rows, Code code, Number number) {
+    std::string codes, numbers;
+    for (int r = rows - 1; r >= 0; --r)
+        for (int j = 8; j >= 0; --j) {
+            bool last = r == 0 && j == 0;
+            codes += std::to_string(code(r, j)) + (last ? "\n" : j == 0 ? ",\n" : ",");
+            numbers += std::to_string(number(r, j)) + (last ? "\n" : j == 0 ? ",\n" : ",");
+        }
+    return codes + "." + numbers;
+}
+
+// The game's assets and two maps of our own: the sturdy board and a full board. Removed at exit.
+struct AssetsCopy {
+    std::string dir;
+    ~AssetsCopy() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+const std::string& BenchAssets() {
+    static const AssetsCopy copy{[] {
+        std::string d = TempDir();
+        for (auto& e : fs::directory_iterator(BV_ASSETS_DIR)) fs::copy(e.path(), d / e.path().filename());
+        auto write = [&](int level, const std::string& text) {
+            std::ofstream(d + "/mapdata" + std::to_string(level) + ".txt", std::ios::binary) << text;
+        };
+        write(kSturdyLevel, MapText(
+                                9, [](int r, int j) { return SturdyCell(r, j) ? 1 : 0; },
+                                [](int r, int j) { return SturdyCell(r, j) ? kSturdy : 0; }));
+        write(kFullLevel, MapText(
+                              26, [](int, int) { return 1; }, [](int r, int j) { return 100 + (r * 9 + j) * 37 % 900; }));
+        return d;
+    }()};
+    return copy.dir;
+}
+
+// The app booted headless in this process on a fresh data directory.
+class Play {
+public:
+    explicit Play(std::vector<std::string> args, uint64_t seed = 7) : data_(TempDir()) {
+        std::vector<std::string> all = {"brickvolley", "--headless", "--data-dir", data_, "--seed", std::to_string(seed)};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<const char*> argv;
+        for (auto& a : all) argv.push_back(a.c_str());
+        AppOptions o;
+        std::string msg;
+        if (ParseArgs(int(argv.size()), argv.data(), o, msg) != ParseOutcome::Run)
+            throw std::runtime_error("bad options: " + msg);
+        if (!app_.Boot(o, msg)) throw std::runtime_error("boot failed: " + msg);
+    }
+    ~Play() {
+        app_.Shutdown();
+        std::error_code ec;
+        fs::remove_all(data_, ec);
+    }
+    Play(const Play&) = delete;
+    Play& operator=(const Play&) = delete;
+
+    App& app() { return app_; }
+    static GameControll* gc() { return GameControll::instane.get(); }
+    static ObjectPoolerManager* pools() { return ObjectPoolerManager::Instance(); }
+
+    template <class F>
+    bool RunUntil(F done, float maxSeconds) {
+        for (int i = 0, n = int(maxSeconds * 60); i < n; ++i) {
+            if (done()) return true;
+            app_.Frame();
+        }
+        return done();
+    }
+    // The play scene has started on its level.
+    bool Started() {
+        return RunUntil([] { return gc() && !gc()->keys.empty() && gc()->endTurn; }, 3);
+    }
+    // A press just above the aim threshold, a drag along d and a release on the touch area,
+    // a frame each, as a player's finger would do it.
+    void Shoot(Vector2 d) {
+        Vector2 p = gc()->posBallFirst;
+        d = d.normalized();
+        float t1 = 0.45f / d.y, t2 = 2 * t1;
+        if (d.x != 0) t2 = std::min(t2, (3.3f - std::fabs(p.x)) / std::fabs(d.x));
+        auto px = [](Vector2 w) {
+            Vector3 s = Camera::main()->WorldToScreenPoint({w.x, w.y, 0});
+            return Vector2(s.x, s.y);
+        };
+        Input::InjectPointerDown(px(p + d * t1));
+        app_.Frame();
+        Input::InjectPointerMove(px(p + d * t2));
+        app_.Frame();
+        Input::InjectPointerUp(px(p + d * t2));
+        app_.Frame();
+    }
+    static int ActiveBalls() {
+        ObjectPooler* pool = pools()->ballPooler;
+        int n = 0;
+        for (int i = 0; i < pool->Count(); ++i)
+            if (GameObject* b = pool->At(i); b && b->activeInHierarchy()) ++n;
+        return n;
+    }
+    static float MeanBallSpeed() {
+        ObjectPooler* pool = pools()->ballPooler;
+        float sum = 0;
+        int n = 0;
+        for (int i = 0; i < pool->Count(); ++i)
+            if (GameObject* b = pool->At(i); b && b->activeInHierarchy()) {
+                sum += b->GetComponent<BallControll>()->rgb->velocity().magnitude();
+                ++n;
+            }
+        return n ? sum / float(n) : 0;
+    }
+    // Hits the sturdy bricks have taken so far.
+    static long BrickHits() {
+        ObjectPooler* pool = pools()->squarePooler;
+        long n = 0;
+        for (int i = 0; i < pool->Count(); ++i)
+            if (GameObject* b = pool->At(i); b && b->activeInHierarchy()) n += kSturdy - b->GetComponent<Item>()->value;
+        return n;
+    }
+    static int Pooled() {
+        int n = 0;
+        for (const auto& slot : ObjectPoolerManager::Slots()) n += (pools()->*slot.pool)->Count();
+        return n;
+    }
+
+private:
+    App app_;
+    std::string data_;
+};
+
+// --- 1. a play frame with N balls in flight -----------------------------------------------------
+// The sturdy board; the floor loses its "bottom" tag, so no ball lands and all N stay in
+// flight for as long as we time. Timing starts once every ball is out and both speed-ups
+// (5 s and 12 s after the release) are behind, so every ball flies at four times its speed.
+void BM_PlayFrame(benchmark::State& state) {
+    const int n = int(state.range(0));
+    if (const char* t = std::getenv("GAME_BENCH_ALLOC_TRACE")) traceLimit = std::atol(t);
+    Play play({"--assets", BenchAssets(), "--level", std::to_string(kSturdyLevel)});
+    if (!play.Started()) return state.SkipWithError("the play scene did not start");
+    GameObject::FindIncludingInactive("Floor")->tag = "Untagged";
+    GameControll* gc = Play::gc();
+    GameControll::totalBall = n;
+    play.Shoot({0.35f, 1});
+    const float released = Time::time;
+    bool flying = play.RunUntil(
+        [&] { return !gc->shotBall && gc->ballShooted == n && Time::time - released > 12.5f; }, 60);
+    if (!flying || Play::ActiveBalls() != n) return state.SkipWithError("the volley is not in flight");
+    for (int i = 0; i < 500; ++i) Engine::Frame(kStep);  // the pools grow to what the volley needs
+
+    // A pool that runs dry grows by one object, which is allowed: the frames where one grew
+    // are counted apart, every other frame must allocate nothing.
+    long steadyAllocations = 0, growthAllocations = 0, growthFrames = 0;
+    traced = 0;
+    const long hitsBefore = Play::BrickHits();
+    for (auto _ : state) {
+        const int pooled = Play::Pooled();
+        const long before = counted.load(std::memory_order_relaxed);
+        counting = true;
+        Engine::Frame(kStep);
+        counting = false;
+        const long made = counted.load(std::memory_order_relaxed) - before;
+        if (Play::Pooled() == pooled) {
+            steadyAllocations += made;
+        } else {
+            growthAllocations += made;
+            ++growthFrames;
+        }
+    }
+    if (Play::ActiveBalls() != n) return state.SkipWithError("balls landed during the timed frames");
+    const double steadyFrames = double(state.iterations() - growthFrames);
+    state.counters["balls"] = n;
+    state.counters["speed"] = Play::MeanBallSpeed();
+    state.counters["hits_per_frame"] = double(Play::BrickHits() - hitsBefore) / double(state.iterations());
+    state.counters["allocs_per_frame"] = steadyFrames > 0 ? double(steadyAllocations) / steadyFrames : 0;
+    state.counters["growth_frames"] = double(growthFrames);
+    state.counters["growth_allocs"] = double(growthAllocations);
+    state.counters["pooled"] = Play::Pooled();
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+// The same box in bare Box2D: walls, ceiling and floor as the play scene lays them, N bullets
+// at four times the launch speed, balls passing through balls, begin-contacts recorded as the
+// engine records them. With range(1) = 1 the sturdy board's squares stand in it too.
+struct Recorder : b2ContactListener {
+    std::vector<std::pair<b2Fixture*, b2Fixture*>> begun;
+    void BeginContact(b2Contact* c) override { begun.emplace_back(c->GetFixtureA(), c->GetFixtureB()); }
+};
+
+void StaticBox(b2World& world, float x, float y, float w, float h) {
+    b2BodyDef def;
+    def.position.Set(x, y);
+    b2PolygonShape shape;
+    shape.SetAsBox(w / 2, h / 2);
+    world.CreateBody(&def)->CreateFixture(&shape, 0);
+}
+
+void BM_BareBox2DFrame(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const bool bricks = state.range(1) != 0;
+    b2World world(b2Vec2(0, 0));
+    Recorder rec;
+    rec.begun.reserve(4096);
+    world.SetContactListener(&rec);
+    const float wallHeight = S::kBoardTop - S::kFloorTop + 2 * S::kWallThickness + S::kFloorThickness;
+    const float wallY = (S::kBoardTop + S::kWallThickness + S::kFloorTop - S::kFloorThickness) / 2;
+    const float wallX = S::kWallInnerX + S::kWallThickness / 2;
+    StaticBox(world, -wallX, wallY, S::kWallThickness, wallHeight);
+    StaticBox(world, wallX, wallY, S::kWallThickness, wallHeight);
+    StaticBox(world, 0, S::kBoardTop + S::kWallThickness / 2, 2 * (S::kWallInnerX + S::kWallThickness), S::kWallThickness);
+    StaticBox(world, 0, S::kFloorTop - S::kFloorThickness / 2, 2 * S::kWallInnerX, S::kFloorThickness);
+    if (bricks)
+        for (int r = 0; r < 9; ++r)
+            for (int j = 0; j < 9; ++j)
+                if (SturdyCell(r, j))
+                    StaticBox(world, S::kXstart - (S::kXspace + 1) * float(j), S::kYstart + (S::kYspace + 1) * float(r),
+                              TS::kBrickSize, TS::kBrickSize);
+    const float speed = 4 * TS::kBallForce;
+    for (int i = 0; i < n; ++i) {
+        float f = (float(i) + 0.5f) / float(n);
+        float a = 0.3f + 2.5f * std::fmod(float(i) * 0.618f, 1.0f);
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(-3.2f + 6.4f * f, S::kFloorTop + 0.2f + 0.5f * float(i % 5));
+        def.linearVelocity.Set(speed * std::cos(a), speed * std::sin(a));
+        def.bullet = true;
+        def.fixedRotation = true;
+        def.gravityScale = 0;
+        b2CircleShape shape;
+        shape.m_radius = TS::kBallRadius;
+        b2FixtureDef fd;
+        fd.shape = &shape;
+        fd.density = 1;
+        fd.friction = 0;
+        fd.restitution = 1;
+        fd.restitutionThreshold = 0;
+        fd.filter.categoryBits = 0x2;
+        fd.filter.maskBits = 0x1;
+        world.CreateBody(&def)->CreateFixture(&fd);
+    }
+    for (int i = 0; i < 100; ++i) world.Step(kStep, 8, 3);
+    for (auto _ : state) {
+        rec.begun.clear();
+        world.Step(kStep, 8, 3);
+        benchmark::DoNotOptimize(rec.begun.data());
+    }
+    state.counters["balls"] = n;
+    state.counters["speed"] = speed;
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+// --- 2. a level layout ----------------------------------------------------------------------------
+// GameControll::Init on level 10: the map read and parsed, the grid, the pieces taken from
+// the pools and placed, the maximum score. The board goes back to the pools between two
+// layouts, untimed.
+using Clock = std::chrono::steady_clock;
+
+void BM_LayoutLevel(benchmark::State& state) {
+    Play play({"--level", "10"});
+    if (!play.Started()) return state.SkipWithError("the play scene did not start");
+    GameControll* gc = Play::gc();
+    long allocations = 0;
+    for (auto _ : state) {
+        Play::pools()->OffAllObject();
+        long before = counted.load();
+        counting = true;
+        auto t0 = Clock::now();
+        gc->Init();
+        auto t1 = Clock::now();
+        counting = false;
+        allocations += counted.load() - before;
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    state.counters["cells"] = double(gc->keys.size());
+    state.counters["placed"] = gc->loaded;
+    state.counters["allocs"] = double(allocations) / double(state.iterations());
+}
+
+// Baseline: the same map text, already in memory, split into its two sections and parsed
+// into the per-cell lists, nothing placed.
+void BM_ParseMapText(benchmark::State& state) {
+    Play play({"--level", "10"});
+    if (!play.Started()) return state.SkipWithError("the play scene did not start");
+    GameControll* gc = Play::gc();
+    const std::string text = Resources::LoadText("mapdata10");
+    const size_t dot = text.find('.');
+    for (auto _ : state) {
+        gc->valueData = {text.substr(0, dot), text.substr(dot + 1)};
+        gc->GetDataKeys();
+        gc->GetDataValues();
+        benchmark::DoNotOptimize(gc->values.data());
+    }
+    state.counters["cells"] = double(gc->keys.size());
+    state.counters["bytes"] = double(text.size());
+}
+
+// Between the two: the map read from its asset and parsed (what a level start does first).
+void BM_LoadDataMap(benchmark::State& state) {
+    Play play({"--level", "10"});
+    if (!play.Started()) return state.SkipWithError("the play scene did not start");
+    GameControll* gc = Play::gc();
+    for (auto _ : state) {
+        gc->LoadDataMap();
+        benchmark::DoNotOptimize(gc->values.data());
+    }
+    state.counters["cells"] = double(gc->keys.size());
+}
+
+// --- 3. a saved game --------------------------------------------------------------------------------
+// SaveGame on a full board (26 rows of bricks, every cell taken): eight numbers and the two
+// board strings, one store transaction, on disk when it returns.
+void BM_SaveGame(benchmark::State& state) {
+    Play play({"--assets", BenchAssets(), "--level", std::to_string(kFullLevel)});
+    if (!play.Started()) return state.SkipWithError("the play scene did not start");
+    GameControll* gc = Play::gc();
+    for (auto _ : state) gc->SaveGame();
+    state.counters["cells"] = double(gc->keysDim.size());
+    state.counters["bytes"] = double(gc->strKey.size() + gc->strValue.size());
+}
+
+// Baseline: one string as long as the two board strings together, in a transaction, in the
+// same store.
+void BM_SetStringInTransaction(benchmark::State& state) {
+    Play play({"--assets", BenchAssets(), "--level", std::to_string(kFullLevel)});
+    if (!play.Started()) return state.SkipWithError("the play scene did not start");
+    GameControll* gc = Play::gc();
+    gc->SaveGame();
+    const std::string value(gc->strKey.size() + gc->strValue.size(), '1');
+    for (auto _ : state) {
+        PlayerPrefs::Transaction t;
+        PlayerPrefs::SetString("bench", value);
+        t.Commit();
+    }
+    state.counters["bytes"] = double(value.size());
+}
+
+// --- 4. a whole level played by the bot -----------------------------------------------------
+// Level 3, seed 7, on a fresh data directory each time; the frames from the boot to the bot's
+// result line are timed, the boot is not. "game_s_per_s" is game seconds per real second.
+struct BotRun {
+    long frames = 0;
+    double gameSeconds = 0, realSeconds = 0;
+    std::string result;
+};
+
+BotRun PlayLevelWithBot() {
+    Play play({"--level", "3", "--bot"});
+    BotRun run;
+    auto t0 = Clock::now();
+    while (!play.app().Done()) {
+        play.app().Frame();
+        ++run.frames;
+    }
+    run.realSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    run.gameSeconds = Time::time;
+    run.result = Bot::resultJson;
+    return run;
+}
+
+void BM_BotLevel(benchmark::State& state) {
+    BotRun run;
+    double game = 0, real = 0;
+    for (auto _ : state) {
+        run = PlayLevelWithBot();
+        state.SetIterationTime(run.realSeconds);
+        game += run.gameSeconds;
+        real += run.realSeconds;
+    }
+    if (run.result.find("\"result\": \"won\"") == std::string::npos)
+        return state.SkipWithError(("the bot did not win: " + run.result).c_str());
+    state.counters["frames"] = double(run.frames);
+    state.counters["game_s"] = run.gameSeconds;
+    state.counters["game_s_per_s"] = game / real;
+}
+
+// Baseline: as many frames, one timed iteration each level, of a booted engine with nothing
+// in it. The bot plays the level once, untimed, to tell how many.
+void BM_EmptyFrames(benchmark::State& state) {
+    static const long frames = PlayLevelWithBot().frames;
+    Engine::Boot();
+    double real = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (long i = 0; i < frames; ++i) Engine::Frame(Engine::kHeadlessFrame);
+        double t = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.SetIterationTime(t);
+        real += t;
+    }
+    const double game = double(frames) * Engine::kHeadlessFrame;
+    state.counters["frames"] = double(frames);
+    state.counters["game_s"] = game;
+    state.counters["game_s_per_s"] = game * double(state.iterations()) / real;
+    Engine::Shutdown();
+}
+
+BENCHMARK(BM_BareBox2DFrame)->ArgsProduct({{10, 50, 150}, {0, 1}})->ArgNames({"balls", "bricks"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrame)->Arg(10)->Arg(50)->Arg(150)->ArgName("balls")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseMapText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadDataMap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayoutLevel)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetStringInTransaction)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveGame)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BotLevel)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
