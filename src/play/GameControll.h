@@ -6,6 +6,7 @@
 // Pieces reach the board state through the statics (`instane`, `keysDim`, `totalBall`)
 // and the public fields; they never keep the lists.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Event.h"
@@ -190,3 +191,5 @@ private:
 
 // Rounds to the nearest whole number, a half to the even neighbour.
 int RoundHalfEven(float v);
+// A signed 32-bit decimal integer with optional white space (line ends included) around it.
+bool ParseWholeNumber(std::string_view text, int& out);

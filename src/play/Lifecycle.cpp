@@ -36,8 +36,9 @@ void SetActive(GameObject* go, bool on) {
     if (go) go->SetActive(on);
 }
 
-// The starting-ball table: one whole number a line. A line that is not a number is reported
-// and counts as 0 balls, so the lines after it keep their levels.
+// The starting-ball table: one whole number a line (white space and a carriage return around it
+// allowed). A line that is not a number is reported and counts as 0 balls, so the lines after it
+// keep their levels.
 std::vector<int> ReadBallStarting() {
     std::vector<int> out;
     std::string text = Resources::LoadText("ball_starting");
@@ -47,11 +48,10 @@ std::vector<int> ReadBallStarting() {
         size_t at = text.find('\n', from);
         std::string s = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
         if (s.empty() && at == std::string::npos && line > 1) break;  // a final line feed
-        char* end = nullptr;
-        long v = std::strtol(s.c_str(), &end, 10);
-        bool ok = !s.empty() && end && *end == '\0';
+        int v = 0;
+        bool ok = ParseWholeNumber(s, v);
         if (!ok) Log::Error("ball_starting line " + std::to_string(line) + ": '" + s + "' is not a whole number");
-        out.push_back(ok ? int(v) : 0);
+        out.push_back(ok ? v : 0);
         if (at == std::string::npos) break;
         from = at + 1;
         ++line;

@@ -28,9 +28,9 @@ std::vector<std::string> Split(const std::string& text, char sep) {
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+}  // namespace
 
-// A signed 32-bit decimal integer with optional white space around it.
-bool ParseToken(std::string_view t, int& out) {
+bool ParseWholeNumber(std::string_view t, int& out) {
     while (!t.empty() && IsSpace(t.front())) t.remove_prefix(1);
     while (!t.empty() && IsSpace(t.back())) t.remove_suffix(1);
     if (!t.empty() && t.front() == '+') {
@@ -42,12 +42,13 @@ bool ParseToken(std::string_view t, int& out) {
     return ec == std::errc() && end == t.data() + t.size();
 }
 
+namespace {
 // Tokens from the last to the first (the last token is cell 0), then the empty rows.
 void ParseSection(const std::string& section, std::vector<int>& into, int* nonZero) {
     std::vector<std::string> tokens = Split(section, ',');
     for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) {
         int v;
-        if (!ParseToken(*it, v)) continue;
+        if (!ParseWholeNumber(*it, v)) continue;
         if (nonZero && v != 0) ++*nonZero;
         into.push_back(v);
     }

@@ -70,6 +70,34 @@ TEST(LevelStart, HomeEntryResumesTheSavedGame) {
     EXPECT_EQ(gc->txtStage->text(), "Level 9");
 }
 
+struct BallTableCase {
+    const char* name;
+    std::string text;
+    std::vector<int> balls;
+    bool reported;  // an error names a bad line
+};
+
+class BallTable : public ::testing::TestWithParam<BallTableCase> {};
+
+TEST_P(BallTable, OneLevelALine) {
+    const BallTableCase& c = GetParam();
+    TestAssets assets;
+    assets.Write("ball_starting", c.text);
+    assets.Map(1, {"1,0,0,0,0,0,0,0,0"}, {"5,0,0,0,0,0,0,0,0"});
+    PlayWorld w(1, 7, "", assets.dir());
+    EXPECT_EQ(GameControll::startBalls, c.balls);
+    EXPECT_EQ(PlayWorld::Logged("ball_starting line"), c.reported);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BallTable,
+    ::testing::Values(BallTableCase{"LineFeeds", "3\n4\n5\n", {3, 4, 5}, false},
+                      BallTableCase{"CarriageReturns", "3\r\n4\r\n5\r\n", {3, 4, 5}, false},
+                      BallTableCase{"SpacesAroundTheNumber", " 3 \n\t4\n+5", {3, 4, 5}, false},
+                      BallTableCase{"BadLineCountsZero", "3\nfour\n5", {3, 0, 5}, true},
+                      BallTableCase{"BeyondThirtyTwoBits", "3\n4294967299\n5", {3, 0, 5}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct PlacementCase {
     int before, after;
     bool alwaysAfter, alwaysBefore;
