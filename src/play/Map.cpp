@@ -1,4 +1,5 @@
 // Level map: parsing the two sections into the per-cell lists, the grid, and the spawns.
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -57,10 +58,21 @@ void ParseSection(const std::string& section, std::vector<int>& into, int* nonZe
 }  // namespace
 
 void GameControll::LoadDataMap() {
-    std::string text = Resources::LoadText("mapdata" + std::to_string(GameConfig::levelPlaying));
+    std::string name = "mapdata" + std::to_string(GameConfig::levelPlaying);
+    std::string text = Resources::LoadText(name);
     valueData = Split(text, '.');
+    if (valueData.size() < 2) Log::Error(name + ": no '.' between the codes and the numbers");
     GetDataKeys();
     GetDataValues();
+    if (keys.size() != values.size()) {
+        Log::Error(name + ": " + std::to_string(keys.size() - kAppendedZeros) + " codes but " +
+                   std::to_string(values.size() - kAppendedZeros) + " numbers");
+        // The shorter list is filled with empty entries: a hit on a cell without a number is
+        // still recorded and saved, and a number without a code is kept like any other.
+        size_t n = std::max(keys.size(), values.size());
+        keys.resize(n, 0);
+        values.resize(n, 0);
+    }
 }
 
 void GameControll::GetDataKeys() {

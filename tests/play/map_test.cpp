@@ -83,6 +83,39 @@ TEST(MapLoad, SecondFullStopEndsTheNumbers) {
     EXPECT_EQ(w.gc()->values[1], 5);
 }
 
+struct BadMapCase {
+    const char* name;
+    std::string text;
+    const char* error;       // part of the error line, or empty for a sound map
+    std::vector<int> values;  // from cell 0 on
+};
+
+class MapLoadErrors : public ::testing::TestWithParam<BadMapCase> {};
+
+// A malformed map is named in an error and still gives two lists of one length, so every
+// cell's number can be kept and saved.
+TEST_P(MapLoadErrors, NamedAndListsKeptEven) {
+    const BadMapCase& c = GetParam();
+    TestAssets assets;
+    assets.Write("mapdata1", c.text);
+    PlayWorld w(1, 7, "", assets.dir());
+    GameControll* gc = w.gc();
+    EXPECT_EQ(gc->values.size(), gc->keys.size());
+    for (size_t i = 0; i < c.values.size(); ++i) EXPECT_EQ(gc->values[i], c.values[i]) << "cell " << i;
+    if (*c.error)
+        EXPECT_TRUE(PlayWorld::Logged(std::string("mapdata1: ") + c.error));
+    else
+        EXPECT_FALSE(PlayWorld::Logged("mapdata1: "));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, MapLoadErrors,
+    ::testing::Values(BadMapCase{"Sound", "1,1,1.4,5,6", "", {6, 5, 4}},
+                      BadMapCase{"FewerNumbers", "1,1,1.5,6", "3 codes but 2 numbers", {6, 5, 0}},
+                      BadMapCase{"NoNumberSection", "1,1,1", "no '.'", {0, 0, 0}},
+                      BadMapCase{"MoreNumbers", "1,1.4,5,6", "2 codes but 3 numbers", {6, 5, 4}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(MapLayout, OneRowBrickSitsInCellEight) {
     PlayWorld w(1);
     GameControll* gc = w.gc();
