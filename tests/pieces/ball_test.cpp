@@ -260,3 +260,22 @@ TEST_F(BallTest, BallsAtFourTimesTheirSpeedNeverLeaveTheBoard) {
         }
     }
 }
+
+TEST_F(BallTest, RecallOfABallAlreadyGlidingHomeBringsItBackAtTwiceTheSpeed) {
+    gc->shotBall = false;
+    BallControll::ballEnd = 1;  // another ball has landed
+    BallControll::posEnd = {-3.0f, kLine};
+    BallControll* ball = Fire({3.0f, kLine}, {1, 0});
+    gc->ballShooted = 3;  // a third ball is still out
+    ball->rgb->Sleep();
+    ball->end = true;
+    ball->StartCoroutine(ball->MoveEnd());
+    Frames(3);
+    GameControll::eventBallComeBack.Invoke();  // the second routine takes its first step at once
+    Vector3 before = ball->transform->position();
+    Frames(3);
+    float moved = Vector3::Distance(before, ball->transform->position());
+    EXPECT_NEAR(moved, 2 * 20 * 3 * Engine::kHeadlessFrame, 0.05f);
+    ASSERT_TRUE(RunUntil([&] { return !ball->gameObject->activeSelf(); }, 1));
+    EXPECT_EQ(BallControll::ballEnd, 2);  // counted home once
+}
