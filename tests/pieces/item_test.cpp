@@ -239,3 +239,29 @@ TEST_F(ItemTest, BallHittingABrickTakesOneNumberOffPerContact) {
     EXPECT_EQ(item->value, 2);
     EXPECT_EQ(ActiveCount(pools->effectTouchSquarePooler), 1);
 }
+
+TEST_F(ItemTest, SquareBlastReachesATriangleNeighbourOfEveryShapeAndSide) {
+    struct Kind {
+        ObjectPooler* ObjectPoolerManager::*pool;
+        int code;
+    };
+    const Kind kinds[] = {
+        {&ObjectPoolerManager::triangleBottomLeftPooler, 3},
+        {&ObjectPoolerManager::triagleBottomRightPooler, 4},
+        {&ObjectPoolerManager::triagleTopRightPooler, 5},
+        {&ObjectPoolerManager::triagleTopLeftPooler, 6},
+    };
+    for (const Kind& k : kinds)
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dc = -1; dc <= 1; ++dc) {
+                if (!dr && !dc) continue;
+                pools->OffAllObject();
+                Frames(1);
+                Item* bomb = PlaceBrick(pools->squareSquareBomPooler, CellIndex(4, 4), 10, 1, Cell(4, 4));
+                Item* n = PlaceBrick(pools->*k.pool, CellIndex(4 + dr, 4 + dc), k.code, 50, Cell(4 + dr, 4 + dc));
+                Frames(2);
+                bomb->TakeDamage();
+                Frames(3);
+                EXPECT_FALSE(n->gameObject->activeSelf()) << "code " << k.code << " at (" << dr << ", " << dc << ")";
+            }
+}
