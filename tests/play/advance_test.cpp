@@ -86,7 +86,9 @@ TEST_P(WinPath, EndPanelAndRecords) {
     gc->placementIntersAds = c.placement;
     ShootUpOnce(w);
     // The moment the win is decided: at the turn end, or when the advance arrives.
-    if (c.byBlast) ASSERT_TRUE(w.RunUntil([] { return BoardY() <= -0.74f + 1e-4f; }, 3));
+    if (c.byBlast) {
+        ASSERT_TRUE(w.RunUntil([] { return BoardY() <= -0.74f + 1e-4f; }, 3));
+    }
     float decided = Time::time;
     bool after = c.placement == GameControll::PlacementIntersAds::AFTER;
     ASSERT_TRUE(w.RunUntil([gc] { return gc->panelEndgame->activeSelf(); }, 2));

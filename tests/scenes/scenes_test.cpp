@@ -51,7 +51,9 @@ TEST_P(PlaySceneFrame, LayerAndKind) {
     auto* box = g->GetComponent<BoxCollider2D>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->isTrigger(), GetParam().trigger);
-    if (GetParam().tag) EXPECT_EQ(g->tag, GetParam().tag);
+    if (GetParam().tag) {
+        EXPECT_EQ(g->tag, GetParam().tag);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, PlaySceneFrame,
