@@ -163,7 +163,9 @@ TEST_F(EffectsTest, BrickTemplatesCarryTheirShapeFlagsAndLayer) {
         EXPECT_EQ(go->layer, Layers::Brick);
         EXPECT_EQ(go->GetComponent<PolygonCollider2D>() != nullptr, k.triangle);
         EXPECT_EQ(go->GetComponent<BoxCollider2D>() != nullptr, !k.triangle);
-        if (auto* poly = go->GetComponent<PolygonCollider2D>()) EXPECT_EQ(poly->points().size(), 3u);
+        if (auto* poly = go->GetComponent<PolygonCollider2D>()) {
+            EXPECT_EQ(poly->points().size(), 3u);
+        }
         EXPECT_EQ(item->none, k.none);
         EXPECT_EQ(item->horizontal, k.horizontal);
         EXPECT_EQ(item->vertical, k.vertical);
