@@ -184,7 +184,7 @@ Vector3 TriangleCentroid(Shape s) {
     return {(p[0].x + p[1].x + p[2].x) / 3.0f, (p[0].y + p[1].y + p[2].y) / 3.0f, 0};
 }
 
-struct BrickSpec {
+struct BrickKind {
     const char* name;
     Shape shape = Shape::Square;
     bool none = true;  // colour follows the number
@@ -192,10 +192,10 @@ struct BrickSpec {
     ArtId marking = ArtId::Count;  // bomb marking drawn over the face
 };
 
-GameObject* BuildBrick(const BrickSpec& spec) {
+GameObject* BuildBrick(const BrickKind& kind) {
     const BakedArt& art = Art();
-    const auto& colors = art.bricks[size_t(spec.shape)];
-    GameObject* go = GameObject::Create(spec.name);
+    const auto& colors = art.bricks[size_t(kind.shape)];
+    GameObject* go = GameObject::Create(kind.name);
     go->layer = Layers::Brick;
 
     auto* item = go->AddComponent<Item>();
@@ -207,28 +207,28 @@ GameObject* BuildBrick(const BrickSpec& spec) {
     item->pink = colors[5];
     item->moreBlue = colors[6];
     item->yellow = colors[7];
-    item->none = spec.none;
-    item->horizontal = spec.horizontal;
-    item->vertical = spec.vertical;
-    item->cross = spec.cross;
-    item->square = spec.square;
-    item->effectSquare = spec.shape == Shape::Square;
-    item->effectTgbl = spec.shape == Shape::TriBL;
-    item->effectTgbr = spec.shape == Shape::TriBR;
-    item->effectTgtl = spec.shape == Shape::TriTL;
-    item->effectTgtr = spec.shape == Shape::TriTR;
+    item->none = kind.none;
+    item->horizontal = kind.horizontal;
+    item->vertical = kind.vertical;
+    item->cross = kind.cross;
+    item->square = kind.square;
+    item->effectSquare = kind.shape == Shape::Square;
+    item->effectTgbl = kind.shape == Shape::TriBL;
+    item->effectTgbr = kind.shape == Shape::TriBR;
+    item->effectTgtl = kind.shape == Shape::TriTL;
+    item->effectTgtr = kind.shape == Shape::TriTR;
 
     const Vector2 size(TS::kBrickSize, TS::kBrickSize);
-    Sprite* face = spec.none ? colors[0] : art.bomb;
+    Sprite* face = kind.none ? colors[0] : art.bomb;
     item->sprite = AddSprite(go, face, size, Color::white(), "Board", 0);
-    if (spec.shape == Shape::Square) {
+    if (kind.shape == Shape::Square) {
         go->AddComponent<BoxCollider2D>()->SetSize(size);
     } else {
-        go->AddComponent<PolygonCollider2D>()->SetPoints(TrianglePoints(spec.shape));
+        go->AddComponent<PolygonCollider2D>()->SetPoints(TrianglePoints(kind.shape));
     }
-    if (spec.marking != ArtId::Count) {
+    if (kind.marking != ArtId::Count) {
         GameObject* mark = Child(go, "Marking");
-        AddSprite(mark, Sprites::Get(spec.marking), size, TS::kBombMarking, "Board", 1);
+        AddSprite(mark, Sprites::Get(kind.marking), size, TS::kBombMarking, "Board", 1);
         auto* pulse = mark->AddComponent<Animator>();
         AnimationClip glow;
         glow.duration = 1.2f;
@@ -237,15 +237,15 @@ GameObject* BuildBrick(const BrickSpec& spec) {
         pulse->AddState("glow", std::move(glow));
     }
 
-    bool triangle = spec.shape != Shape::Square;
-    GameObject* number = Child(go, "Number", triangle ? TriangleCentroid(spec.shape) : Vector3());
+    bool triangle = kind.shape != Shape::Square;
+    GameObject* number = Child(go, "Number", triangle ? TriangleCentroid(kind.shape) : Vector3());
     item->text = AddText(number, triangle ? TS::kTriangleFontSize : TS::kBrickFontSize,
-                         spec.none ? TS::kBrickNumberColor : TS::kBombNumberColor, "Board", 2);
+                         kind.none ? TS::kBrickNumberColor : TS::kBombNumberColor, "Board", 2);
     return go;
 }
 
-Prefab Brick(BrickSpec spec) {
-    return Prefab{spec.name, [spec] { return BuildBrick(spec); }};
+Prefab Brick(BrickKind kind) {
+    return Prefab{kind.name, [kind] { return BuildBrick(kind); }};
 }
 
 // A burst that fades out as it stretches across its area: the look of blasts and beams.
