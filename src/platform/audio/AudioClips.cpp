@@ -32,15 +32,20 @@ std::array<AudioClip*, ClipSynth::Count>& Registry() {
     return clips;
 }
 bool synthesized = false;
+
+// A clip is synthesized the first time it is needed: headless runs that play nothing (most
+// tests) never pay for the music.
+AudioClip* Made(int i) {
+    auto& slot = Registry()[size_t(i)];
+    if (!slot) slot = new AudioClip(ClipSynth::Name(ClipId(i)), ClipSynth::Make(ClipId(i)));
+    return slot;
+}
 }  // namespace
 
 void AudioClips::Init(bool withDevice) {
     auto& r = Registry();
     if (!synthesized) {
-        for (int i = 0; i < ClipSynth::Count; ++i) {
-            auto id = ClipId(i);
-            r[size_t(i)] = new AudioClip(ClipSynth::Name(id), ClipSynth::Make(id));
-        }
+        for (int i = 0; i < ClipSynth::Count; ++i) Made(i);
         synthesized = true;
     }
     if (!withDevice || !MixerBackend::open()) return;
@@ -59,14 +64,12 @@ AudioClip* AudioClips::Get(ClipId id) {
     if (i < 0 || i >= ClipSynth::Count)
         throw std::invalid_argument("AudioClips::Get: " + std::to_string(i) + " is not a clip id (0.." +
                                     std::to_string(ClipSynth::Count - 1) + ")");
-    Init(false);
-    return Registry()[size_t(i)];
+    return Made(i);
 }
 
 AudioClip* AudioClips::Get(std::string_view name) {
-    Init(false);
-    for (auto* c : Registry())
-        if (c->name() == name) return c;
+    for (int i = 0; i < ClipSynth::Count; ++i)
+        if (name == ClipSynth::Name(ClipId(i))) return Made(i);
     Log::Warning("AudioClips::Get: no clip named '" + std::string(name) + "'");
     return nullptr;
 }

@@ -20,7 +20,9 @@ std::unique_ptr<AudioSystem> AudioSystem::Create(bool silent) {
     if (!backend) backend = MakeSilentBackend();
     bool withDevice = !backend->silent();
     std::unique_ptr<AudioSystem> s(new AudioSystem(std::move(backend)));
-    AudioClips::Init(withDevice);
+    // With a device every clip is made (and given to the mixer) up front, so the first
+    // play of a sound never stalls a frame; silent runs make clips as they are asked for.
+    if (withDevice) AudioClips::Init(true);
     return s;
 }
 
