@@ -144,15 +144,10 @@ const std::string& BenchAssets() {
 class Play {
 public:
     explicit Play(std::vector<std::string> args, uint64_t seed = 7) : data_(TempDir()) {
-        std::vector<std::string> all = {"brickvolley", "--headless", "--data-dir", data_, "--seed", std::to_string(seed)};
+        std::vector<std::string> all = {"--headless", "--data-dir", data_, "--seed", std::to_string(seed)};
         all.insert(all.end(), args.begin(), args.end());
-        std::vector<const char*> argv;
-        for (auto& a : all) argv.push_back(a.c_str());
-        AppOptions o;
         std::string msg;
-        if (ParseArgs(int(argv.size()), argv.data(), o, msg) != ParseOutcome::Run)
-            throw std::runtime_error("bad options: " + msg);
-        if (!app_.Boot(o, msg)) throw std::runtime_error("boot failed: " + msg);
+        if (!app_.Boot(all, msg)) throw std::runtime_error("boot failed: " + msg);
     }
     ~Play() {
         app_.Shutdown();

@@ -224,6 +224,14 @@ bool App::Boot(const AppOptions& o, std::string& error) {
     return true;
 }
 
+bool App::Boot(const std::vector<std::string>& args, std::string& error) {
+    std::vector<const char*> argv = {"brickvolley"};
+    for (auto& a : args) argv.push_back(a.c_str());
+    AppOptions o;
+    if (ParseArgs(int(argv.size()), argv.data(), o, error) != ParseOutcome::Run) return false;
+    return Boot(o, error);
+}
+
 void App::Frame() {
     if (!booted_) return;
     float dt = Engine::kHeadlessFrame;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct AppOptions {
     std::string dataDir;     // prefs, analytics, log, service settings
@@ -33,6 +34,9 @@ public:
     // Sets up the data directory, store, systems and the first scene. False with a message
     // naming the file or value at fault.
     bool Boot(const AppOptions& options, std::string& error);
+    // The same from command-line words (without the program name), as tests and benchmarks
+    // boot it; a usage error is a failed boot with the usage text as the message.
+    bool Boot(const std::vector<std::string>& args, std::string& error);
     // One frame: fixed 1/60 s headless, the real (clamped) frame time in a window.
     void Frame();
     // Headless frames for this many seconds of game time.

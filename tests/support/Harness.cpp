@@ -32,17 +32,10 @@ GameHarness::~GameHarness() {
 }
 
 void GameHarness::Boot(std::vector<std::string> args) {
-    std::vector<std::string> all = {"brickvolley", "--headless", "--data-dir", dataDir_, "--seed",
-                                    std::to_string(seed_)};
+    std::vector<std::string> all = {"--headless", "--data-dir", dataDir_, "--seed", std::to_string(seed_)};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<const char*> argv;
-    for (auto& a : all) argv.push_back(a.c_str());
-    AppOptions o;
-    std::string msg;
-    if (ParseArgs(int(argv.size()), argv.data(), o, msg) != ParseOutcome::Run)
-        throw std::runtime_error("harness: bad options: " + msg);
     std::string err;
-    if (!app_.Boot(o, err)) throw std::runtime_error("harness: boot failed: " + err);
+    if (!app_.Boot(all, err)) throw std::runtime_error("harness: boot failed: " + err);
 }
 
 void GameHarness::Reopen(std::vector<std::string> args) {
