@@ -116,8 +116,12 @@ TEST_P(Placement, DrawFromTheTwoWeights) {
         w.gc()->SetAdsAfterOrBefore();
         afters += w.gc()->placementIntersAds == GameControll::PlacementIntersAds::AFTER;
     }
-    if (GetParam().alwaysAfter) EXPECT_EQ(afters, 200);
-    if (GetParam().alwaysBefore) EXPECT_EQ(afters, 0);
+    if (GetParam().alwaysAfter) {
+        EXPECT_EQ(afters, 200);
+    }
+    if (GetParam().alwaysBefore) {
+        EXPECT_EQ(afters, 0);
+    }
     if (!GetParam().alwaysAfter && !GetParam().alwaysBefore) {
         EXPECT_GT(afters, 60);
         EXPECT_LT(afters, 140);
