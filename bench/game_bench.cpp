@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "BareBox2D.h"
 #include "app/App.h"
 #include "app/Bot.h"
 #include "pieces/BallControll.h"
@@ -281,61 +282,34 @@ void BM_PlayFrame(benchmark::State& state) {
 // The same box in bare Box2D: walls, ceiling and floor as the play scene lays them, N bullets
 // at four times the launch speed, balls passing through balls, begin-contacts recorded as the
 // engine records them. With range(1) = 1 the sturdy board's squares stand in it too.
-struct Recorder : b2ContactListener {
-    std::vector<std::pair<b2Fixture*, b2Fixture*>> begun;
-    void BeginContact(b2Contact* c) override { begun.emplace_back(c->GetFixtureA(), c->GetFixtureB()); }
-};
-
-void StaticBox(b2World& world, float x, float y, float w, float h) {
-    b2BodyDef def;
-    def.position.Set(x, y);
-    b2PolygonShape shape;
-    shape.SetAsBox(w / 2, h / 2);
-    world.CreateBody(&def)->CreateFixture(&shape, 0);
-}
+using bare::AddStaticBox;
 
 void BM_BareBox2DFrame(benchmark::State& state) {
     const int n = int(state.range(0));
     const bool bricks = state.range(1) != 0;
     b2World world(b2Vec2(0, 0));
-    Recorder rec;
+    bare::ContactRecorder rec;
     rec.begun.reserve(4096);
     world.SetContactListener(&rec);
     const float wallHeight = S::kBoardTop - S::kFloorTop + 2 * S::kWallThickness + S::kFloorThickness;
     const float wallY = (S::kBoardTop + S::kWallThickness + S::kFloorTop - S::kFloorThickness) / 2;
     const float wallX = S::kWallInnerX + S::kWallThickness / 2;
-    StaticBox(world, -wallX, wallY, S::kWallThickness, wallHeight);
-    StaticBox(world, wallX, wallY, S::kWallThickness, wallHeight);
-    StaticBox(world, 0, S::kBoardTop + S::kWallThickness / 2, 2 * (S::kWallInnerX + S::kWallThickness), S::kWallThickness);
-    StaticBox(world, 0, S::kFloorTop - S::kFloorThickness / 2, 2 * S::kWallInnerX, S::kFloorThickness);
+    AddStaticBox(world, -wallX, wallY, S::kWallThickness, wallHeight);
+    AddStaticBox(world, wallX, wallY, S::kWallThickness, wallHeight);
+    AddStaticBox(world, 0, S::kBoardTop + S::kWallThickness / 2, 2 * (S::kWallInnerX + S::kWallThickness), S::kWallThickness);
+    AddStaticBox(world, 0, S::kFloorTop - S::kFloorThickness / 2, 2 * S::kWallInnerX, S::kFloorThickness);
     if (bricks)
         for (int r = 0; r < 9; ++r)
             for (int j = 0; j < 9; ++j)
                 if (SturdyCell(r, j))
-                    StaticBox(world, S::kXstart - (S::kXspace + 1) * float(j), S::kYstart + (S::kYspace + 1) * float(r),
+                    AddStaticBox(world, S::kXstart - (S::kXspace + 1) * float(j), S::kYstart + (S::kYspace + 1) * float(r),
                               TS::kBrickSize, TS::kBrickSize);
     const float speed = 4 * TS::kBallForce;
     for (int i = 0; i < n; ++i) {
         float f = (float(i) + 0.5f) / float(n);
         float a = 0.3f + 2.5f * std::fmod(float(i) * 0.618f, 1.0f);
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.position.Set(-3.2f + 6.4f * f, S::kFloorTop + 0.2f + 0.5f * float(i % 5));
-        def.linearVelocity.Set(speed * std::cos(a), speed * std::sin(a));
-        def.bullet = true;
-        def.fixedRotation = true;
-        def.gravityScale = 0;
-        b2CircleShape shape;
-        shape.m_radius = TS::kBallRadius;
-        b2FixtureDef fd;
-        fd.shape = &shape;
-        fd.density = 1;
-        fd.friction = 0;
-        fd.restitution = 1;
-        fd.restitutionThreshold = 0;
-        fd.filter.categoryBits = 0x2;
-        fd.filter.maskBits = 0x1;
-        world.CreateBody(&def)->CreateFixture(&fd);
+        bare::AddBall(world, b2Vec2(-3.2f + 6.4f * f, S::kFloorTop + 0.2f + 0.5f * float(i % 5)),
+                      b2Vec2(speed * std::cos(a), speed * std::sin(a)), TS::kBallRadius);
     }
     for (int i = 0; i < 100; ++i) world.Step(kStep, 8, 3);
     for (auto _ : state) {

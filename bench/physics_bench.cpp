@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "BareBox2D.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
@@ -79,46 +80,17 @@ void BM_PhysicsSystemFrame(benchmark::State& state) {
     physics.reset();
 }
 
-// Bare Box2D: the same bodies, a listener that records begin-contacts like the system does.
-struct Recorder : b2ContactListener {
-    std::vector<std::pair<b2Fixture*, b2Fixture*>> begun;
-    void BeginContact(b2Contact* c) override { begun.emplace_back(c->GetFixtureA(), c->GetFixtureB()); }
-};
 
 void BM_BareBox2DStep(benchmark::State& state) {
     const int n = int(state.range(0));
     b2World world(b2Vec2(0, 0));
-    Recorder rec;
+    bare::ContactRecorder rec;
     world.SetContactListener(&rec);
-    for (const Box& b : SceneBoxes()) {
-        b2BodyDef def;
-        def.position.Set(b.x, b.y);
-        b2Body* body = world.CreateBody(&def);
-        b2PolygonShape shape;
-        shape.SetAsBox(b.w / 2, b.h / 2);
-        body->CreateFixture(&shape, 0);
-    }
+    for (const Box& b : SceneBoxes()) bare::AddStaticBox(world, b.x, b.y, b.w, b.h);
     for (int i = 0; i < n; ++i) {
         b2Vec2 at, v;
         BallStart(i, n, at, v);
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.position = at;
-        def.linearVelocity = v;
-        def.bullet = true;
-        def.gravityScale = 0;
-        b2Body* body = world.CreateBody(&def);
-        b2CircleShape shape;
-        shape.m_radius = kBallRadius;
-        b2FixtureDef fd;
-        fd.shape = &shape;
-        fd.density = 1;
-        fd.friction = 0;
-        fd.restitution = 1;
-        fd.restitutionThreshold = 0;
-        fd.filter.categoryBits = 0x2;  // balls pass through balls
-        fd.filter.maskBits = 0x1;
-        body->CreateFixture(&fd);
+        bare::AddBall(world, at, v, kBallRadius);
     }
     for (int i = 0; i < 50; ++i) world.Step(kStep, 8, 3);
     for (auto _ : state) {
