@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
+#include <thread>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -36,6 +38,7 @@ State state;
 const char* const kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)";
 constexpr int kBusyTimeoutMs = 2000;  // wait this long for another process's lock
+constexpr int kOpenRetryMs = 20;      // pause between two set-up attempts on a busy file
 
 std::string Quoted(std::string_view key) {
     std::string s = "\"";
@@ -49,10 +52,13 @@ void Finalize(Statements& s) {
     s = {};
 }
 
-enum class OpenResult { Ok, NotADatabase, Failed };
+// Busy: another process holds a lock SQLite would not wait for (setting up a fresh file,
+// switching it to WAL); the whole set-up is tried again until the busy timeout is spent.
+enum class OpenResult { Ok, NotADatabase, Busy, Failed };
 
 OpenResult Classify(int rc) {
     int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return OpenResult::Busy;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? OpenResult::NotADatabase
                                                                  : OpenResult::Failed;
 }
@@ -72,8 +78,9 @@ int ExecOne(sqlite3* db, const char* sql, std::string* row = nullptr) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// Prepares every statement; fails when the prefs table has another layout.
-bool Prepare(sqlite3* db, Statements& s, std::string& why) {
+// Prepares every statement; fails when the prefs table has another layout (or, Busy, when
+// another process holds the schema locked).
+OpenResult Prepare(sqlite3* db, Statements& s, std::string& why) {
     struct {
         sqlite3_stmt** slot;
         const char* sql;
@@ -87,13 +94,16 @@ bool Prepare(sqlite3* db, Statements& s, std::string& why) {
         {&s.removeAll, "DELETE FROM prefs"},
     };
     for (const auto& w : wanted) {
-        if (sqlite3_prepare_v3(db, w.sql, -1, SQLITE_PREPARE_PERSISTENT, w.slot, nullptr) != SQLITE_OK) {
-            why = std::string("the prefs table has another layout: ") + sqlite3_errmsg(db);
+        int rc = sqlite3_prepare_v3(db, w.sql, -1, SQLITE_PREPARE_PERSISTENT, w.slot, nullptr);
+        if (rc != SQLITE_OK) {
+            bool busy = Classify(rc) == OpenResult::Busy;
+            why = busy ? std::string(sqlite3_errmsg(db))
+                       : std::string("the prefs table has another layout: ") + sqlite3_errmsg(db);
             Finalize(s);
-            return false;
+            return busy ? OpenResult::Busy : OpenResult::NotADatabase;
         }
     }
-    return true;
+    return OpenResult::Ok;
 }
 
 // Opens the file, sets it up and checks it is a store we can use.
@@ -123,9 +133,11 @@ OpenResult TryOpen(const std::string& path, sqlite3*& outDb, Statements& outStmt
     if (rc != SQLITE_OK) return fail(rc, Classify(rc));
     Statements s;
     const bool hadTable = tables == "1";
-    if (hadTable && !Prepare(db, s, why)) {
-        sqlite3_close_v2(db);
-        return OpenResult::NotADatabase;
+    if (hadTable) {
+        if (OpenResult r = Prepare(db, s, why); r != OpenResult::Ok) {
+            sqlite3_close_v2(db);
+            return r;
+        }
     }
 
     std::string mode;
@@ -138,14 +150,25 @@ OpenResult TryOpen(const std::string& path, sqlite3*& outDb, Statements& outStmt
     ExecOne(db, "PRAGMA synchronous=FULL");
     if (!hadTable) {
         if ((rc = ExecOne(db, kCreateTable)) != SQLITE_OK) return fail(rc, Classify(rc));
-        if (!Prepare(db, s, why)) {
+        if (OpenResult r = Prepare(db, s, why); r != OpenResult::Ok) {
             sqlite3_close_v2(db);
-            return OpenResult::Failed;
+            return r == OpenResult::Busy ? r : OpenResult::Failed;
         }
     }
     outDb = db;
     outStmts = s;
     return OpenResult::Ok;
+}
+
+// TryOpen, again while the file is busy, for up to the busy timeout in all.
+OpenResult TryOpenWaiting(const std::string& path, sqlite3*& outDb, Statements& outStmts, std::string& why) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    for (;;) {
+        OpenResult r = TryOpen(path, outDb, outStmts, why);
+        if (r != OpenResult::Busy) return r;
+        if (std::chrono::steady_clock::now() >= until) return OpenResult::Failed;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kOpenRetryMs));
+    }
 }
 
 std::string BrokenName(const std::string& path) {
@@ -255,7 +278,7 @@ bool PlayerPrefs::Open(const std::string& file) {
     if (!parent.empty()) fs::create_directories(parent, ec);
 
     std::string why;
-    OpenResult result = TryOpen(file, state.db, state.stmts, why);
+    OpenResult result = TryOpenWaiting(file, state.db, state.stmts, why);
     if (result == OpenResult::NotADatabase) {
         std::string broken, moveWhy;
         if (!MoveAside(file, broken, moveWhy)) {
@@ -265,7 +288,7 @@ bool PlayerPrefs::Open(const std::string& file) {
         }
         Log::Warning("PlayerPrefs: " + file + " is not a readable database (" + why + "); moved it to " +
                      broken + " and started a fresh one");
-        result = TryOpen(file, state.db, state.stmts, why);
+        result = TryOpenWaiting(file, state.db, state.stmts, why);
     }
     if (result != OpenResult::Ok) {
         Log::Error("PlayerPrefs: cannot open " + file + ": " + why);

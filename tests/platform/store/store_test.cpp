@@ -505,6 +505,32 @@ TEST_F(PrefsFileTest, KilledWriterLeavesWholeTransactionsOnly) {
         EXPECT_EQ(entry.path().string().find(".broken-"), std::string::npos) << entry.path();
 }
 
+// Several processes setting up one fresh file at once (two windows started together): every
+// one of them opens it, none moves it aside.
+TEST_F(PrefsFileTest, ProcessesOpeningAFreshFileTogetherAllOpenIt) {
+    constexpr int kRounds = 25, kProcesses = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string file = PathOf("fresh" + std::to_string(round) + ".sqlite3");
+        pid_t children[kProcesses];
+        for (pid_t& child : children) {
+            child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                bool ok = PlayerPrefs::Open(file);
+                if (ok) PlayerPrefs::SetInt("opened", 1);
+                _exit(ok && PlayerPrefs::GetInt("opened") == 1 ? 0 : 3);
+            }
+        }
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().string().find(".broken-"), std::string::npos) << entry.path();
+}
+
 // ---------------------------------------------------------------------------------------------
 // JsonUtility
 
