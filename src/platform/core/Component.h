@@ -1,0 +1,82 @@
+#pragma once
+// Component: a behaviour attached to a GameObject, with the lifecycle the frame delivers.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Routine.h"
+#include "platform/core/Weak.h"
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+
+// Handle of a running routine, for StopCoroutine.
+struct Coroutine {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+class Component : public Object {
+public:
+    GameObject* gameObject = nullptr;
+    Transform* transform = nullptr;
+
+    ~Component() override;
+
+    // Lifecycle, in the order the frame calls them.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Physics callbacks (after the step, never inside it).
+    virtual void OnCollisionEnter2D(const Collision2D&) {}
+    virtual void OnTriggerEnter2D(Collider2D*) {}
+    virtual void OnTriggerExit2D(Collider2D*) {}
+    // Application notifications, delivered to every live component.
+    virtual void OnApplicationFocus(bool hasFocus) {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationQuit() {}
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // Live: enabled, awake and its object active in the hierarchy.
+    bool isActiveAndEnabled() const { return live_; }
+    // Given to Destroy (gone at the end of the frame) or already torn down.
+    bool IsDestroyed() const;
+
+    // Routines: the first step runs at once, up to its first wait. Returns an empty
+    // handle (and runs nothing) when the object is inactive.
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(Coroutine c);
+    void StopAllCoroutines();
+
+    // Delayed actions in game time; cancelled when the component is destroyed.
+    void Invoke(std::function<void()> action, float delaySeconds);
+    void CancelInvoke();
+
+    // Conveniences that forward to the object.
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+    bool CompareTag(std::string_view t) const;
+    const std::string& name() const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool live_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+    bool doomed_ = false;    // Destroy was called; torn down at the end of the frame
+    bool building_ = false;  // made inside a BuildScope that has not ended yet
+    int liveIndex_ = -1;     // slot in the world's live list
+};
