@@ -5,7 +5,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/render/Render.h"
+#include "platform/render/Animation.h"
+#include "platform/render/Fadeable.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/render/Render.h"
+#include "platform/render/Camera.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/render/Render.h"
+#include "platform/render/Sprites.h"
 
 namespace {
 

@@ -13,7 +13,10 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
-#include "platform/render/Render.h"
+#include "platform/render/Draw.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderers.h"
+#include "platform/render/Sprites.h"
 
 namespace {
 RenderSystem* instance = nullptr;

@@ -4,7 +4,8 @@
 #include <set>
 
 #include "platform/core/Log.h"
-#include "platform/render/Render.h"
+#include "platform/render/Draw.h"
+#include "platform/render/Renderers.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include <memory>
 
 #include "platform/core/Log.h"
-#include "platform/render/Render.h"
+#include "platform/render/Draw.h"
+#include "platform/render/Sprites.h"
 
 namespace {
 
