@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Time.h"
-#include "platform/ui/UI.h"
+#include "platform/ui/Controls.h"
 
 // --- button -------------------------------------------------------------------------------
 

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/ui/UI.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Layout.h"
 
 // --- frames -------------------------------------------------------------------------------
 

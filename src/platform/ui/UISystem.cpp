@@ -7,7 +7,9 @@
 // into a drag of another object is released at once and cannot click.
 #include <algorithm>
 
-#include "platform/ui/UI.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/UISystem.h"
 
 namespace {
 UISystem* instance = nullptr;

@@ -1,0 +1,151 @@
+#pragma once
+// What the UI draws: images (sprite, colour, fill) and texts (rich-text sizes).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Draw.h"
+#include "platform/render/Fadeable.h"
+#include "platform/render/Renderers.h"
+#include "platform/render/Sprites.h"
+#include "platform/ui/Layout.h"
+
+// Something drawn in the UI. A graphic with raycastTarget takes the pointer over its
+// rectangle (even where it is transparent) and hides what lies below.
+class Graphic : public UIBehaviour, public Fadeable {
+public:
+    Color color() const { return color_; }
+    void SetColor(Color c) { color_ = c; }
+    float alpha() const override { return color_.a; }
+    void SetAlpha(float a) override { color_.a = a; }
+    bool raycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+    // A tint multiplied into the colour, set by the button or slider that drives it.
+    Color tint() const { return tint_; }
+    void SetTint(Color c) { tint_ = c; }
+    Color drawColor() const;
+
+    virtual void Render(const UIFrame& frame) = 0;
+
+protected:
+    explicit Graphic(Color c) : color_(c) {}
+
+private:
+    Color color_;
+    Color tint_;
+    bool raycastTarget_ = true;
+};
+
+// Pure geometry of partial fills, in local space (y up).
+namespace UIGeometry {
+// The filled part of `r` for a horizontal (origin Left or Right) or vertical (Bottom or Top)
+// fill of `amount` (clamped 0..1).
+Rect FilledRect(Rect r, FillMethod method, FillOrigin origin, float amount);
+// A 360-degree sweep about the centre of `r`, starting at the middle of the `origin` edge:
+// the filled part as a fan, centre first, then points along the rectangle's border in sweep
+// order (corners included). Empty for amount 0; the whole border for 1.
+std::vector<Vector2> RadialFillPolygon(Rect r, FillOrigin origin, bool clockwise, float amount);
+// Area of a simple polygon (shoelace).
+float PolygonArea(const std::vector<Vector2>& points);
+// `r` shrunk around its centre to the aspect ratio width/height.
+Rect FitAspect(Rect r, float aspect);
+}  // namespace UIGeometry
+
+class Image final : public Graphic {
+public:
+    Image() : Graphic(Color::white()) {}
+    Sprite* sprite() const { return sprite_; }
+    void SetSprite(Sprite* s) { sprite_ = s; }
+    // Fill: 1 shows the whole image.
+    float fillAmount() const { return fillAmount_; }
+    void SetFillAmount(float a) { fillAmount_ = Mathf::Clamp01(a); }
+    FillMethod fillMethod() const { return fillMethod_; }
+    // Also sets the origin to the method's usual start: Left for Horizontal, Bottom for the
+    // others (call SetFillOrigin after it to change it).
+    void SetFillMethod(FillMethod m);
+    FillOrigin fillOrigin() const { return fillOrigin_; }
+    void SetFillOrigin(FillOrigin o) { fillOrigin_ = o; }
+    bool fillClockwise() const { return fillClockwise_; }
+    void SetFillClockwise(bool c) { fillClockwise_ = c; }
+    // Keeps the sprite's proportions inside the rectangle (centred).
+    bool preserveAspect() const { return preserveAspect_; }
+    void SetPreserveAspect(bool p) { preserveAspect_ = p; }
+
+    // The drawn rectangle in local space (the whole rectangle, or the fitted one).
+    Rect drawRect(const UIFrame& frame) const;
+    // Whether a local point lies on the part that shows. The pointer goes by it: a partly
+    // filled image takes the pointer only where it is filled (a full one over its rectangle).
+    bool ContainsFilled(Vector2 local, const UIFrame& frame) const;
+
+    void Render(const UIFrame& frame) override;
+
+private:
+    Sprite* sprite_ = nullptr;
+    float fillAmount_ = 1;
+    FillMethod fillMethod_ = FillMethod::Horizontal;
+    FillOrigin fillOrigin_ = FillOrigin::Left;
+    bool fillClockwise_ = true;
+    bool preserveAspect_ = false;
+};
+
+// A piece of text at one size (canvas units).
+struct TextRun {
+    std::string text;
+    float size = 0;
+    friend bool operator==(const TextRun& a, const TextRun& b) { return a.text == b.text && a.size == b.size; }
+};
+
+enum class HorizontalWrapMode { Wrap, Overflow };
+
+// A text in the element's rectangle. Rich text: "<size=N>...</size>" draws its part at N
+// canvas units (nested tags stack); any other tag, a closing tag with no opening and an
+// opening tag never closed are shown as they are written.
+class Text final : public Graphic {
+public:
+    Text() : Graphic(Color(0.196f, 0.196f, 0.196f)) {}
+    const std::string& text() const { return text_; }
+    void SetText(std::string t);
+    int fontSize() const { return fontSize_; }  // canvas units; 14 unless set
+    void SetFontSize(int s);
+    TextAnchor alignment() const { return alignment_; }
+    void SetAlignment(TextAnchor a) { alignment_ = a; }
+    bool supportRichText() const { return richText_; }
+    void SetSupportRichText(bool on);
+    HorizontalWrapMode horizontalOverflow() const { return wrap_; }
+    void SetHorizontalOverflow(HorizontalWrapMode w) { wrap_ = w; }
+    float lineSpacing() const { return lineSpacing_; }  // share of the line height; 1 unless set
+    void SetLineSpacing(float s) { lineSpacing_ = s; }
+
+    // The text as runs of one size each (adjacent runs of one size merged).
+    const std::vector<TextRun>& runs() const { return runs_; }
+    static std::vector<TextRun> ParseRichText(std::string_view text, float baseSize);
+
+    void Render(const UIFrame& frame) override;
+
+private:
+    struct Piece {
+        std::string text;
+        int pixelSize = 0;
+        Vector2 offset;  // top-left of the piece inside the block, pixels, y down
+        Vector2 size;    // pixels
+    };
+    void Reparse();
+    void Layout(float canvasScale, float widthPixels);
+
+    std::string text_;
+    int fontSize_ = 14;
+    TextAnchor alignment_ = TextAnchor::UpperLeft;
+    bool richText_ = true;
+    HorizontalWrapMode wrap_ = HorizontalWrapMode::Wrap;
+    float lineSpacing_ = 1;
+    std::vector<TextRun> runs_;
+    // Laid-out pieces, kept until the text or the size it was laid out at changes.
+    std::vector<Piece> pieces_;
+    Vector2 blockSize_;
+    bool layoutValid_ = false;
+    float layoutScale_ = 0, layoutWidth_ = -1;
+    HorizontalWrapMode layoutWrap_ = HorizontalWrapMode::Wrap;
+    float layoutSpacing_ = 1;
+    TextAnchor layoutAlignment_ = TextAnchor::UpperLeft;
+};
