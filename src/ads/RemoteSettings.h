@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/core/Object.h"
-#include "store/Singleton.h"
+#include "platform/core/Singleton.h"
 
 // Values of the engine's remote settings; a scene component, read through the latest one.
 class RemoteSettingsHandler : public Component {

@@ -8,7 +8,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "store/DBKey.h"
 #include "store/Records.h"
-#include "store/Singleton.h"
+#include "platform/core/Singleton.h"
 
 class DBController : public Singleton<DBController> {
 public:

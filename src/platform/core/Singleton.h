@@ -1,5 +1,5 @@
 #pragma once
-// The game's single-instance component base. Instance finds or makes the one T; a later
+// A single-instance component base. Instance finds or makes the one T; a later
 // copy destroys its own object (after its CustomAwake has run).
 #include <string>
 
