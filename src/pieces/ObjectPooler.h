@@ -1,6 +1,7 @@
 #pragma once
 // One pool of copies of one template. Objects are handed out inactive and come back by
 // being deactivated; a pool that runs dry grows by one and never shrinks.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ struct ComponentType {
     }
 };
 
-class ObjectPooler : public Component {
+class ObjectPooler : public Component, public ActivityListener {
 public:
     Transform* Parent = nullptr;            // parent of created objects; empty: this object
     Prefab PooledObject;                    // template; empty: new empty objects
@@ -34,4 +35,15 @@ public:
 
     int Count() const { return int(PooledObjects.size()); }
     GameObject* At(int i) const { return PooledObjects.at(size_t(i)).get(); }
+
+    void OnActivityChanged(int slot, bool activeInHierarchy) override;
+    void OnDestroy() override;
+
+private:
+    // Which objects are inactive, one bit each, and which words have a bit set, so the
+    // first inactive object is found in a few instructions whatever the pool's size.
+    std::vector<uint64_t> free_;
+    std::vector<uint64_t> freeWords_;
+    void SetFree(size_t i, bool on);
+    int FirstFree() const;
 };

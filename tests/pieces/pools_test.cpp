@@ -200,3 +200,41 @@ TEST_F(PoolsTest, MovingTheBoardContainerMovesPooledPieces) {
     EXPECT_NEAR(brick->transform->position().y, 1.26f, 1e-5f);
     EXPECT_NEAR(brick->transform->position().x, 1.5f, 1e-5f);
 }
+
+// The hand-out follows the rule "first inactive object in list order" through any mix of
+// switching on and off, switching off through the parent, growing past one word of the free
+// set, and objects destroyed under the pool.
+TEST_F(PoolsTest, HandOutIsAlwaysTheFirstInactiveObjectInListOrder) {
+    ObjectPooler* pool = MakePool("orderPooler", Prefab{}, 0);
+    auto firstInactive = [&]() -> GameObject* {
+        for (int i = 0; i < pool->Count(); ++i) {
+            GameObject* go = pool->At(i);
+            if (go && !go->IsDestroyed() && !go->activeInHierarchy()) return go;
+        }
+        return nullptr;
+    };
+    Random::InitState(5);
+    for (int step = 0; step < 6000; ++step) {
+        int r = Random::Range(0, 10);
+        if (r < 6) {  // take one
+            GameObject* expected = firstInactive();
+            GameObject* got = pool->GetPooledObject();
+            if (expected) ASSERT_EQ(got, expected) << "step " << step;
+            else ASSERT_EQ(got, pool->At(pool->Count() - 1)) << "step " << step;
+            got->SetActive(true);
+        } else if (r < 9 && pool->Count() > 0) {  // give one back
+            GameObject* go = pool->At(Random::Range(0, pool->Count()));
+            if (go) go->SetActive(false);
+        } else if (pool->Count() > 0) {  // destroy one
+            GameObject* go = pool->At(Random::Range(0, pool->Count()));
+            if (go) Destroy(go);
+        }
+        if (step % 500 == 250) {  // the pool's own object off and on: all free, then as before
+            pool->gameObject->SetActive(false);
+            ASSERT_EQ(pool->GetPooledObject(), firstInactive());
+            pool->gameObject->SetActive(true);
+        }
+        if (step % 97 == 0) Frames(1);  // destroys take effect
+    }
+    EXPECT_GT(pool->Count(), 64);
+}

@@ -11,6 +11,16 @@
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 
+// Told when an object may have switched on or off in the hierarchy (a pool keeps its list of
+// free objects with it instead of scanning). Called before the object's components hear of it.
+class ActivityListener {
+public:
+    virtual void OnActivityChanged(int slot, bool activeInHierarchy) = 0;
+
+protected:
+    ~ActivityListener() = default;
+};
+
 class GameObject final : public Object {
 public:
     std::string name;
@@ -25,6 +35,11 @@ public:
     bool activeInHierarchy() const;
     void SetActive(bool on);
     bool CompareTag(std::string_view t) const { return tag == t; }
+    // One listener per object (empty clears it); slot is handed back with every call.
+    void SetActivityListener(ActivityListener* listener, int slot) {
+        activityListener_ = listener;
+        activitySlot_ = slot;
+    }
     int sceneId() const { return sceneId_; }
     // Given to Destroy (gone at the end of the frame, children too) or already torn down.
     bool IsDestroyed() const;
@@ -87,6 +102,8 @@ private:
     }
     void Attach(std::unique_ptr<Component> c);
     std::vector<std::unique_ptr<Component>> components_;
+    ActivityListener* activityListener_ = nullptr;
+    int activitySlot_ = -1;
     bool activeSelf_ = true;
     bool destroyed_ = false;
     bool doomed_ = false;

@@ -58,6 +58,7 @@ void World::Refresh(Component* c, bool objectDeactivated) {
     }
 }
 void World::Propagate(GameObject* g, bool deactivating) {
+    if (g->activityListener_) g->activityListener_->OnActivityChanged(g->activitySlot_, g->activeInHierarchy());
     for (size_t i = 0; i < g->components_.size(); ++i) Refresh(g->components_[i].get(), deactivating);
     auto& ch = g->transform->children_;
     for (size_t i = 0; i < ch.size(); ++i) Propagate(ch[i]->gameObject, deactivating);
