@@ -107,13 +107,20 @@ bool Bot::PressButton(GameObject* button) {
     return true;
 }
 
+void Bot::NoteVolley(int score) {
+    if (score - volleyFrom > bestVolley) bestVolley = score - volleyFrom;
+    volleyFrom = score;
+}
+
 void Bot::Finish(const char* result) {
     GameControll* gc = play.get();
-    char line[256];
+    if (gc) NoteVolley(gc->score);
+    char line[320];
     std::snprintf(line, sizeof line,
-                  "{\"level\": %d, \"result\": \"%s\", \"turns\": %d, \"score\": %d, \"stars\": %d, \"seconds\": %d}",
+                  "{\"level\": %d, \"result\": \"%s\", \"turns\": %d, \"score\": %d, \"stars\": %d, \"seconds\": %d, "
+                  "\"best_volley\": %d, \"max_score\": %d, \"balls\": %d}",
                   level, result, turns, gc ? gc->score : 0, gc ? gc->star : 0,
-                  RoundHalfEven(Time::time - playStart));
+                  RoundHalfEven(Time::time - playStart), bestVolley, gc ? gc->maxScore : 0, GameControll::totalBall);
     resultJson = line;
     finished = true;
 }
@@ -168,6 +175,7 @@ void Bot::Update() {
             if (!gc->endTurn) return;
             Vector2 launch = gc->posBallFirst;
             Vector2 d = ChooseAim(launch);
+            volleyFrom = gc->score;
             Vector2 press = launch + d * (kPressRise / d.y);
             dragTo = launch + d * (kDragRise / d.y);
             Input::InjectPointerDown(ToScreen(press));
@@ -193,7 +201,10 @@ void Bot::Update() {
             }
             return;
         case Phase::Flying:
-            if (gc->endTurn) phase = Phase::Idle;
+            if (gc->endTurn) {
+                NoteVolley(gc->score);
+                phase = Phase::Idle;
+            }
             return;
     }
 }

@@ -15,7 +15,8 @@ class GameObject;
 class Bot : public Component {
 public:
     static inline bool finished = false;    // the play has ended (or timed out)
-    // {"level": N, "result": "won" | "lost" | "timeout", "turns": T, "score": S, "stars": K, "seconds": G}
+    // {"level": N, "result": "won" | "lost" | "timeout", "turns": T, "score": S, "stars": K, "seconds": G,
+    //  "best_volley": V, "max_score": M, "balls": B}: V is the most one volley scored, B the balls owned at the end
     static inline std::string resultJson;
     static inline bool acceptContinue = false;  // --bot-continue: take the continue offer
     static void ResetStatics() {
@@ -40,6 +41,7 @@ public:
 private:
     enum class Phase { Idle, Pressed, Dragged, Released, Flying };
     void Finish(const char* result);
+    void NoteVolley(int score);  // the volley that began at volleyFrom has reached score
     bool PressButton(GameObject* button);
     bool BricksAtBottomLine() const;
     static Vector2 ToScreen(Vector2 world);
@@ -48,6 +50,8 @@ private:
     Weak<GameControll> play;  // the controller of the play being watched
     int level = 0;
     int turns = 0;
+    int volleyFrom = 0;  // score when the current volley was aimed
+    int bestVolley = 0;
     float playStart = 0;
     float bottomSince = -1;   // game time a brick was first seen at the bottom line
     int waitFrames = 0;

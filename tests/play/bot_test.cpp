@@ -11,7 +11,8 @@
 TEST(BotBinary, WinsTheFirstThreeLevelsAndUnlocksTheFourth) {
     std::string data = MakeTempDir();
     const std::regex line(
-        R"re(\{"level": (\d+), "result": "(won|lost|timeout)", "turns": (\d+), "score": (\d+), "stars": ([0-3]), "seconds": (\d+)\}\n)re");
+        R"re(\{"level": (\d+), "result": "(won|lost|timeout)", "turns": (\d+), "score": (\d+), "stars": ([0-3]), "seconds": (\d+), )re"
+        R"re("best_volley": (\d+), "max_score": (\d+), "balls": (\d+)\}\n)re");
     for (int level = 1; level <= 3; ++level) {
         std::string out, err;
         int rc = RunBinary({"--headless", "--bot", "--level", std::to_string(level), "--seed", "7", "--data-dir", data},
