@@ -11,7 +11,7 @@ On top of that it checks that the text says what its author meant: no token is
 dropped, both sections have the same length, whole rows of 9 on every text line,
 known piece codes only, a number of at least 1 on every brick and 0 elsewhere.
 
-Usage: check_levels.py [--draw] [ASSETS_DIR]   (default: ../../assets next to this file)
+Usage: lint_levels.py [--draw] [ASSETS_DIR]   (default: ../../assets next to this file)
   --draw  also prints every board rebuilt from the parsed cell lists, highest row
           first, leftmost column first (code:number, '.' for empty)
 Exit status 1 with a message naming file and token on the first kind of fault.
@@ -242,7 +242,7 @@ def main(argv):
             if drawing:
                 print(draw(info["keys"], info["values"]))
     except (MapError, OSError, UnicodeDecodeError) as error:
-        print(f"check_levels: {error}", file=sys.stderr)
+        print(f"lint_levels: {error}", file=sys.stderr)
         return 1
     print("all levels parse as intended")
     return 0

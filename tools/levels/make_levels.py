@@ -1,263 +1,308 @@
 #!/usr/bin/env python3
-"""Writes assets/mapdata1.txt ... mapdata10.txt and assets/ball_starting.txt
-from the drawings below.
+"""Writes assets/mapdata1.txt ... mapdata600.txt and assets/ball_starting.txt.
 
-A level is drawn top row first, exactly as the map text is laid out: the first
-line is the highest row (the last to enter the board), the last line is the
-bottom row of the first board, cells left to right. The last nine lines are on
-the board at the start; every earlier line enters at the top after one board
-advance, the line just above the nine first.
+Levels 1 to 10 are the hand-made drawings of handmade.py. Every later level is
+built from its own seed: shapes from designs.py stacked into blocks, numbers from
+the difficulty curve, pieces placed where they pay off (bombs in full rows so they
+chain, lasers in rows and columns of bricks, pickups and rotators in open spots).
 
-Cells: "."  empty          S<n>  square brick (1)        D<n>  double square (2, shows 2n)
-       BL<n> triangle bottom-left (3)   BR<n> bottom-right (4)
-       TR<n> triangle top-right (5)     TL<n> top-left (6)
-       H<n> horizontal bomb (7)  V<n> vertical bomb (8)  X<n> cross bomb (9)  Q<n> square bomb (10)
-       LH horizontal laser (18)  LV vertical laser (19)  LX cross laser (20)
-       P  extra-ball pickup (21) R  rotator (24)
-A line of a single "." is an empty row.
+The curve: balls grow slowly with the level, numbers grow faster (fewer balls per
+brick) and levels get more rows. It runs in waves of five (one harder level, then
+easier ones climbing back) with a boss every 25th level. Piece kinds are introduced
+one at a time from level 11 (see FEATURES), then mixed in.
+
+Usage: make_levels.py [--out DIR]   (default: the assets folder of the repository)
+The same seeds give the same files byte for byte; the tests compare them with the
+committed assets.
 """
 
 import os
-import re
 import sys
 
-BRICKS = {"S": 1, "D": 2, "BL": 3, "BR": 4, "TR": 5, "TL": 6, "H": 7, "V": 8, "X": 9, "Q": 10}
-SPECIALS = {"LH": 18, "LV": 19, "LX": 20, "P": 21, "R": 24}
+import designs
+import handmade
 
-# Starting balls of levels 1 to 10; later levels repeat DEFAULT_BALLS.
-BALLS = [3, 4, 5, 6, 7, 8, 9, 10, 11, 12]
-DEFAULT_BALLS = 12
-BALL_LINES = 600
+LEVEL_COUNT = 600
+HANDMADE = len(handmade.BALLS)
 
-LEVELS = {
-    # Three soft squares high on the board: two in one volley give all three stars.
-    1: """
-.
-.
-.
-. . . S1 S2 S1 . . .
-.
-.
-.
-.
-.
-""",
-    # Two rows, first triangles (bottom-left and bottom-right) as a small hill.
-    2: """
-.
-.
-. . S2 . . . S2 . .
-.
-. . . BR2 S3 BL2 . . .
-.
-.
-.
-.
-""",
-    # Double squares and the top triangles; a last row enters after three turns.
-    3: """
-. . . TR2 D1 TL2 . . .
-.
-.
-. S2 . . . . . S2 .
-.
-. . . S3 D2 S3 . . .
-.
-. . BR2 . . . BL2 . .
-.
-.
-.
-.
-""",
-    # First bomb: the horizontal bomb clears its row. First extra-ball pickup.
-    4: """
-. . S3 S4 S4 S4 S3 . .
-.
-.
-. S4 . . . . . S4 .
-.
-. . . . P . . . .
-. S3 S3 S3 H2 S3 S3 S3 .
-.
-.
-. . BR3 . . . BL3 . .
-. . . D2 . D2 . . .
-.
-.
-.
-""",
-    # First bomb chain: the horizontal bomb's row blast sets off the vertical bomb
-    # beside it, whose blast clears the middle column. A second vertical bomb enters
-    # later in that column; a horizontal laser.
-    5: """
-. . TR4 S5 S5 S5 TL4 . .
-.
-. . . . V3 . . . .
-. S5 S5 . . . S5 S5 .
-.
-. LH . . S4 . . . .
-.
-. . . . S5 . . . .
-. S4 S5 H3 V3 S5 S5 S4 .
-.
-. . . P . . . . .
-. . BR5 . . . BL5 . .
-.
-.
-.
-.
-""",
-    # Cross bomb in the middle of a cross of bricks; a vertical laser on top of the
-    # right-hand column, two extra-ball pickups.
-    6: """
-. S6 S6 S6 . S6 S6 S6 .
-.
-. . . . P . . . .
-. . S7 . . . S7 . .
-. . D4 . . . D4 . .
-.
-.
-. . . . S6 . . . .
-. . . S6 X5 S6 . . .
-. . . . S6 . . . .
-.
-. S6 . . . . . LV .
-. S5 . . . . . S5 .
-. S5 . P . . . S5 .
-.
-.
-.
-.
-""",
-    # Square bombs side by side (one sets off the other), a rotator in an open lane.
-    7: """
-. . S7 S7 Q4 S7 S7 . .
-. . S7 S7 S7 S7 S7 . .
-.
-.
-. TR5 . . R . . TL5 .
-.
-. S5 S6 Q3 Q3 S6 S5 . .
-. S5 S6 S6 S6 S6 S5 . .
-.
-.
-. . . P . . . . .
-. . . . . . BR5 S6 .
-. S6 BL5 . . . . . .
-.
-. . . D3 . D3 . . .
-.
-.
-.
-.
-.
-""",
-    # Cross laser in the middle of a diamond of triangles; a horizontal bomb in the
-    # wide row of double squares; two vertical bombs low on the first board.
-    8: """
-. S6 S7 S7 S7 S7 S7 S6 .
-.
-. . . . P . . . .
-.
-. . . BR6 S7 BL6 . . .
-. . BR6 S7 LX S7 BL6 . .
-. . TR6 S7 . S7 TL6 . .
-. . . TR6 S7 TL6 . . .
-.
-.
-. D3 . . . . . D3 .
-. D3 S6 S6 H4 S6 S6 D3 .
-.
-.
-. . R . . . . . .
-. . . S6 S6 S6 . . .
-. . . . . . . . .
-. V4 . . . . . V4 .
-.
-.
-.
-.
-""",
-    # Cross bomb next to a vertical bomb (a chain through the row), lasers both ways.
-    9: """
-. TR8 S8 S8 S8 S8 S8 TL8 .
-. S8 . . . . . S8 .
-.
-. . . . R . . . .
-.
-. S8 S8 X6 V6 S8 S8 S8 .
-. . . . S8 . . . .
-. . . . S8 . . . .
-.
-. LH . . . . . . .
-. S8 S8 S8 S8 S8 S8 S8 .
-.
-. . P . . . P . .
-.
-. . . D5 D5 D5 . . .
-. . BR8 . . . BL8 . .
-. LV . . . . . . .
-. S7 . . . . . S7 .
-.
-. . . H5 S7 S7 . . .
-.
-.
-.
-.
-""",
-    # Finale: every kind at once; two chains (horizontal bomb into vertical bomb,
-    # square bomb into square bomb) and all three lasers.
-    10: """
-. Q6 Q6 S9 S9 S9 S9 S9 .
-. S9 S9 S9 S9 S9 S9 S9 .
-.
-. . . . P . . . .
-.
-. TR8 S8 LX . . S8 TL8 .
-. BL8 . . . . . BR8 .
-.
-. S8 H6 S8 S8 S8 V6 S8 .
-.
-. . . R . . . . .
-.
-. D4 D4 . X6 . D4 D4 .
-.
-. LH . . . . . . .
-. S8 S8 S8 S8 S8 S8 S8 .
-.
-. . P . . . . . .
-. . . . S7 . . . .
-. . . BR7 S7 BL7 . . .
-. LV . . . . . . .
-. S6 . . . . . . .
-. . . . . . . S6 .
-.
-.
-.
-""",
+SQUARE, DOUBLE = 1, 2
+TRI_BL, TRI_BR, TRI_TR, TRI_TL = 3, 4, 5, 6
+BOMB_H, BOMB_V, BOMB_X, BOMB_Q = 7, 8, 9, 10
+LASER_H, LASER_V, LASER_X, PICKUP, ROTATOR = 18, 19, 20, 21, 24
+SPECIALS = (LASER_H, LASER_V, LASER_X, PICKUP, ROTATOR)
+
+# The level that shows each kind off first; from then on the kind is mixed in.
+FEATURES = {
+    11: SQUARE, 12: TRI_BL, 13: DOUBLE, 14: BOMB_H, 16: BOMB_V, 18: BOMB_X, 20: BOMB_Q,
+    22: LASER_H, 24: LASER_V, 26: LASER_X, 28: PICKUP, 30: ROTATOR,
+}
+# The shape of each showcase level.
+FEATURE_SHAPES = {
+    11: "symmetric", 12: "diamond", 13: "checker", 14: "stripes", 16: "corridors",
+    18: "cross", 20: "invader", 22: "stripes", 24: "corridors", 26: "ring", 28: "frame",
+    30: "ring",
 }
 
-
-def parse_cell(cell, level, line_number):
-    if cell == ".":
-        return 0, 0
-    if cell in SPECIALS:
-        return SPECIALS[cell], 0
-    match = re.fullmatch(r"([A-Z]+)([1-9][0-9]*)", cell)
-    if not match or match.group(1) not in BRICKS:
-        raise ValueError(f"level {level} line {line_number}: bad cell {cell!r}")
-    return BRICKS[match.group(1)], int(match.group(2))
+# Calibration: per-level factor on the numbers (1 = the curve as it is).
+CALIBRATION_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "calibration.txt")
 
 
-def parse_drawing(level, drawing):
+class Rng:
+    """splitmix64: the same stream on every machine and Python version."""
+
+    def __init__(self, seed):
+        self.state = seed & 0xFFFFFFFFFFFFFFFF
+
+    def next(self):
+        self.state = (self.state + 0x9E3779B97F4A7C15) & 0xFFFFFFFFFFFFFFFF
+        z = self.state
+        z = ((z ^ (z >> 30)) * 0xBF58476D1CE4E5B9) & 0xFFFFFFFFFFFFFFFF
+        z = ((z ^ (z >> 27)) * 0x94D049BB133111EB) & 0xFFFFFFFFFFFFFFFF
+        return z ^ (z >> 31)
+
+    def random(self):
+        return (self.next() >> 11) / float(1 << 53)
+
+    def randint(self, low, high):
+        return low + self.next() % (high - low + 1)
+
+    def choice(self, items):
+        return items[self.next() % len(items)]
+
+    def shuffle(self, items):
+        for i in range(len(items) - 1, 0, -1):
+            j = self.next() % (i + 1)
+            items[i], items[j] = items[j], items[i]
+
+
+def read_calibration():
+    table = {}
+    if not os.path.exists(CALIBRATION_FILE):
+        return table
+    with open(CALIBRATION_FILE) as handle:
+        for number, line in enumerate(handle, 1):
+            line = line.split("#")[0].strip()
+            if not line:
+                continue
+            parts = line.split()
+            if len(parts) != 2:
+                raise ValueError(f"{CALIBRATION_FILE}:{number}: want 'LEVEL FACTOR', got {line!r}")
+            table[int(parts[0])] = float(parts[1])
+    return table
+
+
+# --- the curve -------------------------------------------------------------------------
+
+def is_boss(level):
+    return level % 25 == 0
+
+
+def wave_factor(level):
+    """One harder level, then easier ones climbing back; bosses above them all."""
+    if is_boss(level):
+        return 1.25
+    return (1.15, 0.8, 0.87, 0.94, 1.0)[(level - HANDMADE - 1) % 5]
+
+
+def progress(level):
+    """0 at the first generated level, 1 at the last."""
+    return (level - HANDMADE - 1) / (LEVEL_COUNT - HANDMADE - 1)
+
+
+def starting_balls(level):
+    if level <= HANDMADE:
+        return handmade.BALLS[level - 1]
+    balls = 12 + round(28 * progress(level))
+    return balls + (3 if is_boss(level) else 0)
+
+
+def number_base(level, calibration):
+    """The typical brick number of a level."""
+    ratio = 0.55 + 0.9 * progress(level)  # numbers per ball
+    return starting_balls(level) * ratio * wave_factor(level) * calibration.get(level, 1.0)
+
+
+def block_count(level):
+    base = 1 + progress(level) * 2.4
+    if is_boss(level):
+        base += 1
+    elif wave_factor(level) < 0.9:
+        base -= 0.5
+    return max(1, int(base + 0.5))
+
+
+def kinds_known(level):
+    return [kind for first, kind in sorted(FEATURES.items()) if first <= level]
+
+
+# --- building a level ------------------------------------------------------------------
+
+def expand(shape, level):
+    """Shape characters to codes; the 'T' cells become triangles where a corner is free."""
+    h = len(shape)
+    grid = [[0] * 9 for _ in range(h)]
+    triangles = TRI_BL in kinds_known(level)
+
+    def filled(r, c):
+        return 0 <= r < h and 0 <= c < 9 and shape[r][c] in "#DT"
+
+    for r, row in enumerate(shape):
+        for c, ch in enumerate(row):
+            if ch == "#":
+                grid[r][c] = SQUARE
+            elif ch == "D":
+                grid[r][c] = DOUBLE if DOUBLE in kinds_known(level) else SQUARE
+            elif ch == "T":
+                code = SQUARE
+                if triangles:
+                    up, down = filled(r - 1, c), filled(r + 1, c)
+                    left, right = filled(r, c - 1), filled(r, c + 1)
+                    if not up and not left:
+                        code = TRI_BR
+                    elif not up and not right:
+                        code = TRI_BL
+                    elif not down and not left:
+                        code = TRI_TR
+                    elif not down and not right:
+                        code = TRI_TL
+                grid[r][c] = code
+    spots = [(r, c) for r, row in enumerate(shape) for c, ch in enumerate(row) if ch == "o"]
+    return grid, spots
+
+
+def pick_shape(level, rng, index, word):
+    if index == 0 and level in FEATURE_SHAPES:
+        return FEATURE_SHAPES[level]
+    if word:
+        return None
+    return rng.choice(designs.SHAPES)
+
+
+def place_bombs(grid, rng, kinds, featured):
+    """Bombs where they chain: a horizontal bomb in a full row, vertical bombs beside it."""
+    rows = sorted(range(len(grid)), key=lambda r: -sum(1 for v in grid[r] if v))
+    bombs = []
+    wanted = [k for k in (BOMB_H, BOMB_V, BOMB_X, BOMB_Q) if k in kinds]
+    if not wanted:
+        return bombs
+    count = 1 + rng.randint(0, 1)
+    if featured in wanted:
+        count += 1
+    for n in range(count):
+        kind = featured if featured in wanted and n == 0 else rng.choice(wanted)
+        row = rows[min(n, len(rows) - 1)]
+        cols = [c for c in range(9) if grid[row][c] in (SQUARE, DOUBLE)]
+        if not cols:
+            continue
+        col = rng.choice(cols)
+        grid[row][col] = kind
+        bombs.append((row, col))
+        if kind == BOMB_H and BOMB_V in kinds:
+            # The row blast sets off a vertical bomb that clears a column.
+            others = [c for c in cols if c != col]
+            if others:
+                grid[row][rng.choice(others)] = BOMB_V
+        if kind == BOMB_Q:
+            # A neighbour square bomb, so one blast sets off the other.
+            for dr, dc in ((0, 1), (0, -1), (1, 0), (-1, 0)):
+                r2, c2 = row + dr, col + dc
+                if 0 <= r2 < len(grid) and 0 <= c2 < 9 and grid[r2][c2] == SQUARE:
+                    grid[r2][c2] = BOMB_Q
+                    break
+    return bombs
+
+
+def place_specials(grid, spots, rng, kinds, featured):
+    """Lasers in lines of bricks, pickups and rotators in free spots."""
+    free = list(spots) or [(r, c) for r in range(len(grid)) for c in range(9) if grid[r][c] == 0]
+    rng.shuffle(free)
+    wanted = [k for k in SPECIALS if k in kinds]
+    if not wanted or not free:
+        return
+    count = rng.randint(0, 2)
+    if featured in SPECIALS:
+        count = 2
+    for n in range(min(count, len(free))):
+        kind = featured if featured in SPECIALS and n == 0 else rng.choice(wanted)
+        best = None
+        for r, c in free:
+            if grid[r][c]:
+                continue
+            row_bricks = sum(1 for v in grid[r] if 1 <= v <= 10)
+            col_bricks = sum(1 for rr in range(len(grid)) if 1 <= grid[rr][c] <= 10)
+            worth = {LASER_H: row_bricks, LASER_V: col_bricks, LASER_X: row_bricks + col_bricks}.get(kind, 0)
+            if best is None or worth > best[0]:
+                best = (worth, r, c)
+        if best:
+            grid[best[1]][best[2]] = kind
+
+
+def numbers_for(grid, rng, base, style):
+    """A number on every brick: bombs low so they go off early, the rest around base."""
+    h = len(grid)
+    values = [[0] * 9 for _ in range(h)]
+    for r in range(h):
+        for c in range(9):
+            code = grid[r][c]
+            if not 1 <= code <= 10:
+                continue
+            if style == "gradient":  # higher toward the top of the block
+                f = 0.7 + 0.6 * (h - 1 - r) / max(1, h - 1)
+            elif style == "alternate":
+                f = 1.25 if (r + c) % 2 else 0.75
+            else:
+                f = 0.8 + 0.4 * rng.random()
+            v = base * f
+            if code >= BOMB_H:
+                v = base * 0.45
+            elif code == DOUBLE:
+                v = base * 0.5  # shows twice its number
+            values[r][c] = max(1, int(round(v)))
+    return values
+
+
+def make_level(level, calibration):
+    rng = Rng(level * 1000003 + 17)
+    kinds = kinds_known(level)
+    featured = FEATURES.get(level)
+    base = number_base(level, calibration)
+    blocks = []
+    count = block_count(level)
+    word = None
+    if not featured and not is_boss(level) and rng.random() < 0.2:
+        word = rng.choice([w for w in designs.WORDS if len(w) <= count + 1])
+        count = len(word)
+    shapes = []
+    if is_boss(level):
+        # The boss shows its number, the player meeting the first digit first.
+        digits = [designs.two_digits(level)] if level < 100 else [designs.letter(d) for d in str(level)]
+        shapes.extend(digits)
+    for index in range(count):
+        if word:
+            shapes.append(designs.letter(word[index]))
+        else:
+            height = rng.randint(5, 9)
+            shapes.append(designs.block_of(pick_shape(level, rng, index, None), height, rng,
+                                           0.45 + 0.3 * rng.random()))
+    for index, shape in enumerate(shapes):
+        grid, spots = expand(shape, level)
+        feature_here = featured if index == 0 else None
+        place_bombs(grid, rng, kinds, feature_here)
+        place_specials(grid, spots, rng, kinds, feature_here)
+        style = rng.choice(["even", "even", "gradient", "alternate"])
+        # Later blocks a little harder: the board fills up as the level goes on.
+        values = numbers_for(grid, rng, base * (1 + 0.08 * index), style)
+        blocks.append((grid, values))
+    # The first block the player meets is at the bottom of the text: reverse.
     rows = []
-    for line_number, line in enumerate(drawing.strip("\n").split("\n"), 1):
-        cells = line.split()
-        if cells == ["."]:
-            cells = ["."] * 9
-        if len(cells) != 9:
-            raise ValueError(f"level {level} line {line_number}: {len(cells)} cells, not 9")
-        rows.append([parse_cell(cell, level, line_number) for cell in cells])
+    for index, (grid, values) in enumerate(reversed(blocks)):
+        if index:
+            rows.extend([[(0, 0)] * 9 for _ in range(rng.randint(1, 2))])
+        rows.extend([list(zip(grid[r], values[r])) for r in range(len(grid))])
+    # The lowest three rows of the first board start empty; every map has 9 rows or more.
+    rows.extend([[(0, 0)] * 9 for _ in range(3)])
+    while len(rows) < 9:
+        rows.insert(0, [(0, 0)] * 9)
     return rows
 
 
@@ -267,21 +312,40 @@ def map_text(rows):
     return section(0) + "\n.\n" + section(1) + "\n"
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    assets = os.path.normpath(os.path.join(here, "..", "..", "assets"))
-    os.makedirs(assets, exist_ok=True)
-    for level, drawing in sorted(LEVELS.items()):
-        text = map_text(parse_drawing(level, drawing))
-        with open(os.path.join(assets, f"mapdata{level}.txt"), "w", newline="\n") as out:
-            out.write(text)
-    table = BALLS + [DEFAULT_BALLS] * (BALL_LINES - len(BALLS))
+def all_levels():
+    """{level: map text} and the ball table text."""
+    calibration = read_calibration()
+    texts = {}
+    for level in range(1, LEVEL_COUNT + 1):
+        if level <= HANDMADE:
+            rows = handmade.parse_drawing(level, handmade.LEVELS[level])
+        else:
+            rows = make_level(level, calibration)
+        texts[level] = map_text(rows)
     # Line feeds between the lines only: a final line feed would make an empty last line.
-    with open(os.path.join(assets, "ball_starting.txt"), "w", newline="\n") as out:
-        out.write("\n".join(str(balls) for balls in table))
-    print(f"wrote {len(LEVELS)} maps and ball_starting.txt ({len(table)} lines) to {assets}")
+    balls = "\n".join(str(starting_balls(level)) for level in range(1, LEVEL_COUNT + 1))
+    return texts, balls
+
+
+def main(argv):
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = os.path.normpath(os.path.join(here, "..", "..", "assets"))
+    args = argv[1:]
+    if args[:1] == ["--out"] and len(args) == 2:
+        out = args[1]
+    elif args:
+        print("usage: make_levels.py [--out DIR]", file=sys.stderr)
+        return 2
+    texts, balls = all_levels()
+    os.makedirs(out, exist_ok=True)
+    for level, text in texts.items():
+        with open(os.path.join(out, f"mapdata{level}.txt"), "w", newline="\n") as handle:
+            handle.write(text)
+    with open(os.path.join(out, "ball_starting.txt"), "w", newline="\n") as handle:
+        handle.write(balls)
+    print(f"wrote {len(texts)} maps and ball_starting.txt to {out}")
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv))

@@ -1,0 +1,290 @@
+#!/usr/bin/env python3
+"""Plays every level with the bot, headless, on all cores, and judges the curve.
+
+Each level is played with three seeds, once declining and once taking the continue
+offer. The results go to build/levels/report.json (per level and run: won or lost,
+turns, stars, the best volley's score against maxScore, balls at the end) and the
+plot to build/levels/curve.png (win rate, turns and stars by level). The summary
+printed at the end says how the levels meet the targets:
+  - with the continue, every level won on at least two of three seeds;
+  - without it, the win rate falls with the curve, never below a third on a wave's
+    easy levels;
+  - two stars or more on half the levels, three on a fifth;
+  - no level won in one turn after level 10;
+  - no cliff: no level far harder than its neighbours unless it is a boss.
+
+Usage: check_levels.py [--binary PATH] [--levels A-B] [--seeds N] [--jobs N] [--out DIR]
+Exit status 1 when a map does not parse or a run fails; the targets are reported,
+not enforced.
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+from concurrent.futures import ThreadPoolExecutor
+
+import lint_levels
+import make_levels
+import png
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+RUN_TIMEOUT = 600  # wall seconds one play may take before the checker gives up on it
+
+
+def play(binary, assets, level, seed, take_continue):
+    with tempfile.TemporaryDirectory(prefix="bv-check-") as data:
+        args = [binary, "--headless", "--bot", "--level", str(level), "--seed", str(seed),
+                "--data-dir", data, "--assets", assets]
+        if take_continue:
+            args.append("--bot-continue")
+        try:
+            done = subprocess.run(args, capture_output=True, text=True, timeout=RUN_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            return {"seed": seed, "continue": take_continue, "result": "error",
+                    "error": f"no result after {RUN_TIMEOUT} s"}
+        line = done.stdout.strip().splitlines()[-1:] or [""]
+        try:
+            result = json.loads(line[0])
+        except ValueError:
+            return {"seed": seed, "continue": take_continue, "result": "error",
+                    "error": f"exit {done.returncode}: {done.stderr.strip()[-300:]}"}
+    return {"seed": seed, "continue": take_continue, "result": result["result"],
+            "turns": result["turns"], "score": result["score"], "stars": result["stars"],
+            "best_volley": result.get("best_volley", 0), "max_score": result.get("max_score", 0),
+            "balls_end": result.get("balls", 0), "seconds": result["seconds"]}
+
+
+def level_ranges(text, last):
+    levels = []
+    for part in text.split(","):
+        low, _, high = part.partition("-")
+        low = int(low)
+        high = int(high) if high else low
+        if not 1 <= low <= high <= last:
+            raise ValueError(f"--levels: {part!r} is not within 1-{last}")
+        levels.extend(range(low, high + 1))
+    return sorted(set(levels))
+
+
+def median(values):
+    values = sorted(values)
+    return values[len(values) // 2] if values else 0
+
+
+def mean(values):
+    return sum(values) / len(values) if values else 0.0
+
+
+def summarize(entries, seeds):
+    """Per-level figures and the verdict on each target."""
+    for e in entries:
+        runs = e["runs"]
+        plain = [r for r in runs if not r["continue"]]
+        helped = [r for r in runs if r["continue"]]
+        e["wins_plain"] = sum(r["result"] == "won" for r in plain)
+        e["wins_continue"] = sum(r["result"] == "won" for r in helped)
+        e["win_rate"] = e["wins_plain"] / max(1, len(plain))
+        won = [r for r in runs if r["result"] == "won"]
+        e["turns"] = mean([r["turns"] for r in won]) if won else mean([r.get("turns", 0) for r in runs])
+        # The stars a player like the bot takes home: the median over the runs with the continue.
+        e["stars"] = median([r["stars"] if r["result"] == "won" else 0 for r in helped])
+        e["best_volley_ratio"] = max([r.get("best_volley", 0) / max(1, r.get("max_score", 1)) for r in runs] or [0])
+    by_level = {e["level"]: e for e in entries}
+    verdict = {}
+    weak = [e["level"] for e in entries if e["wins_continue"] < min(2, seeds)]
+    verdict["continue_wins_every_level"] = {"ok": not weak, "levels_below_2_of_3": weak}
+    easy = [e for e in entries if e["wave"] in ("easy",) and e["level"] > make_levels.HANDMADE]
+    low_easy = [e["level"] for e in easy if e["win_rate"] < 1 / 3 - 1e-9]
+    verdict["easy_levels_win_a_third"] = {"ok": not low_easy, "levels": low_easy}
+    two = sum(e["stars"] >= 2 for e in entries)
+    three = sum(e["stars"] >= 3 for e in entries)
+    verdict["stars"] = {"ok": two >= len(entries) / 2 and three >= len(entries) / 5,
+                        "two_or_more": two, "three": three, "levels": len(entries)}
+    quick = sorted({e["level"] for e in entries if e["level"] > make_levels.HANDMADE
+                    for r in e["runs"] if r["result"] == "won" and r["turns"] <= 1})
+    verdict["no_one_turn_wins_after_10"] = {"ok": not quick, "levels": quick}
+    cliffs = []
+    for e in entries:
+        if e["boss"] or e["level"] <= make_levels.HANDMADE:
+            continue
+        near = [by_level[n] for n in range(e["level"] - 3, e["level"] + 4)
+                if n != e["level"] and n in by_level and not by_level[n]["boss"]]
+        if len(near) < 2:
+            continue
+        turns_near = mean([n["turns"] for n in near])
+        rate_near = mean([n["win_rate"] for n in near])
+        if e["turns"] > 2 * turns_near + 6 or e["win_rate"] < rate_near - 0.6:
+            cliffs.append(e["level"])
+    verdict["no_cliffs"] = {"ok": not cliffs, "levels": cliffs}
+    waves = {}
+    for e in entries:
+        if e["level"] > make_levels.HANDMADE:
+            waves.setdefault(e["wave"], []).append(e["win_rate"])
+    verdict["win_rate_by_wave_position"] = {k: round(mean(v), 3) for k, v in sorted(waves.items())}
+    hundreds = {}
+    for e in entries:
+        hundreds.setdefault((e["level"] - 1) // 100, []).append(e)
+    verdict["by_hundred"] = {
+        f"{k * 100 + 1}-{k * 100 + 100}": {
+            "win_rate": round(mean([e["win_rate"] for e in v]), 3),
+            "continue_win_rate": round(mean([e["wins_continue"] / seeds for e in v]), 3),
+            "turns": round(mean([e["turns"] for e in v]), 1),
+            "stars": round(mean([e["stars"] for e in v]), 2)}
+        for k, v in sorted(hundreds.items())}
+    return verdict
+
+
+def wave_name(level):
+    if level <= make_levels.HANDMADE:
+        return "hand-made"
+    if make_levels.is_boss(level):
+        return "boss"
+    f = make_levels.wave_factor(level)
+    return "hard" if f > 1.05 else "easy" if f < 0.9 else "middle"
+
+
+def plot(entries, path, seeds):
+    W, H = 1800, 1080
+    c = png.Canvas(W, H)
+    left, right = 110, W - 30
+    panels = [("WIN RATE: WITHOUT (BLUE) AND WITH THE CONTINUE (GREEN)", 0, 1.0),
+              ("TURNS TO WIN (MEAN OF WON PLAYS)", 0, None),
+              ("STARS (MEDIAN WITH THE CONTINUE) AND BEST VOLLEY / MAX SCORE (ORANGE)", 0, 3.0)]
+    top, gap, height = 40, 60, 280
+    last = max(e["level"] for e in entries)
+    first = min(e["level"] for e in entries)
+    span = max(1, last - first)
+
+    def x_of(level):
+        return left + (right - left) * (level - first) / span
+
+    max_turns = max([e["turns"] for e in entries] + [1])
+    max_turns = 10 * (int(max_turns) // 10 + 1)
+    for index, (title, low, high) in enumerate(panels):
+        y0 = top + index * (height + gap)
+        y1 = y0 + height
+        high = high or max_turns
+        c.text(left, y0 - 24, title, (40, 40, 40), 2)
+        c.rect(left, y0, right, y1, (246, 246, 246))
+        for e in entries:  # boss levels: a red stripe; hard wave levels: grey
+            if e["boss"]:
+                c.rect(x_of(e["level"]) - 1, y0, x_of(e["level"]) + 1, y1, (255, 190, 190))
+            elif e["wave"] == "hard":
+                c.rect(x_of(e["level"]), y0, x_of(e["level"]), y1, (228, 228, 228))
+        for k in range(5):
+            v = low + (high - low) * k / 4
+            y = y1 - (y1 - y0) * k / 4
+            c.line(left, y, right, y, (210, 210, 210))
+            label = f"{v:.2f}" if high <= 1 else f"{v:.0f}" if high > 3 else f"{v:.1f}"
+            c.text(left - 12 - c.text_width(label), int(y) - 7, label, (80, 80, 80), 2)
+
+        def y_of(v):
+            return y1 - (y1 - y0) * (min(max(v, low), high) - low) / (high - low)
+
+        def series(values, color, width=2):
+            points = [(x_of(e["level"]), y_of(v)) for e, v in zip(entries, values)]
+            for (xa, ya), (xb, yb) in zip(points, points[1:]):
+                c.line(xa, ya, xb, yb, color, width)
+
+        def smooth(values, k=7):
+            out = []
+            for i in range(len(values)):
+                window = values[max(0, i - k):i + k + 1]
+                out.append(sum(window) / len(window))
+            return out
+
+        if index == 0:
+            series([e["wins_continue"] / seeds for e in entries], (120, 200, 120), 1)
+            series([e["win_rate"] for e in entries], (140, 170, 230), 1)
+            series(smooth([e["win_rate"] for e in entries]), (20, 60, 200), 3)
+        elif index == 1:
+            series([e["turns"] for e in entries], (150, 150, 150), 1)
+            series(smooth([e["turns"] for e in entries]), (30, 30, 30), 3)
+        else:
+            series([e["best_volley_ratio"] * 3 for e in entries], (250, 190, 120), 1)
+            series([e["stars"] for e in entries], (200, 170, 60), 1)
+            series(smooth([e["stars"] for e in entries]), (200, 120, 0), 3)
+        c.line(left, y1, right, y1, (0, 0, 0))
+        c.line(left, y0, left, y1, (0, 0, 0))
+    y = top + 3 * (height + gap) - gap + 10
+    step = 25 if span <= 200 else 50
+    for level in range((first // step) * step, last + 1, step):
+        if level < first:
+            continue
+        label = str(level)
+        c.text(int(x_of(level)) - c.text_width(label) // 2, y, label, (60, 60, 60), 2)
+    c.text(left, y + 24, "LEVEL   (RED STRIPES: BOSS LEVELS, GREY: THE HARD LEVEL OF EACH WAVE; THICK LINES: MEAN OF 15 LEVELS)",
+           (60, 60, 60), 2)
+    c.save(path)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description="plays every level with the bot")
+    parser.add_argument("--binary", default=os.path.join(ROOT, "build", "brickvolley"))
+    parser.add_argument("--assets", default=os.path.join(ROOT, "assets"))
+    parser.add_argument("--levels", default=None, help="for example 1-30,50")
+    parser.add_argument("--seeds", type=int, default=3)
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--out", default=os.path.join(ROOT, "build", "levels"))
+    args = parser.parse_args(argv[1:])
+    started = time.time()
+    try:
+        balls = lint_levels.check_ball_table(os.path.join(args.assets, "ball_starting.txt"))
+        files = lint_levels.map_files(args.assets)
+        infos = {level: lint_levels.check_map(path) for level, path in files}
+    except (lint_levels.MapError, OSError) as error:
+        print(f"check_levels: {error}", file=sys.stderr)
+        return 1
+    last = max(infos)
+    try:
+        levels = level_ranges(args.levels, last) if args.levels else sorted(infos)
+    except ValueError as error:
+        print(f"check_levels: {error}", file=sys.stderr)
+        return 2
+    if not os.access(args.binary, os.X_OK):
+        print(f"check_levels: no game at {args.binary}; build it first (./run build)", file=sys.stderr)
+        return 1
+    jobs = [(level, seed, cont) for level in levels for seed in range(1, args.seeds + 1)
+            for cont in (False, True)]
+    # The longest levels first, so the pool does not wait on one straggler at the end.
+    jobs.sort(key=lambda j: -infos[j[0]]["total_hits"])
+    with ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        results = list(pool.map(lambda j: (j, play(args.binary, args.assets, *j)), jobs))
+    runs = {}
+    for (level, seed, cont), result in results:
+        runs.setdefault(level, []).append(result)
+    entries = []
+    failures = []
+    for level in levels:
+        info = infos[level]
+        level_runs = sorted(runs[level], key=lambda r: (r["continue"], r["seed"]))
+        failures.extend(f"level {level} seed {r['seed']}: {r['error']}" for r in level_runs if r["result"] == "error")
+        entries.append({"level": level, "balls": balls[level - 1], "rows": info["rows"],
+                        "pieces": info["non_zero"], "hits_needed": info["total_hits"],
+                        "boss": level > make_levels.HANDMADE and make_levels.is_boss(level),
+                        "wave": wave_name(level), "runs": level_runs})
+    verdict = summarize(entries, args.seeds)
+    elapsed = time.time() - started
+    os.makedirs(args.out, exist_ok=True)
+    report = {"seeds": args.seeds, "plays": len(jobs), "seconds": round(elapsed, 1),
+              "summary": verdict, "levels": entries}
+    with open(os.path.join(args.out, "report.json"), "w") as handle:
+        json.dump(report, handle, indent=1)
+    plot(entries, os.path.join(args.out, "curve.png"), args.seeds)
+    for name, v in verdict.items():
+        print(f"{name}: {json.dumps(v)}")
+    print(f"{len(jobs)} plays of {len(levels)} levels in {elapsed:.0f} s on {args.jobs} workers; "
+          f"report and plot in {args.out}")
+    if failures:
+        print("\n".join(failures[:20]), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
