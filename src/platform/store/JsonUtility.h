@@ -98,7 +98,10 @@ void Write(Json& j, const T& value) {
         }(std::make_index_sequence<names.size()>{});
     } else if constexpr (IsVector<T>::value) {
         j = Json::array();
-        for (const auto& item : value) Write(j.emplace_back(), item);
+        for (const auto& item : value) {
+            const typename T::value_type& v = item;  // a vector<bool>'s items may be proxies
+            Write(j.emplace_back(), v);
+        }
     } else if constexpr (std::is_same_v<T, float>) {
         j = FloatForJson(value);
     } else if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> ||
