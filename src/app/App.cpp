@@ -17,6 +17,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/host/Host.h"
 #include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
@@ -293,25 +294,48 @@ int RunMain(int argc, char** argv) {
         case ParseOutcome::Run:
             break;
     }
-    App app;
-    std::string err;
-    try {
-        if (!app.Boot(o, err)) {
-            std::fprintf(stderr, "brickvolley: %s\n", err.c_str());
-            return 1;
+    // The host calls these: a plain loop on the desktop, the page's animation frames in a
+    // browser, where they outlive this function.
+    struct Run {
+        App app;
+        int status = 0;
+        void Fail(const std::string& why) {
+            std::fprintf(stderr, "brickvolley: %s\n", why.c_str());
+            status = 1;
         }
-        while (!app.Done()) app.Frame();
-        std::string result = app.BotResult();
-        std::string shotError = app.ScreenshotError();
-        app.Shutdown();
+    };
+    auto run = std::make_shared<Run>();
+    auto boot = [run, o] {
+        std::string err;
+        try {
+            if (run->app.Boot(o, err)) return true;
+            run->Fail(err);
+        } catch (const std::exception& e) {
+            run->Fail(e.what());
+        }
+        return false;
+    };
+    auto frame = [run] {
+        try {
+            if (run->app.Done()) return false;
+            run->app.Frame();
+            return true;
+        } catch (const std::exception& e) {
+            run->Fail(e.what());
+            return false;
+        }
+    };
+    auto finish = [run] {
+        if (run->status != 0) return run->status;
+        std::string result = run->app.BotResult();
+        std::string shotError = run->app.ScreenshotError();
+        run->app.Shutdown();
         if (!shotError.empty()) {
-            std::fprintf(stderr, "brickvolley: screenshot failed: %s\n", shotError.c_str());
-            return 1;
+            run->Fail("screenshot failed: " + shotError);
+            return run->status;
         }
         if (!result.empty()) std::printf("%s\n", result.c_str());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "brickvolley: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    };
+    return Host::Run(o.dataDir, boot, frame, finish);
 }

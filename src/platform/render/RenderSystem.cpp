@@ -6,7 +6,9 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <SDL_image.h>
+#endif
 
 #include <algorithm>
 #include <stdexcept>
@@ -244,7 +246,11 @@ void RenderSystem::TakeScreenshot() {
                     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + y * shot->pitch);
                     for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
                 }
+#ifdef __EMSCRIPTEN__
+                error = "the browser build writes no PNG files; capture the page instead";
+#else
                 if (IMG_SavePNG(shot, path.c_str()) != 0) error = std::string("cannot write it: ") + IMG_GetError();
+#endif
             }
             SDL_FreeSurface(shot);
         }

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/host/Host.h"
 
 namespace fs = std::filesystem;
 
@@ -224,7 +225,10 @@ void Step(sqlite3_stmt* stmt, const std::string& what) {
         Log::Error("PlayerPrefs: could not " + what + " in " + state.path + ": " + sqlite3_errmsg(state.db));
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (rc == SQLITE_DONE) return;
+    if (rc == SQLITE_DONE) {
+        if (state.depth == 0) Host::DataCommitted();  // a write outside a transaction commits at once
+        return;
+    }
     if (state.depth > 0) {
         RollBackOpenTransaction();
         state.doomed = true;
@@ -422,6 +426,7 @@ bool PlayerPrefs::Transaction::Commit() {
         RollBackOpenTransaction();
         return false;
     }
+    Host::DataCommitted();
     return committed = true;
 }
 
