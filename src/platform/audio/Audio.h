@@ -6,6 +6,7 @@
 // a silent backend (no audio device at all) that answers isPlaying and time from the clip's
 // length in game time.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,23 +24,28 @@ class AudioSystem;
 class AudioClip {
 public:
     AudioClip(std::string name, PcmClip pcm);
+    // Made on first use: `make` runs when the samples are first needed (never in a silent
+    // run, which needs only the length). `frames` is the number `make` will return.
+    AudioClip(std::string name, int sampleRate, int frames, std::function<PcmClip()> make);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
     const std::string& name() const { return name_; }
     float length() const { return length_; }  // seconds
-    int frequency() const { return pcm_.sampleRate; }
-    int channels() const { return pcm_.channels; }
+    int frequency() const { return pcm().sampleRate; }
+    int channels() const { return pcm().channels; }
     int samples() const;  // frames per channel
-    const PcmClip& pcm() const { return pcm_; }
+    const PcmClip& pcm() const;
+    bool made() const { return !make_; }  // the samples exist
     // The mixer's copy in the device format; null while no mixer is open.
     Mix_Chunk* chunk() const { return chunk_; }
 
 private:
     friend class MixerBackend;
     std::string name_;
-    PcmClip pcm_;
+    mutable PcmClip pcm_;
+    mutable std::function<PcmClip()> make_;  // set until the samples are made
     float length_ = 0;
     Mix_Chunk* chunk_ = nullptr;
     std::vector<uint8_t> deviceBytes_;  // what chunk_ points into

@@ -85,7 +85,7 @@ bool MixerBackend::MakeChunk(AudioClip& clip, std::string& error) {
         error = "the mixer is not open";
         return false;
     }
-    const PcmClip& pcm = clip.pcm_;
+    const PcmClip& pcm = clip.pcm();
     if (pcm.channels < 1 || pcm.channels > 8 || pcm.sampleRate <= 0) {
         error = std::to_string(pcm.channels) + " channels at " + std::to_string(pcm.sampleRate) +
                 " Hz is not a playable format";

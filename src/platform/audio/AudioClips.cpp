@@ -17,13 +17,31 @@ AudioClip::AudioClip(std::string name, PcmClip pcm) : name_(std::move(name)), pc
     LiveAudioClips().push_back(this);
 }
 
+AudioClip::AudioClip(std::string name, int sampleRate, int frames, std::function<PcmClip()> make)
+    : name_(std::move(name)), make_(std::move(make)) {
+    pcm_.sampleRate = sampleRate;
+    length_ = sampleRate > 0 ? float(frames) / float(sampleRate) : 0.0f;
+    LiveAudioClips().push_back(this);
+}
+
+const PcmClip& AudioClip::pcm() const {
+    if (make_) {
+        pcm_ = make_();
+        make_ = nullptr;
+    }
+    return pcm_;
+}
+
 AudioClip::~AudioClip() {
     MixerBackend::FreeChunk(*this);
     auto& v = LiveAudioClips();
     std::erase(v, this);
 }
 
-int AudioClip::samples() const { return pcm_.channels > 0 ? int(pcm_.samples.size()) / pcm_.channels : 0; }
+int AudioClip::samples() const {
+    const PcmClip& p = pcm();
+    return p.channels > 0 ? int(p.samples.size()) / p.channels : 0;
+}
 
 namespace {
 // Made once per process, never freed: sources point at them across boots.
@@ -33,11 +51,14 @@ std::array<AudioClip*, ClipSynth::Count>& Registry() {
 }
 bool synthesized = false;
 
-// A clip is synthesized the first time it is needed: headless runs that play nothing (most
-// tests) never pay for the music.
+// A clip's samples are synthesized the first time they are needed: silent runs never pay
+// for the music, which they only time by its length.
 AudioClip* Made(int i) {
     auto& slot = Registry()[size_t(i)];
-    if (!slot) slot = new AudioClip(ClipSynth::Name(ClipId(i)), ClipSynth::Make(ClipId(i)));
+    const ClipId id = ClipId(i);
+    if (!slot)
+        slot = new AudioClip(ClipSynth::Name(id), ClipSynth::SampleRate, ClipSynth::Frames(id),
+                             [id] { return ClipSynth::Make(id); });
     return slot;
 }
 }  // namespace
@@ -45,7 +66,7 @@ AudioClip* Made(int i) {
 void AudioClips::Init(bool withDevice) {
     auto& r = Registry();
     if (!synthesized) {
-        for (int i = 0; i < ClipSynth::Count; ++i) Made(i);
+        for (int i = 0; i < ClipSynth::Count; ++i) Made(i)->pcm();
         synthesized = true;
     }
     if (!withDevice || !MixerBackend::open()) return;

@@ -214,7 +214,7 @@ void Bell(Track& t, double start, float note, double hold, float amp, float deca
 
 PcmClip MakeBrickTouch() {
     // Short, soft-edged and quiet: it plays thousands of times in a level.
-    Track t(0.05, false);
+    Track t(ClipSynth::Seconds(ClipId::BrickTouch), false);
     t.Add(Tone{.hold = 0.03, .freq = MidiHz(88), .freqEnd = MidiHz(87.5f), .amp = 1.0f, .attack = 0.002f,
                .decay = 0.012f, .release = 0.016f, .wave = &Soft()});
     t.Add(Tone{.hold = 0.03, .freq = MidiHz(100), .amp = 0.2f, .attack = 0.002f, .decay = 0.006f, .release = 0.016f});
@@ -222,7 +222,7 @@ PcmClip MakeBrickTouch() {
 }
 
 PcmClip MakeButton() {
-    Track t(0.04, false);
+    Track t(ClipSynth::Seconds(ClipId::Button), false);
     t.Add(Tone{.hold = 0.02, .freq = 900.0f, .freqEnd = 620.0f, .amp = 1.0f, .attack = 0.001f, .decay = 0.008f,
                .release = 0.012f});
     t.Add(NoiseHit{.length = 0.01, .amp = 0.35f, .decay = 0.003f, .lowpass = 0.5f, .highpass = true});
@@ -230,7 +230,7 @@ PcmClip MakeButton() {
 }
 
 PcmClip MakeBoom() {
-    Track t(0.9, false);
+    Track t(ClipSynth::Seconds(ClipId::Boom), false);
     t.Add(Tone{.hold = 0.35, .freq = 120.0f, .freqEnd = 38.0f, .amp = 1.0f, .attack = 0.003f, .decay = 0.18f,
                .release = 0.3f});
     t.Add(NoiseHit{.length = 0.85, .amp = 0.9f, .attack = 0.002f, .decay = 0.22f, .lowpass = 0.5f, .lowpassEnd = 0.02f});
@@ -240,7 +240,7 @@ PcmClip MakeBoom() {
 
 PcmClip MakeLaser() {
     // A falling zap with a fifth above it.
-    Track t(0.24, false);
+    Track t(ClipSynth::Seconds(ClipId::Laser), false);
     for (float ratio : {1.0f, 1.5f})
         t.Add(Tone{.hold = 0.18, .freq = 1800.0f * ratio, .freqEnd = 260.0f * ratio, .amp = ratio > 1.0f ? 0.3f : 1.0f,
                    .attack = 0.002f, .decay = 0.12f, .release = 0.05f, .wave = ratio > 1.0f ? nullptr : &Squareish()});
@@ -249,7 +249,7 @@ PcmClip MakeLaser() {
 
 PcmClip MakeLaserBeam() {
     // A rising buzz with a whine an octave and more above, over a little fizz.
-    Track t(0.46, false);
+    Track t(ClipSynth::Seconds(ClipId::LaserBeam), false);
     t.Add(Tone{.hold = 0.4, .freq = 220.0f, .freqEnd = 440.0f, .amp = 0.8f, .attack = 0.02f, .decay = 0.4f,
                .release = 0.05f, .wave = &Buzz(), .vibratoHz = 28.0f, .vibratoDepth = 0.03f});
     t.Add(Tone{.hold = 0.4, .freq = 880.0f, .freqEnd = 1760.0f, .amp = 0.3f, .attack = 0.02f, .decay = 0.4f,
@@ -259,7 +259,7 @@ PcmClip MakeLaserBeam() {
 }
 
 PcmClip MakeLevelStart() {
-    Track t(0.95, false);
+    Track t(ClipSynth::Seconds(ClipId::LevelStart), false);
     const float notes[] = {72, 76, 79, 84};  // C5 E5 G5 C6
     for (int i = 0; i < 4; ++i) Bell(t, 0.09 * i, notes[i], 0.35, 0.5f, 0.35f, 0.3f);
     for (float n : {60.0f, 67.0f})
@@ -268,7 +268,7 @@ PcmClip MakeLevelStart() {
 }
 
 PcmClip MakeWin() {
-    Track t(1.9, false);
+    Track t(ClipSynth::Seconds(ClipId::Win), false);
     const float run[] = {67, 72, 76, 79};  // G4 C5 E5 G5
     for (int i = 0; i < 4; ++i) Bell(t, 0.1 * i, run[i], 0.25, 0.45f, 0.3f, 0.2f);
     for (float n : {72.0f, 76.0f, 79.0f, 84.0f}) Bell(t, 0.45, n, 0.8, 0.32f, 0.8f, 0.55f);
@@ -281,7 +281,7 @@ PcmClip MakeWin() {
 
 PcmClip MakeLoss() {
     // Four falling steps, the last one long and wavering, each doubled an octave below.
-    Track t(1.75, false);
+    Track t(ClipSynth::Seconds(ClipId::Loss), false);
     const float notes[] = {67, 66, 65, 64};
     for (int i = 0; i < 4; ++i) {
         const bool last = i == 3;
@@ -300,7 +300,7 @@ PcmClip MakeLoss() {
 }
 
 PcmClip MakeWarning() {
-    Track t(0.34, false);
+    Track t(ClipSynth::Seconds(ClipId::Warning), false);
     t.Add(Tone{.hold = 0.11, .freq = 880.0f, .amp = 0.7f, .release = 0.025f, .wave = &Hollow()});
     t.Add(Tone{.start = 0.16, .hold = 0.11, .freq = 660.0f, .amp = 0.7f, .release = 0.025f, .wave = &Hollow()});
     return t.Finish(0.35f);
@@ -308,7 +308,7 @@ PcmClip MakeWarning() {
 
 PcmClip MakeBottomTouch() {
     // A heavy low knock and a falling note: a brick has reached the bottom.
-    Track t(0.65, false);
+    Track t(ClipSynth::Seconds(ClipId::BottomTouch), false);
     t.Add(Tone{.hold = 0.15, .freq = 150.0f, .freqEnd = 55.0f, .amp = 1.0f, .attack = 0.002f, .decay = 0.12f,
                .release = 0.25f});
     t.Add(NoiseHit{.length = 0.2, .amp = 0.45f, .decay = 0.06f, .lowpass = 0.15f, .lowpassEnd = 0.02f});
@@ -318,7 +318,7 @@ PcmClip MakeBottomTouch() {
 }
 
 PcmClip MakeExtraBall() {
-    Track t(0.7, false);
+    Track t(ClipSynth::Seconds(ClipId::ExtraBall), false);
     const float notes[] = {84, 86, 88, 91, 93, 96};  // C6 up the pentatonic to C7
     for (int i = 0; i < 6; ++i) Bell(t, 0.045 * i, notes[i], 0.12, 0.5f - 0.04f * i, 0.1f, 0.16f);
     t.Add(NoiseHit{.start = 0.05, .length = 0.5, .amp = 0.08f, .attack = 0.05f, .decay = 0.2f, .lowpass = 0.6f,
@@ -332,7 +332,7 @@ PcmClip MakeMusic() {
     constexpr double kBeat = 0.6;
     constexpr double kBar = 4 * kBeat;
     constexpr int kBars = 16;
-    const double length = kBars * kBar;
+    const double length = ClipSynth::Seconds(ClipId::Music);  // kBars * kBar
 
     struct Chord {
         int root;  // bass note (MIDI, octave 2)
@@ -436,6 +436,23 @@ PcmClip MakeMusic() {
     return mix.Finish(0.55f);
 }
 
+// Seconds of each clip, by id. The music is 16 bars of 4/4 at 100 beats a minute.
+constexpr double kSeconds[] = {
+    0.95,  // LevelStart
+    0.05,  // BrickTouch
+    1.75,  // Loss
+    0.34,  // Warning
+    0.04,  // Button
+    1.9,  // Win
+    0.65,  // BottomTouch
+    0.9,  // Boom
+    0.7,  // ExtraBall
+    0.24,  // Laser
+    0.46,  // LaserBeam
+    16 * 4 * 0.6,  // Music
+};
+static_assert(sizeof(kSeconds) / sizeof(kSeconds[0]) == size_t(ClipId::Count), "one length per clip");
+
 constexpr const char* kNames[] = {
     "level_start", "brick_touch", "loss", "warning", "button", "win",
     "bottom_touch", "boom", "extra_ball", "laser", "laser_beam", "music",
@@ -448,6 +465,14 @@ const char* ClipSynth::Name(ClipId id) {
     int i = int(id);
     return i >= 0 && i < Count ? kNames[i] : "unknown";
 }
+
+double ClipSynth::Seconds(ClipId id) {
+    int i = int(id);
+    if (i < 0 || i >= Count) throw std::invalid_argument("ClipSynth::Seconds: no clip for id " + std::to_string(i));
+    return kSeconds[i];
+}
+
+int ClipSynth::Frames(ClipId id) { return int(std::lround(Seconds(id) * kRate)); }
 
 PcmClip ClipSynth::Make(ClipId id) {
     switch (id) {

@@ -39,6 +39,9 @@ public:
 
     // Mono, 44100 Hz. Throws std::invalid_argument for an id that is not a clip.
     static PcmClip Make(ClipId id);
+    // Length of a clip in seconds, and in frames: known without making it. Throws as Make.
+    static double Seconds(ClipId id);
+    static int Frames(ClipId id);
     // Stable lower_snake name ("brick_touch", "music", ...); "unknown" for a bad id.
     static const char* Name(ClipId id);
 };

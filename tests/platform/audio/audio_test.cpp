@@ -295,6 +295,24 @@ TEST_F(AudioSilent, ClipsAreMadeOncePerProcessAndFoundByIdOrName) {
     EXPECT_THROW(AudioClips::Get(ClipId::Count), std::invalid_argument);
 }
 
+TEST_F(AudioSilent, SilentRunsTimeClipsByLengthWithoutMakingThem) {
+    AudioClip* music = AudioClips::Get(ClipId::Music);
+    auto* s = Source(music);
+    s->SetLoop(true);
+    s->Play();
+    Seconds(0.5f);
+    EXPECT_NEAR(s->time(), 0.5f, kTol);
+    EXPECT_FALSE(music->made()) << "a silent run never needs the samples";
+    // The length known up front is the length of what is made, for every clip.
+    for (int i = 0; i < ClipSynth::Count; ++i) {
+        AudioClip* c = AudioClips::Get(ClipId(i));
+        const float known = c->length();
+        EXPECT_EQ(c->samples(), ClipSynth::Frames(ClipId(i))) << c->name();
+        EXPECT_TRUE(c->made());
+        EXPECT_EQ(c->pcm().Seconds(), known) << c->name();
+    }
+}
+
 TEST_F(AudioSilent, SourceFromAnOldSystemPlaysOnTheNewOne) {
     auto* s = Source(&half);
     s->Play();
