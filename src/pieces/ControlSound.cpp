@@ -1,22 +1,74 @@
-// The sound player. Silent for now: every operation is in place for its callers and reports
-// what it would play; the sources are played when the sound change lands.
 #include "pieces/ControlSound.h"
 
-void ControlSound::Awake() {
-    if (!instance_) instance_ = this;
-}
-void ControlSound::Start() {}
+#include "platform/audio/Audio.h"
+#include "store/DBController.h"
 
-void ControlSound::PlaySoundStart() { Played("start"); }
-void ControlSound::PlaySoundTouchItem() { Played("touch_item"); }
-void ControlSound::PlaySoundEndGameFail() { Played("end_game_fail"); }
-void ControlSound::PlaySoundWarning() { Played("warning"); }
-void ControlSound::PlaySoundButton() { Played("button"); }
-void ControlSound::PlaySoundWin() { Played("win"); }
-void ControlSound::PlaySoundTouchBottom() { Played("touch_bottom"); }
-void ControlSound::PlaySoundBoom() { Played("boom"); }
-void ControlSound::PlaySoundPlusBall() { Played("plus_ball"); }
-void ControlSound::PlaySoundLazer() { Played("lazer"); }
-void ControlSound::PlayBGMusic(bool) {}
-void ControlSound::OffSound() {}
-void ControlSound::OnSound() {}
+void ControlSound::Awake() {
+    if (ControlSound* first = instance(); first && first != this) {
+        // A later scene's own copy: the player already in use stays.
+        Destroy(gameObject);
+        return;
+    }
+    instance_ = this;
+    DontDestroyOnLoad(gameObject);
+}
+
+void ControlSound::Start() {
+    if (instance() == this) PlayBGMusic(true);
+}
+
+bool ControlSound::Enabled() { return DBController::Instance()->MUSIC_STATUS(); }
+
+void ControlSound::Restart(AudioSource* source, const char* sound) {
+    if (!Enabled()) return;
+    if (source) source->Play();
+    if (onPlay) onPlay(sound);
+}
+
+void ControlSound::StartIfIdle(AudioSource* source, const char* sound) {
+    if (!Enabled() || (source && source->isPlaying())) return;
+    if (source) source->Play();
+    if (onPlay) onPlay(sound);
+}
+
+void ControlSound::PlaySoundStart() { Restart(soundStart, "start"); }
+void ControlSound::PlaySoundTouchItem() { StartIfIdle(soundTouchItem, "touch_item"); }
+void ControlSound::PlaySoundEndGameFail() {
+    if (!Enabled()) return;
+    PlayBGMusic(false);
+    Restart(soundEndGameFail, "end_game_fail");
+}
+void ControlSound::PlaySoundWarning() { Restart(soundWarning, "warning"); }
+void ControlSound::PlaySoundButton() { Restart(soundButton, "button"); }
+void ControlSound::PlaySoundWin() {
+    if (!Enabled()) return;
+    PlayBGMusic(false);
+    Restart(soundWin, "win");
+}
+void ControlSound::PlaySoundTouchBottom() { Restart(soundTouchBottom, "touch_bottom"); }
+void ControlSound::PlaySoundBoom() { Restart(soundBoom, "boom"); }
+void ControlSound::PlaySoundPlusBall() { Restart(soundPlusBall, "plus_ball"); }
+void ControlSound::PlaySoundLazer() { StartIfIdle(soundLazer, "lazer"); }
+
+void ControlSound::PlayBGMusic(bool play) {
+    if (!Enabled() || !bgMusic) return;
+    if (!play) bgMusic->Stop();
+    else if (!bgMusic->isPlaying()) bgMusic->Play();
+}
+
+void ControlSound::SetMuteAll(bool mute) {
+    for (AudioSource* s : {soundStart, soundTouchItem, soundEndGameFail, soundWarning, soundButton, soundWin,
+                           soundTouchBottom, soundBoom, soundPlusBall, soundLazer, bgMusic})
+        if (s) s->SetMute(mute);
+}
+
+void ControlSound::OffSound() {
+    DBController::Instance()->SetMUSIC_STATUS(false);
+    SetMuteAll(true);
+}
+
+void ControlSound::OnSound() {
+    DBController::Instance()->SetMUSIC_STATUS(true);
+    SetMuteAll(false);
+    PlayBGMusic(true);
+}

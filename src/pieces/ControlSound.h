@@ -1,6 +1,10 @@
 #pragma once
 // The one sound player of the game: an audio source per sound effect plus the music,
 // kept across scene changes. Everything else plays sounds through it.
+//
+// The stored switch MUSIC_STATUS gates every operation: while it is off nothing starts and
+// nothing is stopped. OffSound and OnSound flip it and mute or unmute every source; a muted
+// music keeps running silently, so switching back on goes on from where it got to.
 #include "platform/core/Object.h"
 
 class AudioSource;
@@ -35,8 +39,8 @@ public:
     void OffSound();
     void OnSound();
 
-    // Hears the name of every sound an operation plays ("boom", "touch_item", ...): the
-    // bot's log and the tests listen here. A plain function, so playing allocates nothing.
+    // Hears the name of every sound effect an operation starts ("boom", "touch_item", ...):
+    // the bot's log and the tests listen here. A plain function, so playing allocates nothing.
     static inline void (*onPlay)(const char* sound) = nullptr;
 
     // Plays through the instance when there is one (pieces call these).
@@ -47,8 +51,11 @@ public:
     void Start() override;
 
 private:
-    static void Played(const char* sound) {
-        if (onPlay) onPlay(sound);
-    }
+    static bool Enabled();  // the stored switch
+    // From the beginning, cutting a play still running.
+    static void Restart(AudioSource* source, const char* sound);
+    // Only when the source is not already playing.
+    static void StartIfIdle(AudioSource* source, const char* sound);
+    void SetMuteAll(bool mute);
     static inline Weak<ControlSound> instance_;
 };

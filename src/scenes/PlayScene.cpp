@@ -4,7 +4,6 @@
 
 #include "ads/RemoteSettings.h"
 #include "pieces/Bounds.h"
-#include "pieces/ControlSound.h"
 #include "pieces/Effects.h"
 #include "pieces/Layers.h"
 #include "pieces/ObjectPoolerManager.h"
@@ -206,11 +205,7 @@ void BuildPlayScene() {
     services->AddComponent<RemoteSettingsHandler>();
     services->AddComponent<BackDeviceGame>();
     services->AddComponent<MoreAppController>();
-    if (!ControlSound::instance()) {
-        GameObject* sound = GameObject::Create("ControlSound");
-        sound->AddComponent<ControlSound>();
-        DontDestroyOnLoad(sound);
-    }
+    Instantiate(Templates::SoundPlayer());  // a second copy removes itself
 
     // The board and its frame.
     const float boardHeight = S::kBoardTop - S::kFloorTop;

@@ -147,3 +147,23 @@ constexpr float kShardSeconds = 0.55f;
 constexpr const char* kStartAnimation = "start";  // the level-start effect's animation
 }  // namespace TemplateSettings
 // ==== end of board templates ===================================================================
+
+// ==== Sound player (sound helper) ==============================================================
+// Volumes of the sound player's sources, 0 to 1. Mixed so that a volley of fifty balls reads
+// as a soft patter under the music: the touch sound is quiet and never overlaps itself, and
+// the rarer events (boom, pickup, win, loss) stand out above both.
+namespace SoundSettings {
+constexpr float kMusicVolume = 0.45f;        // bgMusic, looping
+constexpr float kStartVolume = 0.7f;         // soundStart
+constexpr float kTouchItemVolume = 0.32f;    // soundTouchItem: every brick hit
+constexpr float kEndGameFailVolume = 0.85f;  // soundEndGameFail
+constexpr float kWarningVolume = 0.6f;       // soundWarning
+constexpr float kButtonVolume = 0.7f;        // soundButton
+constexpr float kWinVolume = 0.85f;          // soundWin
+constexpr float kTouchBottomVolume = 0.8f;   // soundTouchBottom
+constexpr float kBoomVolume = 0.65f;         // soundBoom
+constexpr float kPlusBallVolume = 0.7f;      // soundPlusBall
+constexpr float kLazerVolume = 0.4f;         // soundLazer: a ball crosses a laser
+constexpr float kLaserBeamVolume = 0.18f;    // each beam's own sound; several overlap in a volley
+}  // namespace SoundSettings
+// ==== end of sound player ======================================================================

@@ -4,10 +4,10 @@
 #include "ads/RemoteSettings.h"
 #include "pieces/BallControll.h"
 #include "pieces/Bounds.h"
-#include "pieces/ControlSound.h"
 #include "platform/core/Scene.h"
 #include "play/GameControll.h"
 #include "scenes/SceneSettings.h"
+#include "scenes/Templates.h"
 #include "screens/BackDeviceGame.h"
 #include "screens/ControlEndgame.h"
 #include "screens/SettingPause.h"
@@ -23,11 +23,7 @@ public:
 }  // namespace
 
 void BuildEntryScene() {
-    if (!ControlSound::instance()) {
-        GameObject* sound = GameObject::Create("ControlSound");
-        sound->AddComponent<ControlSound>();
-        DontDestroyOnLoad(sound);
-    }
+    Instantiate(Templates::SoundPlayer());  // a second copy removes itself
     GameObject::Create("Loading")->AddComponent<EntryLoader>();
 }
 

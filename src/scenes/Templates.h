@@ -40,6 +40,10 @@ Prefab EffectTouchTgbr();
 Prefab EffectTouchTgtl();
 Prefab EffectTouchTgtr();
 
+// The game's sound player: a ControlSound with its eleven sources and their clips. Every
+// scene carries one; a later scene's copy removes itself and the first one plays on.
+Prefab SoundPlayer();
+
 // Sets all 28 template references of a manager (before its Awake, inside the scene build).
 void Assign(ObjectPoolerManager& manager);
 }  // namespace Templates

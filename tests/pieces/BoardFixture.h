@@ -1,10 +1,12 @@
 #pragma once
 // A small board for the pieces' tests: the engine with physics, the 28 pools built from the
 // real templates under "ObjectPooling", a play controller that is registered but never
-// started (its object stays inactive, so only its fields and plain operations are used), a
-// sound player whose requests are recorded, and helpers to place bricks and walls.
+// started (its object stays inactive, so only its fields and plain operations are used), the
+// game's sound player on a silent device, whose plays are recorded (a fresh store, so its
+// switch is on), and helpers to place bricks and walls.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,12 +18,15 @@
 #include "pieces/Item.h"
 #include "pieces/Layers.h"
 #include "pieces/ObjectPoolerManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
+#include "platform/store/PlayerPrefs.h"
 #include "play/GameControll.h"
 #include "scenes/Templates.h"
+#include "support/Harness.h"
 
 // Names of the sounds requested since the fixture started, in order.
 inline std::vector<std::string>& SoundsPlayed() {
@@ -34,22 +39,32 @@ inline int CountSound(const std::string& name) {
     return n;
 }
 
+// Centre of grid cell (row, column) and its cell index, as the controller lays the board out.
+inline Vector2 Cell(int row, int col) { return {3.0f - 0.75f * float(col), -2.41f + 0.75f * float(row)}; }
+inline int CellIndex(int row, int col) { return row * 9 + col; }
+
 // Hosts routines that belong to no piece (the recall wait).
 class RoutineHost : public Component {};
 
 class BoardTest : public ::testing::Test {
 protected:
     std::unique_ptr<PhysicsSystem> physics;
+    std::unique_ptr<AudioSystem> audio;
     GameObject* board = nullptr;
     ObjectPoolerManager* pools = nullptr;
     GameControll* gc = nullptr;
     int endTurnEvents = 0;
+    std::string dataDir;
 
     void SetUp() override {
+        dataDir = MakeTempDir();
+        PlayerPrefs::Open(dataDir + "/prefs.sqlite3");
         Engine::Boot();
         Random::InitState(11);
         physics = std::make_unique<PhysicsSystem>();
         Engine::AddSystem(physics.get());
+        audio = AudioSystem::Create(true);
+        Engine::AddSystem(audio.get());
         BallControll::ResetStatics();
         GameControll::eventX2.Clear();
         GameControll::eventBallComeBack.Clear();
@@ -64,7 +79,7 @@ protected:
         gc->values.assign(81, 0);
         GameControll::instane = gc;
 
-        GameObject::Create("ControlSound")->AddComponent<ControlSound>();
+        Instantiate(Templates::SoundPlayer());
 
         {
             BuildScope scope;
@@ -83,6 +98,11 @@ protected:
         Engine::Shutdown();
         Engine::RemoveSystem(physics.get());
         physics.reset();
+        Engine::RemoveSystem(audio.get());
+        audio.reset();
+        PlayerPrefs::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
     }
 
     static void Frames(int n) {

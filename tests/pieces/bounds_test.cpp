@@ -1,20 +1,12 @@
 // The frame of the board: the bottom line that ends a play, the danger zone and the walls.
-#include <filesystem>
-
 #include "BoardFixture.h"
 #include "platform/render/Render.h"
 #include "platform/store/PlayerPrefs.h"
 #include "screens/BackDeviceGame.h"
 #include "screens/ControlEndgame.h"
-#include "support/Harness.h"
-
-namespace {
-Vector2 Cell(int row, int col) { return {3.0f - 0.75f * float(col), -2.41f + 0.75f * float(row)}; }
-}
 
 class BoundsTest : public BoardTest {
 protected:
-    std::string dir;
     CheckGameEndFail* line = nullptr;
     GameObject* panelContinue = nullptr;
     GameObject* panelEndgame = nullptr;
@@ -22,8 +14,6 @@ protected:
 
     void SetUp() override {
         BoardTest::SetUp();
-        dir = MakeTempDir();
-        ASSERT_TRUE(PlayerPrefs::Open(dir + "/prefs.sqlite3"));
         PlayerPrefs::SetInt("j", 1);
         CheckGameEndFail::checkWatchedVideos = false;
         BackDeviceGame::status = 0;
@@ -37,11 +27,6 @@ protected:
         line->panelEndgame = panelEndgame;
         line->dangreous = warning;
         Frames(2);
-    }
-    void TearDown() override {
-        PlayerPrefs::Close();
-        BoardTest::TearDown();
-        std::filesystem::remove_all(dir);
     }
     static GameObject* Hidden(const char* name) {
         GameObject* go = GameObject::Create(name);
