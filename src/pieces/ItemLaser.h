@@ -12,10 +12,18 @@ public:
     bool active = false;  // a ball passed through during this turn
     int stt = 0;          // cell index
 
+    // World y of the vertical beam's centre: the middle of the board.
+    static constexpr float kVerticalBeamY = 0.59f;
+
     void LaserHorizontal();
     void LaserVertical();
     void EndTurn();  // turn-end handler
 
     void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     void OnTriggerEnter2D(Collider2D* other) override;
+
+private:
+    bool vanished_ = false;  // switched off by the clearing layer: still empties its cell at the turn end
 };

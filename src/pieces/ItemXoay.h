@@ -13,7 +13,12 @@ public:
     void EndTurn();  // turn-end handler
 
     void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     void OnTriggerEnter2D(Collider2D* other) override;
+
+private:
+    bool vanished_ = false;  // switched off by the clearing layer: still empties its cell at the turn end
 };
 
 // The rotator's spinning picture.

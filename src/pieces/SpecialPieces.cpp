@@ -1,19 +1,146 @@
-// Special pieces: their templates are complete; their reactions come with their own change.
-#include "pieces/ItemLaser.h"
-#include "pieces/ItemPlusBall.h"
-#include "pieces/ItemXoay.h"
+// Lasers, the rotator and the extra-ball pickup. None of them stops a ball: each is a trigger
+// that reacts to balls passing through and vanishes in the clearing area.
+//
+// Lasers and rotators listen to the turn end while they are on the board, and also after
+// vanishing in the clearing area, so that one touched in the turn still empties its cell.
+// Switched off any other way (the pools emptied for another play) they stop listening: their
+// cell belongs to a board that is gone, and they must not empty a cell of the next one.
+#include "pieces/BallControll.h"
+#include "pieces/ControlSound.h"
+#include "pieces/Layers.h"
+#include "pieces/ObjectPoolerManager.h"
+#include "pieces/SpecialPieces.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
+#include "play/GameControll.h"
 
-void ItemLaser::LaserHorizontal() {}
-void ItemLaser::LaserVertical() {}
-void ItemLaser::EndTurn() {}
-void ItemLaser::OnEnable() {}
-void ItemLaser::OnTriggerEnter2D(Collider2D*) {}
+namespace {
+void Spawn(ObjectPooler* pool, Vector3 at) {
+    if (!pool) return;
+    GameObject* go = pool->GetPooledObject();
+    go->transform->SetPosition(at);
+    go->SetActive(true);
+}
 
-void ItemPlusBall::OnEnable() {}
-void ItemPlusBall::OnTriggerEnter2D(Collider2D*) {}
+void EmptyCell(int stt) {
+    auto& keys = GameControll::keysDim;
+    if (stt >= 0 && size_t(stt) < keys.size()) keys[size_t(stt)] = 0;
+}
 
-void ItemXoay::EndTurn() {}
-void ItemXoay::OnEnable() {}
-void ItemXoay::OnTriggerEnter2D(Collider2D*) {}
+// Joins the turn-end event exactly once, however often a pooled piece is reused.
+template <class T>
+void Listen(T* piece) {
+    BallControll::eventEndTurn.Remove(piece, &T::EndTurn);
+    BallControll::eventEndTurn.Add(piece, &T::EndTurn);
+}
+template <class T>
+void StopListening(T* piece) {
+    BallControll::eventEndTurn.Remove(piece, &T::EndTurn);
+}
 
-void InsideItemXoay::Update() {}
+int LayerOf(Collider2D* c) { return c && c->gameObject ? c->gameObject->layer : -1; }
+}  // namespace
+
+// --- laser --------------------------------------------------------------------------------
+
+void ItemLaser::OnEnable() {
+    active = false;
+    vanished_ = false;
+    Listen(this);
+}
+
+void ItemLaser::OnDisable() {
+    if (!vanished_) StopListening(this);
+}
+
+void ItemLaser::OnDestroy() { StopListening(this); }
+
+void ItemLaser::OnTriggerEnter2D(Collider2D* other) {
+    const int layer = LayerOf(other);
+    if (layer == Layers::Ball) {
+        active = true;
+        if (ControlSound* s = ControlSound::instance()) s->PlaySoundLazer();
+        if (anim) anim->Play("lazerCross");
+        if (horizontal) LaserHorizontal();
+        if (vertical) LaserVertical();
+        if (cross) {
+            LaserHorizontal();
+            LaserVertical();
+        }
+    }
+    if (layer == Layers::Clearing) {
+        vanished_ = true;
+        gameObject->SetActive(false);
+    }
+}
+
+void ItemLaser::LaserHorizontal() {
+    if (ObjectPoolerManager* m = ObjectPoolerManager::Instance())
+        Spawn(m->effectLazerHorizontalPooler, {0, transform->position().y, 0});
+}
+
+void ItemLaser::LaserVertical() {
+    if (ObjectPoolerManager* m = ObjectPoolerManager::Instance())
+        Spawn(m->effectLazerVerticalPooler, {transform->position().x, kVerticalBeamY, 0});
+}
+
+void ItemLaser::EndTurn() {
+    if (!active) return;
+    EmptyCell(stt);
+    StopListening(this);
+    gameObject->SetActive(false);
+}
+
+// --- extra-ball pickup --------------------------------------------------------------------
+
+void ItemPlusBall::OnEnable() { active = false; }
+
+void ItemPlusBall::OnTriggerEnter2D(Collider2D* other) {
+    const int layer = LayerOf(other);
+    if (!active && layer == Layers::Ball) {
+        EmptyCell(stt);
+        GameControll::totalBall += 1;
+        BallControll::ballEndShow += 1;
+        if (ObjectPoolerManager* m = ObjectPoolerManager::Instance()) Spawn(m->effectPlusBallPooler, transform->position());
+        active = true;
+        if (ControlSound* s = ControlSound::instance()) s->PlaySoundPlusBall();
+        gameObject->SetActive(false);
+    }
+    if (layer == Layers::Clearing) gameObject->SetActive(false);
+}
+
+// --- rotator ------------------------------------------------------------------------------
+
+void ItemXoay::OnEnable() {
+    active = false;
+    vanished_ = false;
+    Listen(this);
+}
+
+void ItemXoay::OnDisable() {
+    if (!vanished_) StopListening(this);
+}
+
+void ItemXoay::OnDestroy() { StopListening(this); }
+
+void ItemXoay::OnTriggerEnter2D(Collider2D* other) {
+    const int layer = LayerOf(other);
+    if (layer == Layers::Clearing) {
+        vanished_ = true;
+        gameObject->SetActive(false);
+    }
+    if (layer == Layers::Ball) active = true;
+}
+
+void ItemXoay::EndTurn() {
+    if (!active) return;
+    EmptyCell(stt);
+    StopListening(this);
+    gameObject->SetActive(false);
+}
+
+void InsideItemXoay::Update() {
+    // Kept within a turn so the angle never loses precision.
+    transform->SetLocalRotation(Mathf::Repeat(transform->localRotation() + kDegreesPerSecond * Time::deltaTime, 360));
+}

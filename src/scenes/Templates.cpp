@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pieces/BallControll.h"
+#include "pieces/ControlSound.h"
 #include "pieces/Effects.h"
 #include "pieces/Item.h"
 #include "pieces/Layers.h"
@@ -161,6 +162,14 @@ BoxCollider2D* AddTriggerBox(GameObject* go, Vector2 size) {
     box->SetTrigger(true);
     return box;
 }
+// The special pieces' trigger: on a kinematic body of its own, which moves with the board and
+// also meets the clearing area, itself a trigger without a body.
+Rigidbody2D* AddPieceBody(GameObject* go) {
+    auto* rb = go->AddComponent<Rigidbody2D>();
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    rb->SetGravityScale(0);
+    return rb;
+}
 CircleCollider2D* AddTriggerCircle(GameObject* go, float radius) {
     auto* c = go->AddComponent<CircleCollider2D>();
     c->SetRadius(radius);
@@ -285,6 +294,7 @@ GameObject* BuildBeam(const char* name, bool vertical) {
     AddTriggerBox(go, area);
     auto* sound = go->AddComponent<AudioSource>();
     sound->SetClip(AudioClips::Get(ClipId::LaserBeam));
+    sound->SetVolume(SoundSettings::kLaserBeamVolume);
     auto* off = go->AddComponent<OffGameObject>();
     off->lazer = true;
     off->audioLazer = sound;
@@ -321,6 +331,7 @@ GameObject* BuildLaser(const char* name, ArtId art, bool h, bool v, bool c) {
     laser->horizontal = h;
     laser->vertical = v;
     laser->cross = c;
+    AddPieceBody(go);
     AddTriggerCircle(go, TS::kSpecialRadius);
     GameObject* pic = Child(go, "Picture");
     AddSprite(pic, Sprites::Get(art), {TS::kBrickSize, TS::kBrickSize}, TS::kLaserColor, "Board", 0);
@@ -396,7 +407,7 @@ Prefab PlusBall() {
     return Prefab{"PlusBall", [] {
                       GameObject* go = GameObject::Create("PlusBall");
                       go->layer = Layers::Special;
-                      go->AddComponent<ItemPlusBall>();
+                      go->AddComponent<ItemPlusBall>()->rgb = AddPieceBody(go);
                       AddTriggerCircle(go, TS::kSpecialRadius);
                       GameObject* pic = Child(go, "Picture");
                       AddSprite(pic, Sprites::Get(ArtId::ExtraBall), {TS::kBrickSize * 0.8f, TS::kBrickSize * 0.8f},
@@ -411,6 +422,7 @@ Prefab Xoay() {
                       GameObject* go = GameObject::Create("Xoay");
                       go->layer = Layers::Rotator;
                       go->AddComponent<ItemXoay>();
+                      AddPieceBody(go);
                       AddTriggerCircle(go, TS::kSpecialRadius);
                       GameObject* pic = Child(go, "Inside");
                       AddSprite(pic, Sprites::Get(ArtId::Rotator), {TS::kBrickSize * 0.9f, TS::kBrickSize * 0.9f},
@@ -561,6 +573,33 @@ Prefab EffectTouchTgtl() {
 }
 Prefab EffectTouchTgtr() {
     return Prefab{"EffectTouchTgtr", [] { return BuildTouchFlash("EffectTouchTgtr", Shape::TriTR); }};
+}
+
+Prefab SoundPlayer() {
+    return Prefab{"ControlSound", [] {
+                      namespace SS = SoundSettings;
+                      GameObject* go = GameObject::Create("ControlSound");
+                      auto* player = go->AddComponent<ControlSound>();
+                      auto source = [go](const char* name, ClipId clip, float volume, bool loop = false) {
+                          auto* s = Child(go, name)->AddComponent<AudioSource>();
+                          s->SetClip(AudioClips::Get(clip));
+                          s->SetVolume(volume);
+                          s->SetLoop(loop);
+                          return s;
+                      };
+                      player->soundStart = source("soundStart", ClipId::LevelStart, SS::kStartVolume);
+                      player->soundTouchItem = source("soundTouchItem", ClipId::BrickTouch, SS::kTouchItemVolume);
+                      player->soundEndGameFail = source("soundEndGameFail", ClipId::Loss, SS::kEndGameFailVolume);
+                      player->soundWarning = source("soundWarning", ClipId::Warning, SS::kWarningVolume);
+                      player->soundButton = source("soundButton", ClipId::Button, SS::kButtonVolume);
+                      player->soundWin = source("soundWin", ClipId::Win, SS::kWinVolume);
+                      player->soundTouchBottom = source("soundTouchBottom", ClipId::BottomTouch, SS::kTouchBottomVolume);
+                      player->soundBoom = source("soundBoom", ClipId::Boom, SS::kBoomVolume);
+                      player->soundPlusBall = source("soundPlusBall", ClipId::ExtraBall, SS::kPlusBallVolume);
+                      player->soundLazer = source("soundLazer", ClipId::Laser, SS::kLazerVolume);
+                      player->bgMusic = source("bgMusic", ClipId::Music, SS::kMusicVolume, true);
+                      return go;
+                  }};
 }
 
 void Assign(ObjectPoolerManager& m) {

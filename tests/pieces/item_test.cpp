@@ -3,12 +3,6 @@
 #include "BoardFixture.h"
 #include "platform/render/Render.h"
 
-namespace {
-// Centre of grid cell (row, column), as the controller lays the board out.
-Vector2 Cell(int row, int col) { return {3.0f - 0.75f * float(col), -2.41f + 0.75f * float(row)}; }
-int CellIndex(int row, int col) { return row * 9 + col; }
-}  // namespace
-
 using ItemTest = BoardTest;
 
 struct ColorCase {
