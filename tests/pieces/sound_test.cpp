@@ -6,6 +6,13 @@
 #include "store/DBController.h"
 #include "store/DBKey.h"
 
+// One operation of the sound player and the source it plays.
+struct SoundCase {
+    void (*play)(ControlSound*);
+    AudioSource* ControlSound::*source;
+    bool restarts = true;
+};
+
 class SoundTest : public BoardTest {
 protected:
     ControlSound* sound = nullptr;
@@ -28,20 +35,21 @@ TEST_F(SoundTest, MusicStartsWithThePlayerAndLoops) {
 
 TEST_F(SoundTest, SwitchOffStartsNothingAndStopsNothing) {
     SetSwitch(false);
-    struct Case {
-        void (ControlSound::*play)();
-        AudioSource* ControlSound::*source;
-    };
     using C = ControlSound;
-    const Case cases[] = {
-        {&C::PlaySoundStart, &C::soundStart},         {&C::PlaySoundTouchItem, &C::soundTouchItem},
-        {&C::PlaySoundEndGameFail, &C::soundEndGameFail}, {&C::PlaySoundWarning, &C::soundWarning},
-        {&C::PlaySoundButton, &C::soundButton},       {&C::PlaySoundWin, &C::soundWin},
-        {&C::PlaySoundTouchBottom, &C::soundTouchBottom}, {&C::PlaySoundBoom, &C::soundBoom},
-        {&C::PlaySoundPlusBall, &C::soundPlusBall},   {&C::PlaySoundLazer, &C::soundLazer},
+    const SoundCase cases[] = {
+        {[](C* s) { s->PlaySoundStart(); }, &C::soundStart},
+        {[](C* s) { s->PlaySoundTouchItem(); }, &C::soundTouchItem},
+        {[](C* s) { s->PlaySoundEndGameFail(); }, &C::soundEndGameFail},
+        {[](C* s) { s->PlaySoundWarning(); }, &C::soundWarning},
+        {[](C* s) { s->PlaySoundButton(); }, &C::soundButton},
+        {[](C* s) { s->PlaySoundWin(); }, &C::soundWin},
+        {[](C* s) { s->PlaySoundTouchBottom(); }, &C::soundTouchBottom},
+        {[](C* s) { s->PlaySoundBoom(); }, &C::soundBoom},
+        {[](C* s) { s->PlaySoundPlusBall(); }, &C::soundPlusBall},
+        {[](C* s) { s->PlaySoundLazer(); }, &C::soundLazer},
     };
-    for (const Case& c : cases) {
-        (sound->*c.play)();
+    for (const SoundCase& c : cases) {
+        c.play(sound);
         EXPECT_FALSE((sound->*c.source)->isPlaying()) << (sound->*c.source)->name();
     }
     EXPECT_TRUE(SoundsPlayed().empty());
@@ -55,25 +63,23 @@ TEST_F(SoundTest, SwitchOffStartsNothingAndStopsNothing) {
 }
 
 TEST_F(SoundTest, TouchAndLaserSoundsAreNotRestartedButOthersAre) {
-    struct Case {
-        void (ControlSound::*play)();
-        AudioSource* ControlSound::*source;
-        bool restarts;
-    };
     using C = ControlSound;
-    const Case cases[] = {
-        {&C::PlaySoundTouchItem, &C::soundTouchItem, false}, {&C::PlaySoundLazer, &C::soundLazer, false},
-        {&C::PlaySoundButton, &C::soundButton, true},        {&C::PlaySoundBoom, &C::soundBoom, true},
-        {&C::PlaySoundPlusBall, &C::soundPlusBall, true},    {&C::PlaySoundWarning, &C::soundWarning, true},
+    const SoundCase cases[] = {
+        {[](C* s) { s->PlaySoundTouchItem(); }, &C::soundTouchItem, false},
+        {[](C* s) { s->PlaySoundLazer(); }, &C::soundLazer, false},
+        {[](C* s) { s->PlaySoundButton(); }, &C::soundButton, true},
+        {[](C* s) { s->PlaySoundBoom(); }, &C::soundBoom, true},
+        {[](C* s) { s->PlaySoundPlusBall(); }, &C::soundPlusBall, true},
+        {[](C* s) { s->PlaySoundWarning(); }, &C::soundWarning, true},
     };
-    for (const Case& c : cases) {
+    for (const SoundCase& c : cases) {
         AudioSource* s = sound->*c.source;
         ASSERT_GT(s->clip()->length(), 2 * Engine::kHeadlessFrame) << s->name();
-        (sound->*c.play)();
+        c.play(sound);
         Frames(1);
         const float reached = s->time();
         ASSERT_GT(reached, 0) << s->name();
-        (sound->*c.play)();
+        c.play(sound);
         EXPECT_EQ(s->time() < reached, c.restarts) << s->name();
         EXPECT_TRUE(s->isPlaying()) << s->name();
     }
