@@ -24,6 +24,7 @@
 #include "platform/render/Render.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/Resources.h"
+#include "platform/services/Services.h"
 #include "platform/ui/UI.h"
 #include "app/Bot.h"
 #include "scenes/Scenes.h"
@@ -34,7 +35,8 @@ namespace fs = std::filesystem;
 std::string UsageText() {
     return "usage: brickvolley [--data-dir DIR] [--assets DIR] [--headless] [--seconds S] [--level N]\n"
            "                   [--bot] [--bot-continue] [--seed N] [--screenshot FILE --at S]\n"
-           "                   [--fullscreen] [--log] [--help] [--version]\n"
+           "                   [--fullscreen] [--log] [--push-message SENDER] [--deep-link URL [--deferred]]\n"
+           "                   [--help] [--version]\n"
            "\n"
            "  --data-dir DIR     prefs, analytics, log and service settings (default: " +
            DefaultDataDir() +
@@ -50,6 +52,9 @@ std::string UsageText() {
            "  --at S             when to take the screenshot (game seconds, default 0)\n"
            "  --fullscreen       start in full screen\n"
            "  --log              print the log on stderr\n"
+           "  --push-message S   a push message from sender S arrives after start\n"
+           "  --deep-link URL    the attribution SDK hands this link to the game after start\n"
+           "  --deferred         the deep link came through a deferred install\n"
            "  --help, --version\n";
 }
 
@@ -108,6 +113,14 @@ ParseOutcome ParseArgs(int argc, const char* const* argv, AppOptions& o, std::st
             o.fullscreen = true;
         } else if (a == "--log") {
             o.log = true;
+        } else if (a == "--deferred") {
+            o.deferred = true;
+        } else if (a == "--push-message" || a == "--deep-link") {
+            if (!value(v) || v.empty()) return bad(a + (a == "--deep-link" ? " needs a link" : " needs a sender"));
+            for (char ch : v)
+                if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
+                    return bad(a + ": control characters are not allowed");
+            (a == "--deep-link" ? o.deepLink : o.pushMessage) = v;
         } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot") {
             if (!value(v) || v.empty()) return bad(a + " needs a path");
             (a == "--data-dir" ? o.dataDir : a == "--assets" ? o.assetsDir : o.screenshot) = v;
@@ -135,6 +148,7 @@ ParseOutcome ParseArgs(int argc, const char* const* argv, AppOptions& o, std::st
         }
     }
     if (atGiven && o.screenshot.empty()) return bad("--at needs --screenshot FILE");
+    if (o.deferred && o.deepLink.empty()) return bad("--deferred needs --deep-link URL");
     if (o.headless && !o.screenshot.empty()) return bad("--screenshot needs a window; drop --headless");
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
     if (o.assetsDir.empty()) o.assetsDir = BV_ASSETS_DIR;
@@ -150,6 +164,7 @@ struct App::Systems {
     std::unique_ptr<UISystem> ui;
     std::unique_ptr<PhysicsSystem> physics;
     std::unique_ptr<AudioSystem> audio;
+    std::unique_ptr<ServicesSystem> services;
 
     void Create(const AppOptions& o) {
         if (o.headless) {
@@ -162,14 +177,27 @@ struct App::Systems {
         }
         input = std::make_unique<InputSystem>();
         ui = std::make_unique<UISystem>();
-        ui->AttachTo(*render);
+        ServiceOptions so;
+        so.headless = o.headless;
+        so.dataDir = o.dataDir;
+        so.pushSender = o.pushMessage;
+        so.deepLink = o.deepLink;
+        so.deferred = o.deferred;
+        services = std::make_unique<ServicesSystem>(so);
+        // The services' views and screens are drawn over the game's canvases.
+        render->SetOverlay([ui = ui.get(), services = services.get()] {
+            ui->DrawOverlay();
+            services->DrawOverlay();
+        });
         physics = std::make_unique<PhysicsSystem>();
         audio = AudioSystem::Create(o.headless);
         // The renderer pumps window events in its Input hook, so it goes first.
-        for (EngineSystem* s : std::initializer_list<EngineSystem*>{render.get(), input.get(), ui.get(),
-                                                                     physics.get(), audio.get()})
+        for (EngineSystem* s : std::initializer_list<EngineSystem*>{render.get(), input.get(), services.get(),
+                                                                     ui.get(), physics.get(), audio.get()})
             Engine::AddSystem(s);
     }
+    // While a service covers the game only these take input; the scene does not tick.
+    std::vector<EngineSystem*> Covering() const { return {render.get(), input.get(), services.get()}; }
 };
 
 App::App() = default;
@@ -243,9 +271,11 @@ void App::Frame() {
         dt = lastTicks_ ? std::min(float(now - lastTicks_) / 1e6f, Engine::kMaxFrame) : Engine::kHeadlessFrame;
         lastTicks_ = now;
     }
-    Engine::Frame(dt);
-    // The screenshot is of the first frame drawn once `at` seconds of game time have passed.
-    if (!options_.screenshot.empty() && !shotRequested_ && Time::time + 1e-6f >= options_.at) {
+    if (systems_->services->Covering()) Engine::CoveredFrame(dt, systems_->Covering());
+    else Engine::Frame(dt);
+    // The screenshot is of the first frame drawn once `at` seconds have passed since start
+    // (running time, so a paused game or an ad on screen is caught too).
+    if (!options_.screenshot.empty() && !shotRequested_ && Time::unscaledTime + 1e-6f >= options_.at) {
         shotRequested_ = true;
         systems_->render->RequestScreenshot(options_.screenshot, [this](bool ok, const std::string& err) {
             shotDone_ = true;
@@ -275,6 +305,7 @@ std::string App::ScreenshotError() const { return shotDone_ && !shotOk_ ? shotEr
 void App::Shutdown() {
     if (!booted_) return;
     booted_ = false;
+    if (systems_ && systems_->services) systems_->services->Shutdown();  // no completion runs on a torn-down scene
     Engine::Shutdown();
     systems_.reset();
     PlayerPrefs::Close();

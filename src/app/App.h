@@ -19,6 +19,9 @@ struct AppOptions {
     float at = 0;
     bool fullscreen = false;
     bool log = false;        // echo the log on stderr
+    std::string pushMessage; // sender of a push message that arrives after start
+    std::string deepLink;    // a link the attribution SDK resolves after start
+    bool deferred = false;   // ... through a deferred install
 };
 
 enum class ParseOutcome { Run, ExitOk, Usage };

@@ -93,3 +93,16 @@ void Engine::Frame(float dt) {
     w.FinishLoads();
     for (auto* s : w.systems) s->EndOfFrame();
 }
+
+void Engine::CoveredFrame(float dt, const std::vector<EngineSystem*>& running) {
+    World& w = W();
+    if (dt < 0) dt = 0;
+    ++Time::frameCount;
+    Time::unscaledDeltaTime = dt;
+    w.realTime += dt;
+    Time::unscaledTime = float(w.realTime);
+    Time::deltaTime = 0;
+    for (auto* s : running) s->Input();
+    for (auto* s : w.systems) s->Render();
+    for (auto* s : w.systems) s->EndOfFrame();
+}

@@ -24,6 +24,10 @@ public:
     // Destroys every object (OnDisable/OnDestroy), sends the quit notification first.
     static void Shutdown();
     static void Frame(float realDeltaSeconds);
+    // A frame while something outside the game covers it (a full-screen ad): real time
+    // moves, only `running` get their Input hook, everything is drawn; the scene does not
+    // tick (no physics, Update, routines or delayed actions; game time stands still).
+    static void CoveredFrame(float realDeltaSeconds, const std::vector<EngineSystem*>& running);
     static void AddSystem(EngineSystem* s);
     static void RemoveSystem(EngineSystem* s);
     static const std::vector<EngineSystem*>& Systems();

@@ -1,0 +1,66 @@
+#include "platform/services/ServiceFiles.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Log.h"
+
+namespace ServiceFiles {
+namespace {
+std::string dataDir;
+}
+
+void SetDataDir(const std::string& dir) { dataDir = dir; }
+const std::string& DataDir() { return dataDir; }
+std::string PathOf(const std::string& fileName) { return dataDir.empty() ? std::string() : dataDir + "/" + fileName; }
+
+nlohmann::json ReadObject(const std::string& fileName) {
+    std::string path = PathOf(fileName);
+    if (path.empty()) return nlohmann::json::object();
+    std::ifstream in(path);
+    if (!in) return nlohmann::json::object();
+    std::stringstream ss;
+    ss << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Error(fileName + ": not a JSON object; its settings are ignored");
+        return nlohmann::json::object();
+    }
+    return j;
+}
+
+double Number(const nlohmann::json& obj, const char* key, double def, const std::string& file) {
+    auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) return def;
+    if (!it->is_number()) {
+        Log::Error(file + ": '" + key + "' must be a number; using " + std::to_string(def));
+        return def;
+    }
+    return it->get<double>();
+}
+
+bool Flag(const nlohmann::json& obj, const char* key, bool def, const std::string& file) {
+    auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) return def;
+    if (!it->is_boolean()) {
+        Log::Error(file + ": '" + key + "' must be true or false; using " + (def ? "true" : "false"));
+        return def;
+    }
+    return it->get<bool>();
+}
+
+std::string Text(const nlohmann::json& obj, const char* key, const std::string& def, const std::string& file) {
+    auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) return def;
+    if (!it->is_string()) {
+        Log::Error(file + ": '" + key + "' must be a text; the built-in value is used");
+        return def;
+    }
+    return it->get<std::string>();
+}
+
+std::string SettingText(const std::string& fileName, const char* key, const std::string& def) {
+    return Text(ReadObject(fileName), key, def, fileName);
+}
+
+}  // namespace ServiceFiles
