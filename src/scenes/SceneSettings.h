@@ -167,3 +167,18 @@ constexpr float kLazerVolume = 0.4f;         // soundLazer: a ball crosses a las
 constexpr float kLaserBeamVolume = 0.18f;    // each beam's own sound; several overlap in a volley
 }  // namespace SoundSettings
 // ==== end of sound player ======================================================================
+
+// ==== services of the entry scene (ads, remote values, start-up, cross-promotion) ================
+namespace ServiceSceneSettings {
+// Development values of the ad settings; DATA/ads.json overrides each ("sdk_key",
+// "banner_ad_unit", "interstitial_ad_unit", "rewarded_ad_unit", "mrec_ad_unit").
+constexpr const char* kAdsFile = "ads.json";
+constexpr const char* kDevSdkKey = "DEVbrickvolleyStandInSdkKey-0123456789_abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTU";
+constexpr const char* kDevBannerAdUnit = "dev-banner-0001";
+constexpr const char* kDevInterstitialAdUnit = "dev-inter-0001";
+constexpr const char* kDevRewardedAdUnit = "dev-rewarded-0001";
+constexpr const char* kDevMrecAdUnit = "dev-mrec-0001";
+constexpr bool kUseBannerAdaptive = true;     // ask for an adaptive banner
+constexpr bool kEnableFocusAd = false;        // no interstitial on return to the app
+}  // namespace ServiceSceneSettings
+// ==== end of services =============================================================================

@@ -24,6 +24,7 @@ public:
 
 void BuildEntryScene() {
     Instantiate(Templates::SoundPlayer());  // a second copy removes itself
+    BuildEntryServices();
     GameObject::Create("Loading")->AddComponent<EntryLoader>();
 }
 
@@ -48,7 +49,7 @@ void ResetGameStatics() {
     SettingPause::sound = true;
     RemoteSettingsHandler::remoteSettingsHandler.reset();
     MoreAppController::instance.reset();
-    *Vorn::Ad::ApplovinMaxController::Instance() = Vorn::Ad::ApplovinMaxController{};
+    ResetServiceStatics();
     GameConfig::Reset();
     GameHelper::Reset();
 }

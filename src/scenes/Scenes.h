@@ -10,3 +10,8 @@ void ResetGameStatics();
 // Builders (run inside the scene manager's build scope).
 void BuildEntryScene();
 void BuildPlayScene();
+
+// The entry scene's service objects (ads, remote values, start-up, cross-promotion); they
+// survive scene changes. ResetServiceStatics forgets their shared state.
+void BuildEntryServices();
+void ResetServiceStatics();

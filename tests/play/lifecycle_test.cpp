@@ -144,10 +144,11 @@ TEST_P(NextLevelInterstitial, PacedByPlays) {
     FirebaseRemoteConfigController::Instance()->numInterAdsAfterGameSession = GetParam().every;
     GameHelper::gamePlayNum = GetParam().playsBefore;
     auto* ads = Vorn::Ad::ApplovinMaxController::Instance();
-    int asked = ads->interstitialsRequested;
+    ASSERT_TRUE(w.RunUntil([&] { return AdNetwork::IsInterstitialReady(ads->interstitialAdUnitId); }, 5));
+    int asked = AdNetwork::Unit(ads->interstitialAdUnitId).shows;
     w.pools()->OffAllObject();
     w.gc()->StartPlay();
-    EXPECT_EQ(ads->interstitialsRequested - asked, GetParam().requested ? 1 : 0);
+    EXPECT_EQ(AdNetwork::Unit(ads->interstitialAdUnitId).shows - asked, GetParam().requested ? 1 : 0);
     EXPECT_EQ(GameHelper::gamePlayNum, GetParam().playsBefore + 1);
 }
 
