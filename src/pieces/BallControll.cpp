@@ -78,6 +78,9 @@ void BallControll::OnCollisionEnter2D(const Collision2D& collision) {
 }
 
 void BallControll::OnTriggerEnter2D(Collider2D* other) {
+    // A ball gliding home (a rotator carried down to the floor) is not flung: its velocity
+    // would fight the glide and it would never arrive, so the turn would never end.
+    if (end) return;
     if (other && other->gameObject->layer == Layers::Rotator) Fling();
 }
 

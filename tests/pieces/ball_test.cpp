@@ -214,6 +214,21 @@ TEST_F(BallTest, NewVolleyAfterTwoSpeedUpsLaunchesAtNormalSpeed) {
     EXPECT_NEAR(next->rgb->velocity().magnitude(), next->force, 1e-3f);
 }
 
+// A rotator carried down to the floor: a ball gliding home through it is not flung, so it
+// arrives and the turn can end.
+TEST_F(BallTest, BallGlidingHomeThroughARotatorStillArrives) {
+    gc->shotBall = true;
+    BallControll::ballEnd = 1;  // someone has landed already
+    BallControll::posEnd = {-3.0f, kLine};
+    Area("Rotator", Layers::Rotator, {0, kLine}, {0.5f, 0.5f});
+    BallControll* ball = Fire({3.0f, kLine}, {1, 0});
+    ball->rgb->Sleep();
+    ball->end = true;
+    ball->StartCoroutine(ball->MoveEnd());
+    ASSERT_TRUE(RunUntil([&] { return !ball->gameObject->activeSelf(); }, 2)) << "flung while gliding home";
+    EXPECT_EQ(ball->transform->position(), Vector3(-3.0f, kLine, 0));
+}
+
 TEST_F(BallTest, RotatorFlingsUpwardWithComponentsBetweenTwentyFiveAndThirtyFive) {
     bool sawLeft = false, sawRight = false;
     for (uint64_t seed = 1; seed <= 12; ++seed) {
