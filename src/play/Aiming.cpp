@@ -104,7 +104,11 @@ void GameControll::PointerUp() {
     if (handPosY > AimThreshold() && lineRenderer1 && lineRenderer1->enabled()) {
         down = false;
         StartVolley();
+        return;
     }
+    // A release that fires nothing leaves no line or marker behind (the next press aims afresh).
+    if (ballDim) ballDim->SetActive(false);
+    SetLines(lineRenderer1, lineRenderer2, false);
 }
 
 void GameControll::PointerExit() {

@@ -100,6 +100,9 @@ TEST(AimSuspended, BelowTheLineHidesThePreviewAndFiresNothing) {
     EXPECT_TRUE(gc->endTurn);
     EXPECT_TRUE(gc->down);
     EXPECT_EQ(w.ActiveBalls(), 0);
+    EXPECT_FALSE(gc->lineRenderer1->enabled()) << "no line left behind by a release that fired nothing";
+    EXPECT_FALSE(gc->lineRenderer2->enabled());
+    EXPECT_FALSE(gc->ballDim->activeSelf()) << "nor the marker on the wall";
 }
 
 TEST(AimSuspended, LeavingTheAreaCancels) {
