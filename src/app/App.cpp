@@ -29,6 +29,7 @@
 #include "app/Bot.h"
 #include "scenes/Scenes.h"
 #include "store/GameConfig.h"
+#include "store/Levels.h"
 
 namespace fs = std::filesystem;
 
@@ -222,7 +223,9 @@ bool App::Boot(const AppOptions& o, std::string& error) {
     Engine::Boot();
     Random::InitState(o.seedSet ? o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     Application::persistentDataPath = o.dataDir;
+    Application::isBatchMode = o.headless;
     Resources::SetAssetsDir(o.assetsDir);
+    Levels::CountMaps();
     if (!PlayerPrefs::Open(o.dataDir + "/prefs.sqlite3")) {
         error = "cannot open the preference store '" + o.dataDir + "/prefs.sqlite3'";
         return false;
@@ -360,7 +363,12 @@ int RunMain(int argc, char** argv) {
         if (run->status != 0) return run->status;
         std::string result = run->app.BotResult();
         std::string shotError = run->app.ScreenshotError();
+        std::string failure = Application::failure();
         run->app.Shutdown();
+        if (!failure.empty()) {
+            run->Fail(failure);
+            return run->status;
+        }
         if (!shotError.empty()) {
             run->Fail("screenshot failed: " + shotError);
             return run->status;

@@ -1,6 +1,7 @@
 // Board advance: one step down after a turn (with the next map row at the top), and four
 // steps up after an earned continue.
 #include "play/GameControll.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
 #include "screens/BackDeviceGame.h"
@@ -22,7 +23,8 @@ float SqrDistance(Vector2 a, Vector2 b) { return (a - b).sqrMagnitude(); }
 
 Routine GameControll::ObjectMoveNext() {
     for (;;) {
-        ++moveTime;
+        if (moveTime < kMaxMoveTime) ++moveTime;
+        boardAdvancing = true;
         Vector3 start = ObjectPooling ? ObjectPooling->position() : Vector3();
         Vector2 target = Vector2(start.x, start.y) - vectorUnit;
         co_await WaitForSeconds(kAdvanceDelay);
@@ -40,13 +42,17 @@ Routine GameControll::ObjectMoveNext() {
             for (int k = loaded; k < end; ++k) SpawnItem(k, kTopRow + (k - loaded));
             loaded = end;
         }
+        boardAdvancing = false;
         SaveGame();
         if (CheckBricksInView()) co_return;
         CheckKeys();
         // Nothing in view yet: step down again. The player aims only once the board has
         // come to rest with a brick in view (or not at all when the level is won).
         endTurn = false;
-        if (checkKey) continue;
+        if (checkKey && loaded < int(keys.size())) continue;
+        // Brick codes left with nothing more to enter belong to no piece on the board: stepping
+        // on would never bring one into view, so the play ends as cleared.
+        if (checkKey) Log::Error("board advance: brick codes left in cells that will never enter; the level counts as cleared");
         RecordWin();
         ControlEndgame::win = true;
         BackDeviceGame::status = 10;
@@ -57,6 +63,10 @@ Routine GameControll::ObjectMoveNext() {
 }
 
 Routine GameControll::ObjectMoveUp() {
+    // A continue can be accepted while the advance that carried a brick to the bottom line is
+    // still stepping (and its row still to enter): the four steps up start from where that
+    // advance comes to rest, or a fifth row would be pushed into the clearing area and lost.
+    co_await WaitUntil([this] { return !boardAdvancing; });
     Vector3 start = ObjectPooling ? ObjectPooling->position() : Vector3();
     Vector2 target = Vector2(start.x, start.y) + float(kMoveUpSteps) * vectorUnit;
     co_await WaitForSeconds(kMoveUpDelay);

@@ -175,10 +175,28 @@ public:
     // Turn ends seen in this run of the scene (the bot reads it).
     int turnsPlayed = 0;
 
+    // The notice shown in a window when a level's map cannot be loaded, and its way back.
+    GameObject* panelLoadFailed = nullptr;
+    Text* txtLoadFailed = nullptr;
+    GameObject* butLoadFailedBack = nullptr;
+    void ButtonLoadFailedBack();
+    // The board of the current level was laid out (from its map or a saved game); a level
+    // that failed to load is never taken for a cleared one.
+    bool boardLaidOut = false;
+    // The board is stepping down (from the start of the advance until its row has entered).
+    bool boardAdvancing = false;
+    static constexpr int kMaxMoveTime = 1000000;  // advances a play counts, at most
+
     // Starting balls of a level; a level beyond the table is reported and gets the last entry.
     static int StartBallsOf(int level);
 
 private:
+    bool LayOut();                // Init, or the notice (window) or exit 1 (headless) when the map fails
+    void LevelLoadFailed(const std::string& why);
+    // Resumes the saved game, or starts its level from the map when the save is damaged.
+    bool Resume();
+    // Why the saved game cannot be resumed, empty when it can.
+    std::string SavedGameFault() const;
     void ScenePlayStart();        // steps 8 to 11 of the scene start
     void CountPlay();             // start time and play counters
     void ShowStartEffect();
@@ -191,5 +209,8 @@ private:
 
 // Rounds to the nearest whole number, a half to the even neighbour.
 int RoundHalfEven(float v);
+// Brick numbers (cells with brick codes) into 1 .. Levels::kMaxBrickNumber, so hits, doubles and
+// scores stay in range; a log line for each number moved (the first few, then a count).
+void NumbersInRange(const std::string& source, const std::vector<int>& codes, std::vector<int>& numbers);
 // A signed 32-bit decimal integer with optional white space (line ends included) around it.
 bool ParseWholeNumber(std::string_view text, int& out);

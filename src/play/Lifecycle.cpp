@@ -1,5 +1,6 @@
 // Level start and lifecycle: registration, the scene start, the layout, the next or
 // repeated level, the pause, the continue and the quit check.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "pieces/Bounds.h"
 #include "pieces/ControlSound.h"
 #include "pieces/ObjectPoolerManager.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -24,6 +26,7 @@
 #include "store/DBController.h"
 #include "store/DataString.h"
 #include "store/GameConfig.h"
+#include "store/Levels.h"
 
 namespace {
 ControlSound* Sound() { return ControlSound::instance(); }
@@ -37,8 +40,9 @@ void SetActive(GameObject* go, bool on) {
 }
 
 // The starting-ball table: one whole number a line (white space and a carriage return around it
-// allowed). A line that is not a number is reported and counts as 0 balls, so the lines after it
-// keep their levels.
+// allowed). A line that is not a count of balls (not a number, or below 1) is reported and takes
+// the count of the line above it (1 on the first line), so a level always starts with balls and
+// the lines after it keep their levels. Counts above the most a volley holds are cut to it.
 std::vector<int> ReadBallStarting() {
     std::vector<int> out;
     std::string text = Resources::LoadText("ball_starting");
@@ -49,9 +53,13 @@ std::vector<int> ReadBallStarting() {
         std::string s = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
         if (s.empty() && at == std::string::npos && line > 1) break;  // a final line feed
         int v = 0;
-        bool ok = ParseWholeNumber(s, v);
-        if (!ok) Log::Error("ball_starting line " + std::to_string(line) + ": '" + s + "' is not a whole number");
-        out.push_back(ok ? v : 0);
+        bool ok = ParseWholeNumber(s, v) && v >= 1;
+        int fallback = out.empty() ? 1 : out.back();
+        if (!ok)
+            Log::Error("ball_starting line " + std::to_string(line) + ": '" + s + "' is not a count of balls; using " +
+                       std::to_string(fallback));
+        out.push_back(ok ? Levels::InRange(v, 1, Levels::kMaxBalls, "ball_starting line " + std::to_string(line))
+                         : fallback);
         if (at == std::string::npos) break;
         from = at + 1;
         ++line;
@@ -89,8 +97,8 @@ void GameControll::ShowStartEffect() {
 }
 
 int GameControll::StartBallsOf(int level) {
-    int i = level - 1;
-    if (i < 0 || i >= int(startBalls.size())) {
+    int64_t i = int64_t(level) - 1;
+    if (i < 0 || i >= int64_t(startBalls.size())) {
         Log::Error("ball_starting has no line for level " + std::to_string(level));
         return startBalls.empty() ? 1 : startBalls.back();
     }
@@ -108,7 +116,13 @@ void GameControll::Start() {
     shotBall = false;
     vectorUnit = {0, Yspace + 0.99f};
 
-    startBalls = ReadBallStarting();
+    try {
+        startBalls = ReadBallStarting();
+    } catch (const AssetError& e) {  // no level can start without it
+        startBalls.clear();
+        LevelLoadFailed(e.what());
+        return;
+    }
 
     if (GameObject* board = GameObject::Find("ObjectPooling")) ObjectPooling = board->transform;
     if (auto* s = Sound()) s->PlaySoundStart();
@@ -116,32 +130,85 @@ void GameControll::Start() {
     if (GameConfig::levelPlaying != 0) {
         ShowStartEffect();
         totalBall = StartBallsOf(GameConfig::levelPlaying);
-        Init();
+        if (!LayOut()) return;
     } else {
+        // The panel sets the back-key status itself, and only when it really opens.
         Invoke(
             [] {
                 RemoteSettingsHandler* remote = Remote();
-                if (remote && remote->display_home_ads) {
+                if (remote && remote->display_home_ads)
                     if (MoreAppController* more = MoreAppController::instance.get()) more->ShowSmartMoreApp();
-                    BackDeviceGame::status = 1;
-                }
             },
             2.0f);
         ShowStartEffect();
-        GameConfig::levelPlaying = PlayerPrefs::GetInt(DataString::levelUnlock);
+        GameConfig::levelPlaying = Levels::Unlocked();
         totalBall = StartBallsOf(GameConfig::levelPlaying);
-        if (PlayerPrefs::GetInt(DataString::playing) != 0)
-            LoadGame();
-        else
-            Init();
+        if (PlayerPrefs::GetInt(DataString::playing) != 0) {
+            if (!Resume()) return;
+        } else if (!LayOut()) {
+            return;
+        }
     }
     ScenePlayStart();
+}
+
+bool GameControll::LayOut() {
+    boardLaidOut = false;
+    try {
+        Init();
+    } catch (const AssetError& e) {
+        LevelLoadFailed(e.what());
+        return false;
+    }
+    boardLaidOut = true;
+    return true;
+}
+
+void GameControll::LevelLoadFailed(const std::string& why) {
+    boardLaidOut = false;
+    endTurn = false;
+    StopAllCoroutines();
+    boardAdvancing = false;
+    std::string line = "level " + std::to_string(GameConfig::levelPlaying) + " could not be loaded: " + why;
+    if (Application::isBatchMode) {
+        Application::Fail(line);
+        return;
+    }
+    Log::Error(line);
+    SetActive(groupShootBall, false);
+    SetActive(groupBallComeBack, false);
+    if (txtLoadFailed) txtLoadFailed->SetText("Level " + std::to_string(GameConfig::levelPlaying) + "\ncould not be loaded");
+    if (butLoadFailedBack) {
+        bool back = GameConfig::levelPlaying > 1 && !startBalls.empty();
+        if (Text* label = butLoadFailedBack->GetComponentInChildren<Text>(true))
+            label->SetText(back ? "Play level " + std::to_string(std::min(GameConfig::levelPlaying - 1, Levels::Last()))
+                                : std::string("Quit"));
+    }
+    SetActive(panelLoadFailed, true);
+}
+
+void GameControll::ButtonLoadFailedBack() {
+    if (auto* s = Sound()) s->PlaySoundButton();
+    SetActive(panelLoadFailed, false);
+    if (GameConfig::levelPlaying <= 1 || startBalls.empty()) {
+        Application::Quit();
+        return;
+    }
+    GameConfig::levelPlaying = std::min(GameConfig::levelPlaying - 1, Levels::Last());
+    if (auto* pools = ObjectPoolerManager::Instance()) {
+        pools->OffAllObject();
+        pools->transform->SetPosition({0, 0, 0});
+    }
+    StartPlay();
 }
 
 void GameControll::ScenePlayStart() {
     SetActive(tutorial, GameConfig::levelPlaying == 1);
     endTurn = true;
-    if (RemoteSettingsHandler* remote = Remote()) totalBall += remote->ball_bonus;
+    int64_t balls = totalBall;
+    if (RemoteSettingsHandler* remote = Remote()) balls += remote->ball_bonus;
+    // A level always starts with at least one ball, whatever the table and the bonus say.
+    totalBall = Levels::InRange(balls, 1, Levels::kMaxBalls, "balls at the level start");
     SaveResumable();
     Analytics::CustomEvent("game_play");
     Analytics::CustomEvent("game_play_level", {{"level_number", GameConfig::levelPlaying}});
@@ -160,6 +227,7 @@ void GameControll::Init() {
     score = 0;
     star = 0;
     StopAllCoroutines();
+    boardAdvancing = false;
     LoadDataMap();
     GetPositionSpawnItem();
     SpawnItemFirst();
@@ -204,7 +272,7 @@ void GameControll::StartPlay() {
     SetActive(groupShootBall, true);
     ShowStartEffect();
     totalBall = StartBallsOf(GameConfig::levelPlaying);
-    Init();
+    if (!LayOut()) return;
     ScenePlayStart();
 }
 
@@ -218,16 +286,17 @@ void GameControll::SetAdsAfterOrBefore() {
 }
 
 void GameControll::RecordWin() {
-    if (GameConfig::levelPlaying >= PlayerPrefs::GetInt(DataString::levelUnlock))
-        PlayerPrefs::SetInt(DataString::levelUnlock, GameConfig::levelPlaying + 1);
+    PlayerPrefs::Transaction t;
+    Levels::RecordUnlock(GameConfig::levelPlaying);
     PlayerPrefs::SetInt(DataString::playing, 0);
+    t.Commit();
 }
 
 // --- pause, continue, win, quit -----------------------------------------------------------
 void GameControll::ButtonPause() {
     if (auto* s = Sound()) s->PlaySoundButton();
     BackDeviceGame::status = 2;
-    if (LevelCleared()) {
+    if (boardLaidOut && LevelCleared()) {
         RecordWin();
         ControlEndgame::SetEndGame();
     }
@@ -260,7 +329,8 @@ void GameControll::WinGame() {
 }
 
 void GameControll::OnApplicationQuit() {
-    if (!LevelCleared()) return;
+    // Only a level that was laid out and then cleared is a win: a failed load leaves an empty board.
+    if (!boardLaidOut || !LevelCleared()) return;
     RecordWin();
     ControlEndgame::win = true;
     ControlEndgame::SetEndGame();

@@ -11,6 +11,7 @@
 #include "platform/store/Resources.h"
 #include "play/GameControll.h"
 #include "store/GameConfig.h"
+#include "store/Levels.h"
 
 namespace {
 constexpr int kGridCells = 81;      // 9 x 9 spawn positions
@@ -57,6 +58,26 @@ void ParseSection(const std::string& section, std::vector<int>& into, int* nonZe
 }
 }  // namespace
 
+namespace {
+constexpr int kRangeLinesPerMap = 10;  // log lines for numbers put back in range, then a summary
+}
+
+void NumbersInRange(const std::string& name, const std::vector<int>& codes, std::vector<int>& numbers) {
+    int moved = 0;
+    for (size_t k = 0; k < codes.size() && k < numbers.size(); ++k) {
+        if (codes[k] < 1 || codes[k] > 10) continue;
+        int v = numbers[k];
+        if (v >= 1 && v <= Levels::kMaxBrickNumber) continue;
+        numbers[k] = v < 1 ? 1 : Levels::kMaxBrickNumber;
+        if (++moved <= kRangeLinesPerMap)
+            Log::Warning(name + ": brick number " + std::to_string(v) + " of cell " + std::to_string(k) +
+                         " is outside 1.." + std::to_string(Levels::kMaxBrickNumber) + "; using " +
+                         std::to_string(numbers[k]));
+    }
+    if (moved > kRangeLinesPerMap)
+        Log::Warning(name + ": " + std::to_string(moved - kRangeLinesPerMap) + " more brick numbers put back in range");
+}
+
 void GameControll::LoadDataMap() {
     std::string name = "mapdata" + std::to_string(GameConfig::levelPlaying);
     std::string text = Resources::LoadText(name);
@@ -64,6 +85,7 @@ void GameControll::LoadDataMap() {
     if (valueData.size() < 2) Log::Error(name + ": no '.' between the codes and the numbers");
     GetDataKeys();
     GetDataValues();
+    NumbersInRange(name, keys, values);
     if (keys.size() != values.size()) {
         Log::Error(name + ": " + std::to_string(keys.size() - kAppendedZeros) + " codes but " +
                    std::to_string(values.size() - kAppendedZeros) + " numbers");

@@ -1,13 +1,17 @@
 // The game in progress: the board, balls, launch point, score and level in the preference
 // store, written whole in one transaction, and laid out again on the next start.
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "pieces/BallControll.h"
+#include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
 #include "store/DataString.h"
 #include "store/GameConfig.h"
+#include "store/Levels.h"
 
 void GameControll::SaveGame() {
     PlayerPrefs::Transaction t;
@@ -52,19 +56,89 @@ void GameControll::SaveResumable() {
     t.Commit();
 }
 
+namespace {
+constexpr float kBoardHalfWidth = 3.4f;     // the walls' inner faces
+constexpr float kLaunchLineSlack = 0.05f;   // a saved launch point lies on the launch line
+
+// The saved board strings, strictly: every entry a whole number.
+bool ParseSaved(const std::string& text, size_t& count) {
+    count = 0;
+    size_t from = 0;
+    for (;;) {
+        size_t at = text.find(',', from);
+        int v;
+        if (!ParseWholeNumber(std::string_view(text).substr(from, at == std::string::npos ? std::string::npos : at - from), v))
+            return false;
+        ++count;
+        if (at == std::string::npos) return true;
+        from = at + 1;
+    }
+}
+
+bool HasBrickCode(const std::string& codes) {
+    size_t from = 0;
+    for (;;) {
+        size_t at = codes.find(',', from);
+        int v = 0;
+        ParseWholeNumber(std::string_view(codes).substr(from, at == std::string::npos ? std::string::npos : at - from), v);
+        if (v >= 1 && v <= 10) return true;
+        if (at == std::string::npos) return false;
+        from = at + 1;
+    }
+}
+}  // namespace
+
+std::string GameControll::SavedGameFault() const {
+    int64_t level = PlayerPrefs::GetInt(DataString::levelPlaying);
+    if (level < 1 || level > Levels::Last()) return "its level \"e\" = " + std::to_string(level) + " is not a level";
+    if (int balls = PlayerPrefs::GetInt(DataString::totalBallPlaying); balls < 1)
+        return "its ball count \"f\" = " + std::to_string(balls) + " is below 1";
+    std::string codes = PlayerPrefs::GetString(DataString::key), numbers = PlayerPrefs::GetString(DataString::value);
+    size_t nCodes = 0, nNumbers = 0;
+    if (!ParseSaved(codes, nCodes)) return "its board codes \"h\" are not a list of whole numbers";
+    if (!ParseSaved(numbers, nNumbers)) return "its board numbers \"i\" are not a list of whole numbers";
+    if (nCodes != nNumbers)
+        return "its board has " + std::to_string(nCodes) + " codes but " + std::to_string(nNumbers) + " numbers";
+    if (!HasBrickCode(codes)) return "its board holds no brick";
+    float x = PlayerPrefs::GetFloat(DataString::posXFirstBall), y = PlayerPrefs::GetFloat(DataString::posYFirstBall);
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kBoardHalfWidth ||
+        std::fabs(y - BallControll::kLaunchLineY) > kLaunchLineSlack)
+        return "its launch point (\"m\", \"n\") = (" + std::to_string(x) + ", " + std::to_string(y) +
+               ") is not on the launch line";
+    return {};
+}
+
+bool GameControll::Resume() {
+    std::string fault = SavedGameFault();
+    if (fault.empty()) {
+        LoadGame();
+        boardLaidOut = true;
+        return true;
+    }
+    Log::Warning("saved game not resumed: " + fault + "; the level starts from its map");
+    PlayerPrefs::SetInt(DataString::playing, 0);
+    int64_t level = PlayerPrefs::GetInt(DataString::levelPlaying);
+    if (level >= 1 && level <= Levels::Last()) {
+        GameConfig::levelPlaying = int32_t(level);
+        totalBall = StartBallsOf(GameConfig::levelPlaying);
+    }
+    return LayOut();
+}
+
 void GameControll::LoadGame() {
-    moveTime = PlayerPrefs::GetInt(DataString::moveTime);
+    moveTime = Levels::InRange(PlayerPrefs::GetInt(DataString::moveTime), 0, kMaxMoveTime, "saved \"moveTime\"");
     ShowStartEffect();
-    GameConfig::levelPlaying = PlayerPrefs::GetInt(DataString::levelPlaying);
-    totalBall = PlayerPrefs::GetInt(DataString::totalBallPlaying);
+    GameConfig::levelPlaying = Levels::LevelInRange(PlayerPrefs::GetInt(DataString::levelPlaying), "saved level \"e\"");
+    totalBall = Levels::InRange(PlayerPrefs::GetInt(DataString::totalBallPlaying), 1, Levels::kMaxBalls, "saved balls \"f\"");
     if (txtStage) txtStage->SetText("Level " + std::to_string(GameConfig::levelPlaying));
     posBallFirst = {PlayerPrefs::GetFloat(DataString::posXFirstBall), PlayerPrefs::GetFloat(DataString::posYFirstBall)};
     BallControll::posEnd = posBallFirst;
     BallControll::duplicate = 1;
     ShowMarkersAtLaunch();
-    score = PlayerPrefs::GetInt(DataString::scorePlaying);
+    score = Levels::InRange(PlayerPrefs::GetInt(DataString::scorePlaying), 0, INT32_MAX, "saved score \"d\"");
     star = 0;
     StopAllCoroutines();
+    boardAdvancing = false;
     LoadDataMapPlaying();
     GetPositionSpawnItem();
     SpawnItemFirst();
@@ -76,4 +150,5 @@ void GameControll::LoadDataMapPlaying() {
     valueData = {PlayerPrefs::GetString(DataString::key), PlayerPrefs::GetString(DataString::value)};
     GetDataKeys();
     GetDataValues();
+    NumbersInRange("saved board", keys, values);
 }

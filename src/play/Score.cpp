@@ -1,5 +1,6 @@
 // Score and stars: points per broken brick, the level's maximum, the stars and the score bar.
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "pieces/Effects.h"
@@ -13,9 +14,17 @@ namespace {
 constexpr float kOneStarFill = 0.05f;  // bar value reached with the first star
 }
 
+namespace {
+// a + b, held at the largest int: a score never wraps.
+int SaturatingAdd(int a, int b) {
+    int64_t sum = int64_t(a) + b;
+    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : int(sum);
+}
+}  // namespace
+
 void GameControll::CalculateScore() {
-    score += baseScore;
-    baseScore += 10;
+    score = SaturatingAdd(score, baseScore);
+    baseScore = SaturatingAdd(baseScore, 10);
     SetStar();
 }
 
@@ -34,8 +43,9 @@ void GameControll::CalculateMaxScore() {
         return;
     }
     float x = float(totalBricks) * 0.5f + 2.0f;
-    int k = int(std::ceil(x));
-    maxScore = 5 * k * (k + 1);
+    int64_t k = int64_t(std::ceil(x));
+    int64_t m = 5 * k * (k + 1);
+    maxScore = m > INT32_MAX ? INT32_MAX : int(m);
 }
 
 void GameControll::SetStar() {

@@ -102,6 +102,7 @@ void GameControll::ButtonBallComeBack() {
     if (txtSllBallEnd) txtSllBallEnd->gameObject->SetActive(true);
     SetActive(ballImageStart, false);
     StopAllCoroutines();
+    boardAdvancing = false;
     eventBallComeBack.Invoke();
     StartCoroutine(BallControll::CheckEndTurn());
 }
@@ -112,6 +113,7 @@ void GameControll::EndTurn() {
     ballEnd = true;
     if (slider) slider->SetValue(0.5f);
     StopAllCoroutines();
+    boardAdvancing = false;
     ++turnsPlayed;
     StartCoroutine(EndTurnWait());
     SetActive(x2, false);

@@ -440,4 +440,14 @@ void BuildPlayScene() {
     PlaceInBox(resume->gameObject, 0, -120, 480, 130);
     resume->onClick.Add(pauseCtl, &SettingPause::ButContinue);
     gc->panelPause = pausePanel;
+
+    // A level whose map cannot be loaded: the notice and the way back.
+    GameObject* failedPanel = MakePanel("panelLoadFailed", root, box);
+    gc->txtLoadFailed = MakeText("txtLoadFailed", box, "Level could not be loaded", 60, Rgb(S::kTextColor));
+    PlaceInBox(gc->txtLoadFailed->gameObject, 0, 130, 720, 220);
+    Button* failedBack = MakeButton("butLoadFailedBack", box, "Back", Rgb(S::kButtonColor));
+    PlaceInBox(failedBack->gameObject, 0, -160, 520, 130);
+    failedBack->onClick.Add(gc, &GameControll::ButtonLoadFailedBack);
+    gc->butLoadFailedBack = failedBack->gameObject;
+    gc->panelLoadFailed = failedPanel;
 }

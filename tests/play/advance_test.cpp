@@ -4,6 +4,7 @@
 
 #include "pieces/BallControll.h"
 #include "pieces/Bounds.h"
+#include "pieces/Item.h"
 #include "play/PlayFixture.h"
 #include "screens/BackDeviceGame.h"
 #include "screens/ControlEndgame.h"
@@ -81,6 +82,7 @@ TEST_P(WinPath, EndPanelAndRecords) {
     else
         assets.Map(1, EmptyRows(4) + Rows{"0,0,0,0,1,0,0,0,0"} + EmptyRows(4),
                    EmptyRows(4) + Rows{"0,0,0,0,1,0,0,0,0"} + EmptyRows(4));
+    assets.Map(2, Rows{"1,0,0,0,0,0,0,0,0"}, Rows{"1,0,0,0,0,0,0,0,0"});  // so level 1 unlocks one more
     PlayWorld w(1, 7, "", assets.dir());
     GameControll* gc = w.gc();
     gc->placementIntersAds = c.placement;
@@ -165,3 +167,45 @@ TEST_P(MoveUp, FourStepsUpAfterAnEarnedContinue) {
 INSTANTIATE_TEST_SUITE_P(Cases, MoveUp,
                          ::testing::Values(MoveUpCase{117, 5, 81, 1}, MoveUpCase{77, 2, 77, -2},
                                            MoveUpCase{90, 4, 54, 0}));
+
+// The bottom line is reached while the advance is still stepping, and the continue is taken at
+// once: the move-up starts from where that advance comes to rest, so exactly four rows leave
+// the grid and every brick code below `loaded` still has its brick on the board.
+TEST(Advance, ContinueTakenMidAdvanceLosesNoRow) {
+    TestAssets assets;
+    Rows codes, numbers;
+    for (int r = 0; r < 20; ++r) {
+        codes.push_back("1,0,0,0,0,0,0,0,0");
+        numbers.push_back("999,0,0,0,0,0,0,0,0");
+    }
+    assets.Map(1, codes, numbers);
+    PlayWorld w(1, 7, "", assets.dir());
+    GameControll* gc = w.gc();
+    for (int turn = 0; turn < 10 && !gc->panelContinue->activeSelf(); ++turn) {
+        GameControll::totalBall = 1;
+        w.Shoot({0, 1});
+        w.RunUntil([gc] { return gc->panelContinue->activeSelf() || (gc->endTurn && gc->ballEnd); }, 30);
+    }
+    ASSERT_TRUE(gc->panelContinue->activeSelf());
+    EXPECT_TRUE(gc->boardAdvancing) << "the brick reached the line while the board was stepping";
+    int loadedAtRest = gc->loaded + 9;  // the advance still brings in its row
+    gc->FinishAds();
+    ASSERT_TRUE(w.RunUntil([gc] { return PlayerPrefs::GetInt("j") == 1 && !gc->boardAdvancing && gc->endTurn; }, 5));
+    w.Frames(2);
+    EXPECT_EQ(gc->loaded, loadedAtRest - 36);
+    std::vector<bool> live(gc->keys.size());
+    ObjectPooler* pool = w.pools()->squarePooler;
+    for (int i = 0; i < pool->Count(); ++i)
+        if (GameObject* g = pool->At(i); g->activeInHierarchy()) live[size_t(g->GetComponent<Item>()->stt)] = true;
+    for (int k = 0; k < gc->loaded; ++k)
+        if (gc->keys[size_t(k)] == 1) EXPECT_TRUE(live[size_t(k)]) << "cell " << k << " left the board for good";
+
+    // And the play goes on: every turn ends with an aim again, or with the end of the play.
+    for (int turn = 0; turn < 8 && !gc->panelEndgame->activeSelf() && !gc->panelContinue->activeSelf(); ++turn) {
+        GameControll::totalBall = 1;
+        w.Shoot({0, 1});
+        ASSERT_TRUE(w.RunUntil([gc] { return gc->panelEndgame->activeSelf() || gc->panelContinue->activeSelf() ||
+                                             (gc->endTurn && gc->ballEnd); }, 30))
+            << "turn " << turn << ": the board never came to rest with a brick in view";
+    }
+}

@@ -94,8 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BallTableCase{"LineFeeds", "3\n4\n5\n", {3, 4, 5}, false},
                       BallTableCase{"CarriageReturns", "3\r\n4\r\n5\r\n", {3, 4, 5}, false},
                       BallTableCase{"SpacesAroundTheNumber", " 3 \n\t4\n+5", {3, 4, 5}, false},
-                      BallTableCase{"BadLineCountsZero", "3\nfour\n5", {3, 0, 5}, true},
-                      BallTableCase{"BeyondThirtyTwoBits", "3\n4294967299\n5", {3, 0, 5}, true}),
+                      BallTableCase{"BadLineTakesTheLineAbove", "3\nfour\n5", {3, 3, 5}, true},
+                      BallTableCase{"BeyondThirtyTwoBits", "3\n4294967299\n5", {3, 3, 5}, true},
+                      BallTableCase{"ZeroOrBelowIsNoCount", "0\n-4\n5", {1, 1, 5}, true},
+                      BallTableCase{"BadFirstLineTakesOne", "x\n4", {1, 4}, true},
+                      BallTableCase{"TooManyBallsCut", "3\n2000000000", {3, 10000}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PlacementCase {
@@ -190,6 +193,17 @@ TEST(Pause, BackKeyPausesAndResumes) {
     w.Frames(1);
     EXPECT_FALSE(w.gc()->panelPause->activeSelf());
     EXPECT_EQ(Time::timeScale, 1);
+}
+
+// A plain start asks for the cross-promotion panel after 2 s; with no panel on screen the back
+// key must still pause.
+TEST(Pause, BackKeyPausesAfterTheCrossPromotionAskOfAPlainStart) {
+    PlayWorld w(0);
+    w.Seconds(2.5f);
+    EXPECT_EQ(BackDeviceGame::status, 0);
+    Input::InjectKey(KeyCode::Escape);
+    w.Frames(1);
+    EXPECT_TRUE(w.gc()->panelPause->activeSelf());
 }
 
 TEST(Restart, StartPlayInTheMiddleOfASpedUpVolley) {

@@ -111,8 +111,8 @@ TEST_P(MapLoadErrors, NamedAndListsKeptEven) {
 INSTANTIATE_TEST_SUITE_P(
     Maps, MapLoadErrors,
     ::testing::Values(BadMapCase{"Sound", "1,1,1.4,5,6", "", {6, 5, 4}},
-                      BadMapCase{"FewerNumbers", "1,1,1.5,6", "3 codes but 2 numbers", {6, 5, 0}},
-                      BadMapCase{"NoNumberSection", "1,1,1", "no '.'", {0, 0, 0}},
+                      BadMapCase{"FewerNumbers", "1,1,1.5,6", "3 codes but 2 numbers", {6, 5, 1}},
+                      BadMapCase{"NoNumberSection", "1,1,1", "no '.'", {1, 1, 1}},
                       BadMapCase{"MoreNumbers", "1,1.4,5,6", "2 codes but 3 numbers", {6, 5, 4}}),
     [](const auto& info) { return std::string(info.param.name); });
 

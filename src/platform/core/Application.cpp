@@ -51,6 +51,11 @@ bool Application::OpenURL(const std::string& url) {
     return urlOpener ? urlOpener(url) : SpawnOpener(url);
 }
 void Application::Quit() { quitRequested_ = true; }
+void Application::Fail(const std::string& why) {
+    Log::Error(why);
+    if (failure_.empty()) failure_ = why;
+    quitRequested_ = true;
+}
 void Application::SetFocus(bool f) {
     if (f == focused_) return;
     focused_ = f;
@@ -66,5 +71,6 @@ void Application::Reset() {
     quitRequested_ = false;
     focused_ = true;
     quitNotified_ = false;
+    failure_.clear();
     isPlaying = true;
 }
