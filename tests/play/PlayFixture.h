@@ -131,6 +131,12 @@ public:
             if (GameObject* b = pool->At(i); b && b->activeInHierarchy()) ++n;
         return n;
     }
+    // Lines of DATA/analytics.jsonl holding `part` (an event's name, a parameter).
+    int Sent(const std::string& part) {
+        int n = 0;
+        for (auto& l : harness_.AnalyticsLines()) n += l.find(part) != std::string::npos;
+        return n;
+    }
     static bool Logged(const std::string& line) {
         for (auto& l : Log::Recent())
             if (l.find(line) != std::string::npos) return true;

@@ -102,7 +102,7 @@ TEST_P(WinPath, EndPanelAndRecords) {
     EXPECT_EQ(BackDeviceGame::status, 3) << "10 while the panel opens, then the panel's own";
     EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
     EXPECT_EQ(PlayerPrefs::GetInt("j"), 0);
-    EXPECT_EQ(PlayWorld::Logged("LEVEL_LENGTH"), !c.byBlast);
+    EXPECT_EQ(w.Sent(R"("event":"LEVEL_LENGTH")"), c.byBlast ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -31,7 +31,7 @@ TEST(LevelStart, FirstStartAfterInstallation) {
     EXPECT_TRUE(GameControll::firstLoaded);
     EXPECT_FALSE(CheckGameEndFail::checkWatchedVideos);
     EXPECT_FLOAT_EQ(gc->vectorUnit.y, 0.74f);
-    EXPECT_TRUE(PlayWorld::Logged("game_play_level level_number=1"));
+    EXPECT_EQ(w.Sent(R"("event":"game_play_level","params":[["level_number",1]])"), 1);
 }
 
 TEST(LevelStart, ChosenLevelOverwritesASavedGame) {

@@ -86,13 +86,13 @@ TEST(Stars, RestoredScoreAwardsItsStarsAgain) {
 TEST(LevelFinish, EventsOfTheMilestoneLevels) {
     PlayWorld w(1);
     for (int level : {3, 5, 10, 15, 20}) {
-        Log::ClearRecent();
+        std::string event = "\"FINISH_" + std::to_string(level) + "_LEVEL\"";
         w.gc()->TrackingLevelFinish(level);
-        EXPECT_TRUE(PlayWorld::Logged("FINISH_" + std::to_string(level) + "_LEVEL")) << level;
+        w.gc()->TrackingLevelFinish(level);  // every win sends it again
+        EXPECT_EQ(w.Sent(event), 2) << level;
+        EXPECT_EQ(w.Sent("[[" + event + ",\"1\"]]"), 2) << level;
     }
-    for (int level : {1, 4, 11, 25}) {
-        Log::ClearRecent();
-        w.gc()->TrackingLevelFinish(level);
-        EXPECT_FALSE(PlayWorld::Logged("FINISH_")) << level;
-    }
+    int before = w.Sent("FINISH_");
+    for (int level : {1, 4, 11, 25}) w.gc()->TrackingLevelFinish(level);
+    EXPECT_EQ(w.Sent("FINISH_"), before);
 }
