@@ -1,8 +1,11 @@
 #include "app/Bot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "pieces/Item.h"
+#include "pieces/ItemLaser.h"
 #include "pieces/Layers.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -11,6 +14,7 @@
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
+#include "scenes/SceneSettings.h"
 #include "screens/ControlEndgame.h"
 #include "store/GameConfig.h"
 
@@ -24,6 +28,7 @@ constexpr float kBottomGrace = 1.0f;   // seconds the bottom line gets to open i
 constexpr int kBrickMask = 1 << Layers::Brick;
 constexpr int kAimMask = 1 << Layers::Aim;
 constexpr int kSpecialMask = 1 << Layers::Special;
+constexpr float kColumnCentreY = 0.59f;  // vertical blasts and beams are centred here
 
 bool Active(GameObject* go) { return go && go->activeInHierarchy(); }
 }  // namespace
@@ -42,32 +47,82 @@ Vector2 Bot::ToScreen(Vector2 world) {
     return {s.x, s.y};
 }
 
+namespace {
+int BricksIn(Vector2 centre, Vector2 size) {
+    return int(Physics2D::OverlapBoxAll(centre, size, 0, kBrickMask).size());
+}
+
+// Bricks a bomb's blast reaches when it goes off: its row, its column, its 3 x 3 square.
+int BlastReach(const Item& bomb, Vector2 at) {
+    namespace S = SceneSettings;
+    namespace T = TemplateSettings;
+    int n = 0;
+    if (bomb.horizontal || bomb.cross) n += BricksIn({0, at.y}, {2 * S::kWallInnerX, T::kBlastThickness});
+    if (bomb.vertical || bomb.cross) n += BricksIn({at.x, kColumnCentreY}, {T::kBlastThickness, T::kColumnLength});
+    if (bomb.square) n += BricksIn(at, {2 * T::kSquareBlastSize, 2 * T::kSquareBlastSize});
+    return n;
+}
+
+// Hits a laser deals when every ball of the volley crosses it: one per ball and brick in its lines.
+int LaserReach(const ItemLaser& laser, Vector2 at) {
+    namespace S = SceneSettings;
+    namespace T = TemplateSettings;
+    int n = 0;
+    if (laser.horizontal || laser.cross) n += BricksIn({0, at.y}, {2 * S::kWallInnerX, T::kBeamThickness});
+    if (laser.vertical || laser.cross) n += BricksIn({at.x, kColumnCentreY}, {T::kBeamThickness, T::kColumnLength});
+    return n;
+}
+}  // namespace
+
+// What one brick on the aim's path is worth to a volley of the given balls. Low bricks are
+// urgent; bricks the volley can break score, and a bomb that goes off scores every brick its
+// blast reaches, which is how the stars are earned.
+float Bot::BrickWorth(const Collider2D* brick, Vector2 at, int balls) const {
+    float lowness = 4.0f - at.y;  // 0 at the ceiling, about 8 at the bottom line
+    float crowd = float(Physics2D::OverlapCircleAll(at, 0.8f, kBrickMask).size());
+    float worth = 10 + 2 * lowness + 1.5f * crowd;
+    const Item* item = brick->gameObject->GetComponent<Item>();
+    if (!item || item->value <= 0) return worth;
+    if (item->value <= balls) {
+        worth += 8;
+        if (item->horizontal || item->vertical || item->cross || item->square)
+            worth += 5.0f * float(BlastReach(*item, at));
+    } else {
+        worth += 8.0f * float(balls) / float(item->value);
+    }
+    return worth;
+}
+
 float Bot::Evaluate(Vector2 launch, Vector2 d) const {
+    const int balls = std::max(1, GameControll::totalBall);
     Vector2 pos = launch;
     Vector2 dir = d;
     float left = kAimLength;
-    float bonus = 0;
+    float value = 0;
+    float weight = 1;  // later bricks on the path are reached by fewer balls
     for (int bounce = 0; bounce <= reflections; ++bounce) {
         RaycastHit2D hit = Physics2D::Raycast(pos, dir, left, kBrickMask | kAimMask);
         float reach = hit ? hit.distance : left;
-        // Pickups on the way are worth a ball each.
         for (const RaycastHit2D& s : Physics2D::RaycastAll(pos, dir, reach, kSpecialMask)) {
-            (void)s;
-            bonus += 3;
+            GameObject* piece = s.collider->gameObject;
+            if (const ItemLaser* laser = piece->GetComponent<ItemLaser>())
+                value += weight * 0.6f * float(LaserReach(*laser, Vector2(piece->transform->position().x, piece->transform->position().y)) * balls);
+            else
+                value += weight * 3;  // an extra ball
         }
-        if (!hit) return bonus;
+        if (!hit) return value;
         if (hit.collider->gameObject->layer == Layers::Brick) {
-            float lowness = 4.0f - hit.point.y;  // 0 at the ceiling, about 8 at the bottom line
-            float crowd = float(Physics2D::OverlapCircleAll(hit.point, 0.8f, kBrickMask).size());
-            return 10 + 2 * lowness + 1.5f * crowd + bonus - 3.0f * float(bounce);
+            value += weight * BrickWorth(hit.collider, hit.point, balls) - 3.0f * float(bounce);
+            weight *= 0.5f;
+        } else if (hit.collider->gameObject->CompareTag("bottom")) {
+            return value;
         }
-        if (hit.collider->gameObject->CompareTag("bottom")) return bonus;
         left -= hit.distance;
-        if (left <= 0) return bonus;
+        if (left <= 0) return value;
         pos = hit.point + 0.02f * hit.normal;
         dir = Vector2::Reflect(dir, hit.normal).normalized();
     }
-    return bonus + 1;
+    return value + 1;
 }
 
 Vector2 Bot::ChooseAim(Vector2 launch) {

@@ -2,13 +2,15 @@
 // Our own player (--bot). It plays every turn through the real pointer path: a press on the
 // touch area, a drag and a release, in window pixels. Its aim comes from a cheap look-ahead:
 // for a few dozen angles it follows the aim ray through a couple of reflections and prefers
-// the angles that reach low bricks with many neighbours. When the play ends it writes one
-// JSON line with the outcome.
+// the angles that reach low bricks with many neighbours, bricks the volley can break, bombs
+// whose blasts reach many bricks and lasers in lines of bricks. When the play ends it writes
+// one JSON line with the outcome.
 #include <string>
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
+class Collider2D;
 class GameControll;
 class GameObject;
 
@@ -35,6 +37,7 @@ public:
     Vector2 ChooseAim(Vector2 launch);
     // Value of one direction (higher is better; 0 for a shot that reaches no brick).
     float Evaluate(Vector2 launch, Vector2 direction) const;
+    float BrickWorth(const Collider2D* brick, Vector2 at, int balls) const;
 
     void Update() override;
 

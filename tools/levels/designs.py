@@ -13,6 +13,7 @@ FONT = {
     "A": [".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
     "B": ["####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."],
     "C": [".####", "#....", "#....", "#....", "#....", "#....", ".####"],
+    "D": ["####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."],
     "E": ["#####", "#....", "#....", "####.", "#....", "#....", "#####"],
     "F": ["#####", "#....", "#....", "####.", "#....", "#....", "#...."],
     "G": [".####", "#....", "#....", "#.###", "#...#", "#...#", ".###."],
@@ -45,9 +46,10 @@ FONT = {
     "9": [".###.", "#...#", "#...#", ".####", "....#", "....#", ".###."],
 }
 
-# Words a level may spell, one letter per block; the player meets the first letter first.
-WORDS = ["FUN", "WIN", "GO", "HI", "WOW", "YES", "BOOM", "STAR", "ZAP", "POW", "TOP", "MAX",
-         "KO", "OK", "ACE", "HERO", "EPIC", "COMBO", "BALL", "NEXT", "UP"]
+# Two-letter words a level may spell, one letter per block; the player meets the first
+# letter first.
+WORDS = ["GO", "HI", "KO", "OK", "UP", "YO", "OH", "NO", "ON", "SO", "TO", "AT", "IT", "BY",
+         "MY", "WE", "ME", "ZA", "AX", "OX"]
 
 # Pixel pictures, 9 wide.
 PICTURES = {

@@ -100,8 +100,8 @@ def is_boss(level):
 def wave_factor(level):
     """One harder level, then easier ones climbing back; bosses above them all."""
     if is_boss(level):
-        return 1.25
-    return (1.15, 0.8, 0.87, 0.94, 1.0)[(level - HANDMADE - 1) % 5]
+        return 1.15
+    return (1.12, 0.8, 0.87, 0.94, 1.0)[(level - HANDMADE - 1) % 5]
 
 
 def progress(level):
@@ -118,17 +118,20 @@ def starting_balls(level):
 
 def number_base(level, calibration):
     """The typical brick number of a level."""
-    ratio = 0.55 + 0.9 * progress(level)  # numbers per ball
+    ratio = 0.45 + 0.35 * progress(level)  # numbers per ball
     return starting_balls(level) * ratio * wave_factor(level) * calibration.get(level, 1.0)
 
 
 def block_count(level):
-    base = 1 + progress(level) * 2.4
+    """Shapes stacked in a level. Stars need most of a level's bricks on the board at once
+    (a chain that clears half the pieces in one volley), so two shapes at most, stacked
+    tightly, and only later and never on a wave's easy levels; bosses add their number."""
     if is_boss(level):
-        base += 1
-    elif wave_factor(level) < 0.9:
-        base -= 0.5
-    return max(1, int(base + 0.5))
+        return 2
+    if wave_factor(level) < 0.9 or progress(level) < 0.15:
+        return 1
+    share = 0.25 + 0.5 * progress(level)
+    return 2 if (level * 7919) % 100 < share * 100 else 1
 
 
 def kinds_known(level):
@@ -178,38 +181,65 @@ def pick_shape(level, rng, index, word):
     return rng.choice(designs.SHAPES)
 
 
+def bricks_in_row(grid, r):
+    return [c for c in range(9) if grid[r][c] in (SQUARE, DOUBLE)]
+
+
 def place_bombs(grid, rng, kinds, featured):
-    """Bombs where they chain: a horizontal bomb in a full row, vertical bombs beside it."""
-    rows = sorted(range(len(grid)), key=lambda r: -sum(1 for v in grid[r] if v))
-    bombs = []
+    """Bombs where they chain, so that one good volley clears much of the block: a
+    horizontal bomb in a full row with vertical bombs beside it (their columns reach the
+    other rows), a cross bomb in the middle of a line, square bombs in pairs."""
     wanted = [k for k in (BOMB_H, BOMB_V, BOMB_X, BOMB_Q) if k in kinds]
     if not wanted:
-        return bombs
-    count = 1 + rng.randint(0, 1)
+        return
+    h = len(grid)
+    bricks = sum(1 for row in grid for v in row if v)
+    # Full rows near the top of the block: they enter the board last, so the chain goes off
+    # with the whole block in view.
+    widest = max(len(bricks_in_row(grid, r)) for r in range(h))
+    rows = sorted(range(h), key=lambda r: (len(bricks_in_row(grid, r)) < 0.6 * widest, r))
+    recipes = 1 + (bricks >= 24) + (bricks >= 40)
     if featured in wanted:
-        count += 1
-    for n in range(count):
-        kind = featured if featured in wanted and n == 0 else rng.choice(wanted)
-        row = rows[min(n, len(rows) - 1)]
-        cols = [c for c in range(9) if grid[row][c] in (SQUARE, DOUBLE)]
-        if not cols:
-            continue
-        col = rng.choice(cols)
-        grid[row][col] = kind
-        bombs.append((row, col))
-        if kind == BOMB_H and BOMB_V in kinds:
-            # The row blast sets off a vertical bomb that clears a column.
-            others = [c for c in cols if c != col]
-            if others:
-                grid[row][rng.choice(others)] = BOMB_V
-        if kind == BOMB_Q:
-            # A neighbour square bomb, so one blast sets off the other.
-            for dr, dc in ((0, 1), (0, -1), (1, 0), (-1, 0)):
+        order = [featured] + [rng.choice(wanted) for _ in range(recipes)]
+    else:
+        order = [rng.choice(wanted) for _ in range(recipes)]
+    used_rows = set()
+    for kind in order:
+        free_rows = [r for r in rows if r not in used_rows and bricks_in_row(grid, r)]
+        if not free_rows:
+            return
+        row = free_rows[0]
+        used_rows.add(row)
+        cols = bricks_in_row(grid, row)
+        centre = sorted(cols, key=lambda c: (abs(c - 4), c))
+        if kind == BOMB_H:
+            col = rng.choice(cols)
+            grid[row][col] = BOMB_H
+            if BOMB_V in kinds:  # the row blast sets off columns
+                others = [c for c in cols if c != col]
+                rng.shuffle(others)
+                for c in others[:2]:
+                    grid[row][c] = BOMB_V
+        elif kind == BOMB_V:
+            col = centre[0]
+            grid[row][col] = BOMB_V
+            # A horizontal bomb in the same column, in another row, carries the chain sideways.
+            if BOMB_H in kinds:
+                for r in free_rows[1:]:
+                    if grid[r][col] in (SQUARE, DOUBLE) and len(bricks_in_row(grid, r)) >= 4:
+                        grid[r][col] = BOMB_H
+                        used_rows.add(r)
+                        break
+        elif kind == BOMB_X:
+            grid[row][centre[0]] = BOMB_X
+        else:  # square bombs side by side, or above one another
+            col = centre[0]
+            grid[row][col] = BOMB_Q
+            for dr, dc in ((0, 1), (0, -1), (1, 0), (-1, 0), (0, 2), (0, -2)):
                 r2, c2 = row + dr, col + dc
-                if 0 <= r2 < len(grid) and 0 <= c2 < 9 and grid[r2][c2] == SQUARE:
+                if 0 <= r2 < h and 0 <= c2 < 9 and grid[r2][c2] == SQUARE:
                     grid[r2][c2] = BOMB_Q
                     break
-    return bombs
 
 
 def place_specials(grid, spots, rng, kinds, featured):
@@ -269,9 +299,8 @@ def make_level(level, calibration):
     blocks = []
     count = block_count(level)
     word = None
-    if not featured and not is_boss(level) and rng.random() < 0.2:
-        word = rng.choice([w for w in designs.WORDS if len(w) <= count + 1])
-        count = len(word)
+    if not featured and count == 2 and not is_boss(level) and rng.random() < 0.3:
+        word = rng.choice(designs.WORDS)
     shapes = []
     if is_boss(level):
         # The boss shows its number, the player meeting the first digit first.
@@ -281,9 +310,12 @@ def make_level(level, calibration):
         if word:
             shapes.append(designs.letter(word[index]))
         else:
-            height = rng.randint(5, 9)
-            shapes.append(designs.block_of(pick_shape(level, rng, index, None), height, rng,
-                                           0.45 + 0.3 * rng.random()))
+            # Stacked shapes stay low, so both fit on the board together.
+            tallest = 9 if count == 1 else 6
+            name = pick_shape(level, rng, index, None)
+            while count > 1 and name in designs.PICTURES and len(designs.PICTURES[name]) > 7:
+                name = rng.choice(designs.SHAPES)
+            shapes.append(designs.block_of(name, rng.randint(4, tallest), rng, 0.45 + 0.3 * rng.random()))
     for index, shape in enumerate(shapes):
         grid, spots = expand(shape, level)
         feature_here = featured if index == 0 else None
@@ -297,7 +329,7 @@ def make_level(level, calibration):
     rows = []
     for index, (grid, values) in enumerate(reversed(blocks)):
         if index:
-            rows.extend([[(0, 0)] * 9 for _ in range(rng.randint(1, 2))])
+            rows.extend([[(0, 0)] * 9 for _ in range(rng.randint(0, 1))])
         rows.extend([list(zip(grid[r], values[r])) for r in range(len(grid))])
     # The lowest three rows of the first board start empty; every map has 9 rows or more.
     rows.extend([[(0, 0)] * 9 for _ in range(3)])
