@@ -376,6 +376,7 @@ Prefab Ball() {
                       rb->SetBodyType(RigidbodyType2D::Dynamic);
                       rb->SetGravityScale(0);
                       rb->SetBullet(true);
+                      rb->SetSwept(true);  // moved by casts, out of the solver
                       rb->SetFreezeRotation(true);
                       rb->SetDrag(0);
                       rb->SetAngularDrag(0);

@@ -64,13 +64,22 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
     ApplyMass();
 }
 Vector2 Rigidbody2D::velocity() const {
-    if (!body_) return velocity_;
+    if (!body_ || swept_) return velocity_;
     b2Vec2 v = body_->GetLinearVelocity();
     return {v.x, v.y};
 }
 void Rigidbody2D::SetVelocity(Vector2 v) {
     velocity_ = v;
+    if (swept_) {
+        if (v.x != 0 || v.y != 0) sweptAwake_ = true;  // as Box2D wakes a body given a speed
+        return;
+    }
     if (body_) body_->SetLinearVelocity(b2Vec2(v.x, v.y));
+}
+void Rigidbody2D::SetSwept(bool on) {
+    if (on == swept_) return;
+    if (world_ && body_) world_->SetSwept(this, on);
+    else swept_ = on;
 }
 float Rigidbody2D::angularVelocity() const {
     return body_ ? body_->GetAngularVelocity() * Mathf::Rad2Deg : angularVelocity_;
@@ -127,17 +136,25 @@ void Rigidbody2D::SetSleepingAllowed(bool on) {
     if (body_) body_->SetSleepingAllowed(on);
 }
 void Rigidbody2D::Sleep() {
-    if (body_) body_->SetAwake(false);
-    else velocity_ = {};
+    if (swept_) {
+        sweptAwake_ = false;
+        velocity_ = {};
+    } else if (body_) {
+        body_->SetAwake(false);
+    } else {
+        velocity_ = {};
+    }
 }
 void Rigidbody2D::WakeUp() {
-    if (body_) body_->SetAwake(true);
+    if (swept_) sweptAwake_ = true;
+    else if (body_) body_->SetAwake(true);
 }
 bool Rigidbody2D::IsSleeping() const {
+    if (swept_) return !sweptAwake_;
     return body_ && body_->GetType() != b2_staticBody && !body_->IsAwake();
 }
 Vector2 Rigidbody2D::position() const {
-    if (!body_) return Vector2(transform->position());
+    if (!body_ || swept_) return Vector2(transform->position());
     b2Vec2 p = body_->GetPosition();
     return {p.x, p.y};
 }
@@ -156,6 +173,13 @@ void Rigidbody2D::MovePosition(Vector2 p) {
     moveTarget_ = p;
 }
 void Rigidbody2D::AddForce(Vector2 f, ForceMode2D mode) {
+    if (swept_) {
+        // A force acts over one step; the mass is the body's.
+        float m = std::max(mass(), 1e-4f);
+        float h = mode == ForceMode2D::Impulse ? 1.0f : Time::fixedDeltaTime;
+        SetVelocity(velocity_ + f * (h / m));
+        return;
+    }
     if (!body_) return;
     if (mode == ForceMode2D::Impulse) body_->ApplyLinearImpulseToCenter(b2Vec2(f.x, f.y), true);
     else body_->ApplyForceToCenter(b2Vec2(f.x, f.y), true);

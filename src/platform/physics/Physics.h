@@ -100,6 +100,14 @@ public:
     void SetDrag(float d);
     float angularDrag() const { return angularDrag_; }
     void SetAngularDrag(float d);
+    // A swept body leaves Box2D's solver: each step it moves along its velocity by shape casts
+    // against the world, bouncing off solid colliders (restitution and friction mixed as
+    // Box2D mixes them) and passing through triggers, with the same collision and trigger
+    // callbacks a body in the solver gets. Made for balls, which meet only still things:
+    // swept bodies pass through one another, other moving bodies count as still during a
+    // step, and queries do not find swept bodies.
+    bool swept() const { return swept_; }
+    void SetSwept(bool on);
     // Mass is 1 unless auto mass is on (then density x area of the colliders).
     float mass() const;
     void SetMass(float m);
@@ -122,6 +130,11 @@ public:
     // so they collide on the way).
     void MovePosition(Vector2 p);
     void AddForce(Vector2 force, ForceMode2D mode = ForceMode2D::Force);
+
+    // A trigger a swept body's collider overlaps (its enter was reported, its exit not yet).
+    struct Touch {
+        Weak<Collider2D> self, other;
+    };
 
 protected:
     void Awake() override;
@@ -154,6 +167,10 @@ private:
     float writtenX_ = 0, writtenY_ = 0, writtenAngle_ = 0;
     bool moving_ = false;                 // MovePosition pending
     Vector2 moveTarget_;
+    bool swept_ = false;                  // moved by casts, out of the solver
+    bool sweptOn_ = false;                // swept and taking part (active, simulated)
+    bool sweptAwake_ = true;
+    std::vector<Touch> touching_;         // swept: triggers overlapped now
 };
 
 class Collider2D : public Component {

@@ -18,3 +18,14 @@ constexpr float kOverlapSlop = 1e-5f;
 
 // Box2D moves a body at most b2_maxTranslation (2 units) per step: 100 units per second at
 // the normal step of 0.02 s. Balls top out near 80 units per second.
+
+// Bounces a swept body (a ball) takes within one step at most; past them it waits for the
+// next step where it stands (two parallel walls closer than the ball, say).
+constexpr int kMaxSweptHits = 8;
+
+// Room made up front, so sweeping allocates nothing in play: triggers one swept body overlaps
+// at once (normally 0 to 2), and shapes within one body's reach in a step (normally under 10).
+constexpr int kSweptTouches = 8;
+constexpr int kSweptCandidates = 256;
+// Contacts of one step kept without growing (a busy volley records a few hundred).
+constexpr int kContactsReserved = 1024;

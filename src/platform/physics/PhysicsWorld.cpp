@@ -85,6 +85,9 @@ PhysicsWorld::PhysicsWorld() {
     Vector2 g = Physics2D::gravity();
     world.SetGravity(b2Vec2(g.x, g.y));
     matrixVersion_ = Physics2D::matrixVersion_;
+    candidates_.reserve(kSweptCandidates);
+    incoming_.reserve(kContactsReserved);
+    dispatching_.reserve(kContactsReserved);
 }
 
 PhysicsWorld::~PhysicsWorld() { DetachAll(); }
@@ -102,7 +105,9 @@ void PhysicsWorld::DetachAll() {
         c->fixtures_.clear();
         c->built_ = c->on_ = c->queued_ = false;
     }
+    for (auto* rb : swept_) rb->touching_.clear();
     rigidbodies_.clear();
+    swept_.clear();
     colliders_.clear();
     queue_.clear();
     incoming_.clear();
@@ -189,6 +194,10 @@ void PhysicsWorld::AddRigidbody(Rigidbody2D* rb) {
     rb->writtenY_ = p.y;
     rb->writtenAngle_ = def.angle;
     rigidbodies_.push_back(rb);
+    if (rb->swept_) {
+        swept_.push_back(rb);
+        rb->touching_.reserve(kSweptTouches);
+    }
     rb->ApplyMass();
     // Colliders below it that sit on another body now belong to this one.
     for (auto* c : colliders_)
@@ -207,16 +216,31 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody2D* rb) {
         c->rb_ = nullptr;
         if (!c->IsDestroyed()) Queue(c);
     }
+    EndTouches(rb, nullptr, false);  // gone: no exits, as Box2D's for a destroyed body
     if (rb->body_) world.DestroyBody(rb->body_);
     rb->body_ = nullptr;
     rb->world_ = nullptr;
     Erase(rigidbodies_, rb);
+    Erase(swept_, rb);
 }
 
 void PhysicsWorld::ApplyBodyState(Rigidbody2D* rb) {
     b2Body* b = rb->body_;
     if (!b) return;
     bool on = rb->isActiveAndEnabled() && rb->simulated_;
+    if (rb->swept_) {
+        // Out of Box2D's world for good; the sweep moves it while it is on.
+        if (b->IsEnabled()) b->SetEnabled(false);
+        if (on && !rb->sweptOn_) {
+            rb->sweptOn_ = true;
+            rb->sweptAwake_ = true;  // as a dynamic body switched on wakes
+            rb->stamp_ = rb->transform->changeStamp();
+        } else if (!on && rb->sweptOn_) {
+            rb->sweptOn_ = false;
+            EndTouches(rb);
+        }
+        return;
+    }
     if (on) {
         uint64_t s = rb->transform->changeStamp();
         if (s != rb->stamp_) {
@@ -253,6 +277,7 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D* c) {
+    if (c->rb_ && c->rb_->swept_) EndTouches(c->rb_, c, false);
     DestroyFixtures(c);
     DetachFromRigidbody(c);
     if (c->ownBody_) world.DestroyBody(c->ownBody_);
@@ -431,6 +456,7 @@ void PhysicsWorld::ApplyOnState(Collider2D* c) {
         c->on_ = on;
         if (on) FollowTransform(c);
         Refilter(c);
+        if (!on && c->rb_ && c->rb_->swept_) EndTouches(c->rb_, c);
     }
 }
 
@@ -505,7 +531,7 @@ void PhysicsWorld::Sync() {
 void PhysicsWorld::Step(float dt) {
     Sync();
     for (auto* rb : rigidbodies_) {
-        if (!rb->moving_) continue;
+        if (!rb->moving_ || rb->swept_) continue;
         b2Body* b = rb->body_;
         if (!b->IsEnabled() || dt <= 0 || b->GetType() == b2_staticBody) {
             rb->moving_ = false;
@@ -539,6 +565,7 @@ void PhysicsWorld::Step(float dt) {
         for (auto* c : rb->colliders_)
             if (c->on_) c->stamp_ = c->transform->changeStamp();
     }
+    SweepAll(dt);
 }
 
 // --- contacts ----------------------------------------------------------------------------

@@ -73,6 +73,10 @@ public:
     void ApplyOnState(Collider2D* c);  // enabled with its object, layer up to date
     void ApplyMaterial(Collider2D* c);
     void Teleport(b2Body* body, const Transform* t);
+    // Swept bodies (Sweep.cpp): in and out of the solver, one step of casts, trigger exits.
+    void SetSwept(Rigidbody2D* rb, bool on);
+    void SweepAll(float dt);
+    void EndTouches(Rigidbody2D* rb, const Collider2D* only = nullptr, bool report = true);
     // Drops every component (the world goes away with the system).
     void DetachAll();
 
@@ -116,7 +120,24 @@ private:
     void DeliverCollision(Collider2D* self, Collider2D* other, const ContactRecord& r, bool selfIsA);
     void DeliverTrigger(Collider2D* self, Collider2D* other, bool enter);
 
+    // What a swept body may meet this step: a fixture found in its swept box.
+    struct SweepCandidate {
+        b2Fixture* fixture;
+        Collider2D* collider;
+        b2DistanceProxy proxy;
+        b2Transform xf;
+        b2Vec2 velocity;  // of its body, counted still during the step
+        float radius;     // the two shapes' radii together
+        bool sensor;
+        bool touched;     // a trigger entered this step
+        bool wasTouching; // a trigger overlapped before this step
+    };
+    void Sweep(Rigidbody2D* rb, float dt);
+    void RecordTrigger(ContactRecord::Kind kind, Collider2D* self, Collider2D* other);
+
     std::vector<Rigidbody2D*> rigidbodies_;
+    std::vector<Rigidbody2D*> swept_;
+    std::vector<SweepCandidate> candidates_;
     std::vector<Collider2D*> colliders_;
     std::vector<Collider2D*> queue_, queueWork_;
     std::vector<ContactRecord> incoming_, dispatching_;

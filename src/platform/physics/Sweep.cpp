@@ -1,0 +1,342 @@
+// Swept bodies: moved by casts against the world instead of by Box2D's solver.
+//
+// Each step a swept body gathers what its path may meet from Box2D's broad-phase tree (one box
+// around everywhere it can reach this step), then moves along its velocity: the first solid
+// shape on the way stops it, the velocity is reflected there as the solver would (restitution
+// and friction mixed as Box2D mixes them) and the rest of the step goes on in the new
+// direction. Times of impact come from Box2D's distance query (b2Distance): the distance from
+// a convex shape to a shape moving along a line is a convex function of time, so stepping to
+// where its tangent reaches the target never passes the first touch. Triggers crossed on the
+// way are entered; triggers no longer overlapped at the end are left. The contacts are
+// recorded like those of the step and delivered with them.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace {
+// Within this of the target distance counts as touching (Box2D's time-of-impact tolerance).
+constexpr float kTouchTolerance = 0.25f * b2_linearSlop;
+// How far into the two radii a solid hit stops, as Box2D's time of impact does (its target
+// separation is the radii less three slops), so corners turn a ball as the solver turns it.
+constexpr float kHitDepth = 3.0f * b2_linearSlop;
+
+struct Pose {
+    const b2DistanceProxy* proxy;
+    b2Transform xf;
+};
+
+// Distance between the two shapes' cores and the unit normal from the candidate towards the
+// mover (zero when the cores overlap); `onOther` is the candidate's nearest core point.
+float Separation(const b2DistanceProxy& other, const b2Transform& otherXf, const Pose& mover, b2Vec2* normal,
+                 b2Vec2* onOther) {
+    b2DistanceInput in;
+    in.proxyA = other;
+    in.proxyB = *mover.proxy;
+    in.transformA = otherXf;
+    in.transformB = mover.xf;
+    in.useRadii = false;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput out;
+    b2Distance(&out, &cache, &in);
+    b2Vec2 d = out.pointB - out.pointA;
+    float len = d.Length();
+    *normal = len > b2_epsilon ? (1.0f / len) * d : b2Vec2(0, 0);
+    *onOther = out.pointA;
+    return out.distance;
+}
+
+struct Touch {
+    float t = -1;       // fraction of the move; -1: no touch
+    float gap = 0;      // distance minus target at t (below 0: started deeper than the target)
+    b2Vec2 normal = b2Vec2(0, 0);   // from the candidate towards the mover
+    b2Vec2 onOther = b2Vec2(0, 0);
+};
+
+// First fraction of `move` at which the mover comes within `target` of the candidate while
+// closing in. A mover already within it counts only when it is moving further in.
+Touch FirstTouch(const b2DistanceProxy& other, const b2Transform& otherXf, Pose mover, b2Vec2 move, float target) {
+    Touch out;
+    const b2Vec2 start = mover.xf.p;
+    float t = 0;
+    for (int i = 0; i < 24; ++i) {
+        mover.xf.p = start + t * move;
+        b2Vec2 n, on;
+        float gap = Separation(other, otherXf, mover, &n, &on) - target;
+        if (n.x == 0 && n.y == 0) {  // cores overlap: push back against the motion
+            float len = move.Length();
+            n = len > 0 ? (-1.0f / len) * move : b2Vec2(0, 1);
+        }
+        float rate = b2Dot(move, n);  // change of the distance per unit of the move
+        if (gap <= kTouchTolerance) {
+            if (rate >= 0) return out;  // touching but leaving (or sliding along)
+            out.t = t;
+            out.gap = gap;
+            out.normal = n;
+            out.onOther = on;
+            return out;
+        }
+        if (rate >= 0) return out;  // moving away: a convex distance only grows from here
+        t += gap / -rate;
+        if (t > 1) return out;
+    }
+    return out;
+}
+
+bool Overlapping(const b2DistanceProxy& other, const b2Transform& otherXf, const Pose& mover, float radius) {
+    b2Vec2 n, on;
+    return Separation(other, otherXf, mover, &n, &on) < radius;
+}
+
+// Reflects the velocity relative to the other body off the normal (towards the mover), as one
+// contact of Box2D's solver would with these materials.
+b2Vec2 Bounce(b2Vec2 v, b2Vec2 otherV, b2Vec2 n, float restitution, float friction) {
+    b2Vec2 rel = v - otherV;
+    float vn = b2Dot(rel, n);
+    if (vn >= 0) return v;
+    float e = -vn >= kRestitutionThreshold ? restitution : 0.0f;
+    b2Vec2 tangent = rel - vn * n;
+    float vt = tangent.Length();
+    float jn = -(1 + e) * vn;  // normal change of speed
+    b2Vec2 out = rel + jn * n;
+    if (vt > 0 && friction > 0) out -= std::min(vt, friction * jn) / vt * tangent;
+    return out + otherV;
+}
+}  // namespace
+
+void PhysicsWorld::SetSwept(Rigidbody2D* rb, bool on) {
+    b2Body* b = rb->body_;
+    if (on) {
+        if (b->IsEnabled()) {
+            b2Vec2 v = b->GetLinearVelocity();
+            rb->velocity_ = {v.x, v.y};
+            rb->sweptAwake_ = b->IsAwake();
+            rb->sweptOn_ = true;
+        }
+        rb->swept_ = true;
+        swept_.push_back(rb);
+        rb->touching_.reserve(kSweptTouches);
+        ApplyBodyState(rb);
+        return;
+    }
+    EndTouches(rb);
+    bool wasOn = rb->sweptOn_, awake = rb->sweptAwake_;
+    rb->swept_ = rb->sweptOn_ = false;
+    swept_.erase(std::remove(swept_.begin(), swept_.end(), rb), swept_.end());
+    Vector3 p = rb->transform->position();
+    b->SetTransform(b2Vec2(p.x, p.y), b->GetAngle());
+    b->SetLinearVelocity(b2Vec2(rb->velocity_.x, rb->velocity_.y));
+    rb->stamp_ = rb->transform->changeStamp();
+    rb->writtenX_ = p.x;
+    rb->writtenY_ = p.y;
+    ApplyBodyState(rb);
+    if (wasOn && !awake) b->SetAwake(false);
+}
+
+void PhysicsWorld::RecordTrigger(ContactRecord::Kind kind, Collider2D* self, Collider2D* other) {
+    ContactRecord& r = incoming_.emplace_back();
+    r.kind = kind;
+    r.a = self;
+    r.b = other;
+}
+
+void PhysicsWorld::EndTouches(Rigidbody2D* rb, const Collider2D* only, bool report) {
+    auto& list = rb->touching_;
+    size_t keep = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Collider2D* self = list[i].self.get();
+        if (only && self != only) {
+            if (keep != i) list[keep] = std::move(list[i]);
+            ++keep;
+            continue;
+        }
+        Collider2D* other = list[i].other.get();
+        if (report && self && other) RecordTrigger(ContactRecord::TriggerExit, self, other);
+    }
+    list.resize(keep);
+}
+
+void PhysicsWorld::SweepAll(float dt) {
+    // A sleeping body stays where code puts it and notices nothing, as a sleeping body beside
+    // the static world does in Box2D (a landed ball gliding home passes the pieces by).
+    for (size_t i = 0; i < swept_.size(); ++i) {
+        Rigidbody2D* rb = swept_[i];
+        if (rb->sweptOn_ && rb->body_ && (rb->sweptAwake_ || rb->moving_)) Sweep(rb, dt);
+    }
+}
+
+void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
+    b2Body* body = rb->body_;
+    Transform* tr = rb->transform;
+    const Vector3 start3 = tr->position();
+    b2Vec2 pos(start3.x, start3.y);
+
+    // The velocity of this step: gravity and drag as Box2D integrates them, MovePosition's
+    // target as a velocity for this step only, and Box2D's cap on one step's travel.
+    b2Vec2 v(rb->velocity_.x, rb->velocity_.y);
+    const bool moving = rb->moving_ && dt > 0;
+    const b2Vec2 keptV = v;
+    if (moving) {
+        v = (1.0f / dt) * (b2Vec2(rb->moveTarget_.x, rb->moveTarget_.y) - pos);
+        rb->moving_ = false;
+    } else if (rb->sweptAwake_ && dt > 0) {
+        Vector2 g = Physics2D::gravity();
+        v += (dt * rb->gravityScale_) * b2Vec2(g.x, g.y);
+        v *= 1.0f / (1.0f + dt * rb->drag_);
+    }
+    if (dt > 0 && b2Dot(dt * v, dt * v) > b2_maxTranslationSquared) v *= b2_maxTranslation / (dt * v.Length());
+
+    // The shape it moves with: its first collider that takes part.
+    Collider2D* self = nullptr;
+    b2Fixture* fs = nullptr;
+    for (auto* c : rb->colliders_)
+        if (c->on_ && !c->fixtures_.empty()) {
+            self = c;
+            fs = c->fixtures_.front();
+            break;
+        }
+
+    b2Vec2 travel = dt * v;
+    if (self) {
+        b2DistanceProxy proxy;
+        proxy.Set(fs->GetShape(), 0);
+        const float selfRadius = fs->GetShape()->m_radius;
+        const b2Rot rot(body->GetAngle());
+        Pose mover{&proxy, b2Transform(pos, rot)};
+
+        // Everything within reach: the shape's box grown by the whole travel (bounces stay in it).
+        b2AABB box;
+        fs->GetShape()->ComputeAABB(&box, mover.xf, 0);
+        float reach = travel.Length() + b2_linearSlop;
+        box.lowerBound -= b2Vec2(reach, reach);
+        box.upperBound += b2Vec2(reach, reach);
+        candidates_.clear();
+        struct Gather : b2QueryCallback {
+            PhysicsWorld* w;
+            b2Fixture* self;
+            bool ReportFixture(b2Fixture* f) override {
+                Collider2D* c = ColliderOf(f);
+                if (!c || f->GetBody() == self->GetBody() || !w->ShouldCollide(self, f)) return true;
+                SweepCandidate& k = w->candidates_.emplace_back();
+                k.fixture = f;
+                k.collider = c;
+                k.proxy.Set(f->GetShape(), 0);
+                k.xf = f->GetBody()->GetTransform();
+                k.velocity = f->GetBody()->GetLinearVelocity();
+                k.radius = f->GetShape()->m_radius + self->GetShape()->m_radius;
+                k.sensor = f->IsSensor() || self->IsSensor();
+                k.touched = k.wasTouching = false;
+                return true;
+            }
+        } gather;
+        gather.w = this;
+        gather.self = fs;
+        world.QueryAABB(&gather, box);
+
+        for (auto& k : candidates_)
+            if (k.sensor)
+                for (auto& t : rb->touching_)
+                    if (t.self.get() == self && t.other.get() == k.collider) k.wasTouching = true;
+
+        // Move, bounce, go on.
+        float remaining = 1;
+        for (int hits = 0;; ++hits) {
+            b2Vec2 move = (remaining * dt) * v;
+            int first = -1;
+            Touch hit;
+            hit.t = 2;
+            if (move.x != 0 || move.y != 0)
+                for (size_t i = 0; i < candidates_.size(); ++i) {
+                    SweepCandidate& k = candidates_[i];
+                    if (k.sensor) continue;
+                    Touch t = FirstTouch(k.proxy, k.xf, mover, move, k.radius - kHitDepth);
+                    if (t.t >= 0 && t.t < hit.t) {
+                        hit = t;
+                        first = int(i);
+                    }
+                }
+            const float until = first >= 0 ? hit.t : 1.0f;
+            // Triggers crossed before the hit (or over the whole move).
+            for (auto& k : candidates_) {
+                if (!k.sensor || k.touched || k.wasTouching) continue;
+                bool crossed = Overlapping(k.proxy, k.xf, mover, k.radius);
+                if (!crossed && (move.x != 0 || move.y != 0)) {
+                    Touch t = FirstTouch(k.proxy, k.xf, mover, until * move, k.radius);
+                    crossed = t.t >= 0;
+                }
+                if (crossed) {
+                    k.touched = true;
+                    RecordTrigger(ContactRecord::TriggerEnter, self, k.collider);
+                }
+            }
+            mover.xf.p += until * move;
+            if (first < 0 || hits == kMaxSweptHits) break;
+
+            SweepCandidate& k = candidates_[size_t(first)];
+            const b2Vec2 n = hit.normal;
+            if (hit.gap < -kTouchTolerance) mover.xf.p -= hit.gap * n;  // started too deep: out to the surface
+            ContactRecord& r = incoming_.emplace_back();
+            r.kind = ContactRecord::CollisionEnter;
+            r.a = self;
+            r.b = k.collider;
+            r.normal = -n;  // from the mover towards what it hit
+            // The point midway between the two surfaces, as Box2D's manifold gives it.
+            const float otherSkin = k.fixture->GetShape()->m_radius;
+            const float coreDistance = k.radius - kHitDepth + std::max(hit.gap, 0.0f);
+            b2Vec2 onOtherSurface = hit.onOther + otherSkin * n;
+            b2Vec2 onSelfSurface = hit.onOther + (coreDistance - selfRadius) * n;
+            r.points[0] = 0.5f * (onOtherSurface + onSelfSurface);
+            r.pointCount = 1;
+            r.relativeVelocity = k.velocity - v;
+            float restitution = std::max(fs->GetRestitution(), k.fixture->GetRestitution());
+            float friction = std::sqrt(fs->GetFriction() * k.fixture->GetFriction());
+            v = Bounce(v, k.velocity, n, restitution, friction);
+            remaining *= 1 - until;
+            if (remaining <= 0) break;
+        }
+
+        // Triggers left: not overlapped at the end (passed through this step, switched off,
+        // or out of reach).
+        auto& list = rb->touching_;
+        size_t keep = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            Collider2D* s = list[i].self.get();
+            Collider2D* o = list[i].other.get();
+            bool still = false;
+            if (s == self && o)
+                for (auto& k : candidates_)
+                    if (k.collider == o && k.sensor) {
+                        still = Overlapping(k.proxy, k.xf, mover, k.radius);
+                        break;
+                    }
+            if (still) {
+                if (keep != i) list[keep] = std::move(list[i]);
+                ++keep;
+            } else if (s && o) {
+                RecordTrigger(ContactRecord::TriggerExit, s, o);
+            }
+        }
+        list.resize(keep);
+        for (auto& k : candidates_) {
+            if (!k.touched) continue;
+            if (Overlapping(k.proxy, k.xf, mover, k.radius)) list.push_back({self, k.collider});
+            else RecordTrigger(ContactRecord::TriggerExit, self, k.collider);
+        }
+        pos = mover.xf.p;
+    } else {
+        pos += travel;
+    }
+
+    rb->velocity_ = moving ? Vector2(keptV.x, keptV.y) : Vector2(v.x, v.y);
+    if (pos.x != start3.x || pos.y != start3.y) {
+        tr->SetPosition(Vector3(pos.x, pos.y, start3.z));
+        body->SetTransform(pos, body->GetAngle());
+        rb->writtenX_ = pos.x;
+        rb->writtenY_ = pos.y;
+        rb->stamp_ = tr->changeStamp();
+        for (auto* c : rb->colliders_)
+            if (c->on_) c->stamp_ = c->transform->changeStamp();
+    }
+}
