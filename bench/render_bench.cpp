@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/render/Render.h"
+#include "platform/render/WindowBackendSdl.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void Submit(benchmark::State& state, bool showcase) {
         rs->DrawFrame();
         auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        SDL_RenderFlush(rs->renderer());
+        SDL_RenderFlush(SdlRendererOf(rs->backend()));
     }
     state.counters["draws"] = double(Renderer::SortedForDrawing().size());
     Engine::Boot();
@@ -64,7 +65,7 @@ void Frame(benchmark::State& state, bool showcase) {
     Scene(showcase);
     for (auto _ : state) {
         rs->DrawFrame();
-        SDL_RenderFlush(rs->renderer());
+        SDL_RenderFlush(SdlRendererOf(rs->backend()));
     }
     Engine::Boot();
 }

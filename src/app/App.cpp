@@ -157,8 +157,8 @@ ParseOutcome ParseArgs(int argc, const char* const* argv, AppOptions& o, std::st
 }
 
 // --- the app -----------------------------------------------------------------------------
-// The backends plugged into the frame, in frame order: input before the UI, physics, audio,
-// and the renderer (which also pumps the window's events into the input).
+// The systems plugged into the frame, in frame order: the renderer (its window backend pumps
+// the window's events into the input), input before the UI, physics, audio.
 struct App::Systems {
     std::unique_ptr<RenderSystem> render;
     std::unique_ptr<InputSystem> input;
@@ -174,7 +174,6 @@ struct App::Systems {
             WindowSettings w;
             w.fullscreen = o.fullscreen;
             render = std::make_unique<RenderSystem>(w);
-            render->SetEventHandler([](const SDL_Event& e) { Input::HandleSdlEvent(e); });
         }
         input = std::make_unique<InputSystem>();
         ui = std::make_unique<UISystem>();
@@ -240,7 +239,6 @@ bool App::Boot(const AppOptions& o, std::string& error) {
         return false;
     }
     booted_ = true;
-    lastTicks_ = 0;
     shotRequested_ = false;
     shotDone_ = false;
     SceneManager::ClearRegistry();
@@ -266,14 +264,8 @@ bool App::Boot(const std::vector<std::string>& args, std::string& error) {
 
 void App::Frame() {
     if (!booted_) return;
-    float dt = Engine::kHeadlessFrame;
-    if (!options_.headless) {
-        auto now = uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(
-                                std::chrono::steady_clock::now().time_since_epoch())
-                                .count());
-        dt = lastTicks_ ? std::min(float(now - lastTicks_) / 1e6f, Engine::kMaxFrame) : Engine::kHeadlessFrame;
-        lastTicks_ = now;
-    }
+    // The backend's clock: the fixed frame headless, the real time (clamped) in a window.
+    float dt = std::min(systems_->render->FrameSeconds(), Engine::kMaxFrame);
     if (systems_->services->Covering()) Engine::CoveredFrame(dt, systems_->Covering());
     else Engine::Frame(dt);
     // The screenshot is of the first frame drawn once `at` seconds have passed since start

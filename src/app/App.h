@@ -57,7 +57,6 @@ private:
     std::unique_ptr<Systems> systems_;
     AppOptions options_;
     bool booted_ = false;
-    uint64_t lastTicks_ = 0;
     bool shotRequested_ = false, shotDone_ = false, shotOk_ = false;
     std::string shotError_;
 };

@@ -1,9 +1,5 @@
-// The running app: opening links without a shell, quit and focus notifications.
+// The running app: checking links before the platform opens them, quit and focus notifications.
 #include "platform/core/Application.h"
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <functional>
 #include <string>
@@ -11,27 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
-extern char** environ;
-
 namespace {
-bool SpawnOpener(const std::string& url) {
-    // No shell: the link goes to the opener as one argument.
-    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-    pid_t pid;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    int rc = posix_spawnp(&pid, "xdg-open", &fa, nullptr, const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) {
-        Log::Warning("OpenURL: cannot start xdg-open");
-        return false;
-    }
-    int status;
-    waitpid(pid, &status, WNOHANG);
-    return true;
-}
 void ForEachLive(const std::function<void(Component*)>& f) {
     auto snapshot = W().live;
     for (auto* c : snapshot)
@@ -48,7 +24,10 @@ bool Application::OpenURL(const std::string& url) {
         return false;
     }
     Log::Info("OpenURL: " + url);
-    return urlOpener ? urlOpener(url) : SpawnOpener(url);
+    if (urlOpener) return urlOpener(url);
+    if (linkOpener) return linkOpener(url);
+    Log::Warning("OpenURL: no platform is up to open '" + url + "'");
+    return false;
 }
 void Application::Quit() { quitRequested_ = true; }
 void Application::Fail(const std::string& why) {

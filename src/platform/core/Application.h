@@ -11,8 +11,8 @@ public:
     static inline bool runInBackground = false;
     static inline bool isBatchMode = false;  // headless: no window, nobody to show a notice to
 
-    // Opens an http(s) or market link with the system's opener, never through a shell.
-    // Returns false (and logs why) for anything else.
+    // Opens an http(s) or market link with the platform's opener, never through a shell.
+    // Returns false (and logs why) for anything else, or when no platform is up to open it.
     static bool OpenURL(const std::string& url);
     static void Quit();
     // Quits because the app cannot go on: the run ends with exit status 1 and `why` (one line,
@@ -28,6 +28,8 @@ public:
     static void Reset();
     // Where OpenURL hands links (tests replace it to record them).
     static inline bool (*urlOpener)(const std::string& url) = nullptr;
+    // The platform's opener, set by the render system from its window backend.
+    static inline bool (*linkOpener)(const std::string& url) = nullptr;
 
 private:
     static inline bool quitRequested_ = false;

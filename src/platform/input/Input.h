@@ -1,16 +1,14 @@
 #pragma once
 // Pointer and keys. Mouse and the first finger are one pointer (id 0); the device back key is
-// Escape (SDL's AC Back maps to it). Events are queued as they arrive (SDL or injected) and
-// become state at step 1 of the next frame, so a press is seen by every component of one
-// frame alike. Positions are screen pixels (the renderer's output pixels, as the render layer
-// counts them), origin top-left, y down; SDL's window points are scaled on the way in.
+// Escape. Events are queued as they arrive (from the window backend, a test or the bot, all
+// through the same injection functions) and become state at step 1 of the next frame, so a
+// press is seen by every component of one frame alike. Positions are screen pixels (the
+// renderer's output pixels, as the render layer counts them), origin top-left, y down.
 #include <cstdint>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
-
-union SDL_Event;
 
 enum class KeyCode { None, Escape, Space, Return, Backspace, LeftArrow, RightArrow, UpArrow, DownArrow };
 
@@ -42,16 +40,18 @@ public:
     // it has seen.
     static uint64_t pointerBatch() { return batch_; }
 
-    // Feeds one SDL event (wire it to the render system's event hook). Other events are ignored.
-    static void HandleSdlEvent(const SDL_Event& e);
-
-    // Test and bot input, through the same queue as real events.
+    // Input from the window backend, tests and the bot: one queue for all.
     static void InjectPointerDown(Vector2 px);
     static void InjectPointerMove(Vector2 px);
     static void InjectPointerUp(Vector2 px);
     static void InjectPointer(PointerEventType type, Vector2 px);
     // A press and release of the key, both applied in the next frame (GetKeyDown reads true).
     static void InjectKey(KeyCode k);
+    // A key going down or up on its own (a held key reads GetKey between the two).
+    static void InjectKeyDown(KeyCode k);
+    static void InjectKeyUp(KeyCode k);
+    // Fingers now on the screen.
+    static void InjectTouchCount(int count);
 
     // Forgets every state and queued event (boot).
     static void Reset();
@@ -82,9 +82,6 @@ private:
     static inline bool keyUp_[kKeys] = {};
     static inline int touchCount_ = 0;
     static inline uint64_t batch_ = 0;
-    // SDL side: the finger that drives the pointer and how many fingers are down.
-    static inline int64_t primaryFinger_ = -1;
-    static inline int fingersDown_ = 0;
 };
 
 // Turns the queued input events into this frame's state. Register it before the UI system.

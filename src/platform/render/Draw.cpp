@@ -1,4 +1,5 @@
-// Immediate drawing on the bound SDL renderer: quads, fills, lines, dots, cached texts, clips.
+// Immediate drawing through the bound window backend: quads, fills, lines, dots, cached texts,
+// clips. Texts are rasterized here with SDL_ttf and handed to the backend as textures.
 #include "platform/render/Draw.h"
 
 #include <SDL.h>
@@ -13,6 +14,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Sprites.h"
+#include "platform/render/WindowBackend.h"
 
 namespace {
 
@@ -24,15 +26,15 @@ constexpr uint64_t kTextIdleFrames = 120;
 constexpr size_t kTextKeep = 256;
 
 struct TextEntry {
-    SDL_Texture* texture = nullptr;
+    TextureHandle texture;
     int w = 0, h = 0;
     uint64_t lastFrame = 0;
 };
 
 struct DrawState {
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* white = nullptr;
-    std::vector<SDL_Rect> clips;
+    WindowBackend* backend = nullptr;
+    TextureHandle white;
+    std::vector<ClipRect> clips;
     Draw::Stats stats;
     uint64_t frame = 0;
     bool ttfReady = false;
@@ -41,7 +43,7 @@ struct DrawState {
     std::unordered_map<std::string, TextEntry> texts;
     std::string key;      // scratch, reused so lookups allocate nothing once warm
     std::string measure;  // scratch for MeasureText
-    std::vector<SDL_Vertex> verts;
+    std::vector<DrawVertex> verts;
     std::vector<int> indices;
 };
 
@@ -50,10 +52,8 @@ DrawState& S() {
     return s;
 }
 
-SDL_Color ToSdl(Color c) {
-    auto ch = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
-}
+// Whether a colour shows at all once turned into bytes.
+bool Shows(Color c) { return std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255.0f) != 0; }
 
 TTF_Font* Font(int px) {
     DrawState& s = S();
@@ -101,16 +101,16 @@ int LineWidth(TTF_Font* f, std::string_view line, std::string& scratch) {
 }
 
 // Rasterizes the text white on transparent, lines aligned inside the box.
-SDL_Texture* Rasterize(std::string_view text, int px, TextAlign align, int& outW, int& outH) {
+TextureHandle Rasterize(std::string_view text, int px, TextAlign align, int& outW, int& outH) {
     DrawState& s = S();
     TTF_Font* f = Font(px);
-    if (!f) return nullptr;
+    if (!f) return {};
     Vector2 size = Draw::MeasureText(text, px);
     outW = int(size.x);
     outH = int(size.y);
-    if (outW <= 0 || outH <= 0) return nullptr;
+    if (outW <= 0 || outH <= 0) return {};
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!canvas) return nullptr;
+    if (!canvas) return {};
     // White everywhere, clear alpha: filtered edges never darken.
     SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
     const int skip = TTF_FontLineSkip(f);
@@ -132,86 +132,75 @@ SDL_Texture* Rasterize(std::string_view text, int px, TextAlign align, int& outW
         }
         y += skip;
     });
-    SDL_Texture* t = SDL_CreateTextureFromSurface(s.renderer, canvas);
-    SDL_FreeSurface(canvas);
-    if (!t) {
-        Log::Error(std::string("text: texture failed: ") + SDL_GetError());
-        return nullptr;
+    Pixmap pixels;
+    pixels.width = outW;
+    pixels.height = outH;
+    pixels.pixels.resize(size_t(outW) * size_t(outH));
+    for (int row = 0; row < outH; ++row) {
+        const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(canvas->pixels) + row * canvas->pitch);
+        for (int x = 0; x < outW; ++x) pixels.at(x, row) = src[x] << 8 | src[x] >> 24;  // ARGB -> RGBA
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_FreeSurface(canvas);
+    TextureHandle t = s.backend->CreateTexture(pixels);
+    if (!t) {
+        Log::Error("text: no texture for '" + std::string(text) + "'");
+        return {};
+    }
     ++s.stats.texturesCreated;
     ++s.stats.textRasters;
     return t;
 }
 
 void DropTexts() {
-    for (auto& [k, e] : S().texts)
-        if (e.texture) SDL_DestroyTexture(e.texture);
-    S().texts.clear();
+    DrawState& s = S();
+    for (auto& [k, e] : s.texts) s.backend->DestroyTexture(e.texture);
+    s.texts.clear();
 }
 
 void ApplyClip() {
     DrawState& s = S();
-    if (!s.renderer) return;
-    if (s.clips.empty())
-        SDL_RenderSetClipRect(s.renderer, nullptr);
-    else
-        SDL_RenderSetClipRect(s.renderer, &s.clips.back());
+    if (!s.backend) return;
+    s.backend->SetClip(s.clips.empty() ? nullptr : &s.clips.back());
 }
 
-// Sets tint on a texture; returns false when nothing would show.
-bool Tint(SDL_Texture* t, Color c) {
-    SDL_Color k = ToSdl(c);
-    if (k.a == 0) return false;
-    SDL_SetTextureColorMod(t, k.r, k.g, k.b);
-    SDL_SetTextureAlphaMod(t, k.a);
-    return true;
-}
-
-SDL_Texture* TextureOf(const Sprite* sprite, float w, float h) {
+TextureHandle TextureOf(const Sprite* sprite, float w, float h) {
     if (sprite && sprite->hasTexture()) return sprite->TextureFor(w, h);
     return S().white;
 }
 
-void Geometry(SDL_Texture* tex) {
+void Geometry(TextureHandle tex) {
     DrawState& s = S();
     if (s.verts.empty()) return;
-    SDL_RenderGeometry(s.renderer, tex, s.verts.data(), int(s.verts.size()), s.indices.empty() ? nullptr : s.indices.data(),
-                       int(s.indices.size()));
+    s.backend->DrawTriangles(tex, s.verts.data(), int(s.verts.size()), s.indices.data(), int(s.indices.size()));
     ++s.stats.quads;
 }
 
-SDL_Vertex Vert(Vector2 p, SDL_Color c, Vector2 uv) { return SDL_Vertex{{p.x, p.y}, c, {uv.x, uv.y}}; }
+DrawVertex Vert(Vector2 p, Color c, Vector2 uv) { return DrawVertex{p, c, uv}; }
 
 }  // namespace
 
 namespace Draw {
 
-void Bind(SDL_Renderer* renderer) {
+void Bind(WindowBackend* backend) {
     DrawState& s = S();
-    if (s.renderer == renderer) return;
-    if (s.renderer) {
+    if (s.backend == backend) return;
+    if (s.backend) {
         DropTexts();
-        if (s.white) SDL_DestroyTexture(s.white);
-        s.white = nullptr;
+        s.backend->DestroyTexture(s.white);
+        s.white = {};
         s.clips.clear();
     }
-    s.renderer = renderer;
-    if (!renderer) return;
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    s.white = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
-    if (s.white) {
-        uint32_t px[16];
-        std::fill(std::begin(px), std::end(px), 0xFFFFFFFFu);
-        SDL_UpdateTexture(s.white, nullptr, px, 4 * 4);
-        SDL_SetTextureBlendMode(s.white, SDL_BLENDMODE_BLEND);
-        ++s.stats.texturesCreated;
-    }
+    s.backend = backend;
+    if (!backend) return;
+    Pixmap white;
+    white.width = white.height = 4;
+    white.pixels.assign(16, 0xFFFFFFFFu);
+    s.white = backend->CreateTexture(white);
+    if (s.white) ++s.stats.texturesCreated;
 }
 
-SDL_Renderer* Bound() { return S().renderer; }
-bool Active() { return S().renderer != nullptr; }
+WindowBackend* Bound() { return S().backend; }
+bool Active() { return S().backend != nullptr; }
 
 void BeginFrame() {
     DrawState& s = S();
@@ -219,7 +208,7 @@ void BeginFrame() {
     if (s.texts.size() <= kTextKeep) return;
     for (auto it = s.texts.begin(); it != s.texts.end();) {
         if (s.frame - it->second.lastFrame > kTextIdleFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            s.backend->DestroyTexture(it->second.texture);
             it = s.texts.erase(it);
         } else {
             ++it;
@@ -229,31 +218,23 @@ void BeginFrame() {
 
 void Quad(const Sprite* sprite, const ScreenRect& r, Color tint, float rotationDeg, bool flipX, bool flipY) {
     DrawState& s = S();
-    if (!s.renderer || r.w <= 0 || r.h <= 0) return;
-    SDL_Texture* t = TextureOf(sprite, r.w, r.h);
-    if (!t || !Tint(t, tint)) return;
-    SDL_FRect dst{r.x, r.y, r.w, r.h};
-    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    if (rotationDeg == 0 && flip == 0)
-        SDL_RenderCopyF(s.renderer, t, nullptr, &dst);
-    else
-        SDL_RenderCopyExF(s.renderer, t, nullptr, &dst, -double(rotationDeg), nullptr, SDL_RendererFlip(flip));
+    if (!s.backend || r.w <= 0 || r.h <= 0) return;
+    TextureHandle t = TextureOf(sprite, r.w, r.h);
+    if (!t || !Shows(tint)) return;
+    s.backend->DrawQuad(t, r, tint, rotationDeg, {r.w * 0.5f, r.h * 0.5f}, flipX, flipY);
     ++s.stats.quads;
 }
 
 void QuadFilled(const Sprite* sprite, const ScreenRect& r, Color tint, FillMethod method, float amount,
                 FillOrigin origin, bool clockwise) {
     DrawState& s = S();
-    if (!s.renderer || r.w <= 0 || r.h <= 0) return;
+    if (!s.backend || r.w <= 0 || r.h <= 0) return;
     amount = std::clamp(amount, 0.0f, 1.0f);
     if (amount <= 0) return;
     if (amount >= 1) return Quad(sprite, r, tint);
-    SDL_Texture* t = TextureOf(sprite, r.w, r.h);
-    if (!t) return;
-    SDL_Color c = ToSdl(tint);
-    if (c.a == 0) return;
-    SDL_SetTextureColorMod(t, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t, 255);
+    TextureHandle t = TextureOf(sprite, r.w, r.h);
+    if (!t || !Shows(tint)) return;
+    const Color c = tint;
     s.verts.clear();
     s.indices.clear();
     if (method != FillMethod::Radial360) {
@@ -306,27 +287,26 @@ void QuadFilled(const Sprite* sprite, const ScreenRect& r, Color tint, FillMetho
 
 void LineGradient(Vector2 a, Vector2 b, float widthA, float widthB, Color colorA, Color colorB) {
     DrawState& s = S();
-    if (!s.renderer) return;
+    if (!s.backend) return;
     Vector2 d = b - a;
     float len = d.magnitude();
     if (len < 1e-4f) return;
     Vector2 n{-d.y / len, d.x / len};
-    SDL_Color ca = ToSdl(colorA), cb = ToSdl(colorB);
-    if (ca.a == 0 && cb.a == 0) return;
+    if (!Shows(colorA) && !Shows(colorB)) return;
     Vector2 na = n * (std::max(widthA, 0.0f) * 0.5f), nb = n * (std::max(widthB, 0.0f) * 0.5f);
     s.verts.clear();
-    s.verts.push_back(Vert(a + na, ca, {0, 0}));
-    s.verts.push_back(Vert(b + nb, cb, {1, 0}));
-    s.verts.push_back(Vert(b - nb, cb, {1, 1}));
-    s.verts.push_back(Vert(a - na, ca, {0, 1}));
+    s.verts.push_back(Vert(a + na, colorA, {0, 0}));
+    s.verts.push_back(Vert(b + nb, colorB, {1, 0}));
+    s.verts.push_back(Vert(b - nb, colorB, {1, 1}));
+    s.verts.push_back(Vert(a - na, colorA, {0, 1}));
     s.indices = {0, 1, 2, 0, 2, 3};
-    Geometry(nullptr);
+    Geometry(TextureHandle{});
 }
 
 void Line(Vector2 a, Vector2 b, Color color, float width) { LineGradient(a, b, width, width, color, color); }
 
 void DottedLine(Vector2 a, Vector2 b, Color color, float dotSize, float spacing, float phase, const Sprite* dot) {
-    if (!S().renderer || spacing <= 0 || dotSize <= 0) return;
+    if (!S().backend || spacing <= 0 || dotSize <= 0) return;
     if (!dot) dot = Sprites::Get(ArtId::Circle);
     Vector2 d = b - a;
     float len = d.magnitude();
@@ -358,7 +338,7 @@ Vector2 MeasureText(std::string_view text, int pixelSize) {
 void Text(std::string_view text, Vector2 pos, int pixelSize, Color color, Vector2 pivot, TextAlign align,
           float rotationDeg, float scale) {
     DrawState& s = S();
-    if (!s.renderer || text.empty() || scale <= 0) return;
+    if (!s.backend || text.empty() || scale <= 0) return;
     pixelSize = std::clamp(pixelSize, kMinFontPixels, kMaxFontPixels);
     s.key.clear();
     s.key += char('0' + int(align));
@@ -374,26 +354,26 @@ void Text(std::string_view text, Vector2 pos, int pixelSize, Color color, Vector
     TextEntry& e = it->second;
     e.lastFrame = s.frame;
     ++s.stats.texts;
-    if (!e.texture || !Tint(e.texture, color)) return;
+    if (!e.texture || !Shows(color)) return;
     float w = e.w * scale, h = e.h * scale;
-    SDL_FRect dst{pos.x - pivot.x * w, pos.y - pivot.y * h, w, h};
-    if (rotationDeg == 0) {
-        SDL_RenderCopyF(s.renderer, e.texture, nullptr, &dst);
-    } else {
-        SDL_FPoint centre{pivot.x * w, pivot.y * h};
-        SDL_RenderCopyExF(s.renderer, e.texture, nullptr, &dst, -double(rotationDeg), &centre, SDL_FLIP_NONE);
-    }
+    s.backend->DrawQuad(e.texture, {pos.x - pivot.x * w, pos.y - pivot.y * h, w, h}, color, rotationDeg,
+                        {pivot.x * w, pivot.y * h}, false, false);
     ++s.stats.quads;
 }
 
 void PushClip(const ScreenRect& r) {
     DrawState& s = S();
-    SDL_Rect c{int(std::floor(r.x)), int(std::floor(r.y)), std::max(0, int(std::ceil(r.w))),
+    ClipRect c{int(std::floor(r.x)), int(std::floor(r.y)), std::max(0, int(std::ceil(r.w))),
                std::max(0, int(std::ceil(r.h)))};
     if (!s.clips.empty()) {
-        SDL_Rect both;
-        if (!SDL_IntersectRect(&c, &s.clips.back(), &both)) both = SDL_Rect{c.x, c.y, 0, 0};
-        c = both;
+        // The overlap with the clip already pushed; none at all keeps an empty clip here.
+        const ClipRect& o = s.clips.back();
+        int x0 = std::max(c.x, o.x), y0 = std::max(c.y, o.y);
+        int x1 = std::min(c.x + c.w, o.x + o.w), y1 = std::min(c.y + c.h, o.y + o.h);
+        if (c.w <= 0 || c.h <= 0 || o.w <= 0 || o.h <= 0 || x1 <= x0 || y1 <= y0)
+            c = ClipRect{c.x, c.y, 0, 0};
+        else
+            c = ClipRect{x0, y0, x1 - x0, y1 - y0};
     }
     s.clips.push_back(c);
     ApplyClip();
@@ -411,10 +391,8 @@ void PopClip() {
 
 Vector2 OutputSize() {
     DrawState& s = S();
-    if (!s.renderer) return {};
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(s.renderer, &w, &h);
-    return {float(w), float(h)};
+    if (!s.backend) return {};
+    return s.backend->OutputSize();
 }
 
 Stats& GetStats() { return S().stats; }

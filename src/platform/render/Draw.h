@@ -1,7 +1,7 @@
 #pragma once
 // Immediate drawing in screen pixels (origin top-left, y down, the renderer's output size),
-// shared by the world renderers and the UI. Every call is a no-op while no renderer is bound
-// (headless runs), so callers never check.
+// shared by the world renderers and the UI, through the window backend bound. Every call is
+// a no-op while none that draws is bound (headless runs), so callers never check.
 //
 // Angles are degrees counter-clockwise as seen on screen, like the world's rotation.
 // Colours are the engine's Color (0..1, straight alpha); a sprite of nullptr draws a plain
@@ -12,7 +12,7 @@
 
 #include "platform/core/Math.h"
 
-struct SDL_Renderer;
+class WindowBackend;
 struct Sprite;
 
 // A rectangle in screen pixels: top-left corner and size.
@@ -37,9 +37,9 @@ enum class TextAlign { Left, Center, Right };
 namespace Draw {
 
 // Bound by the render system; nullptr unbinds (every call becomes a no-op).
-void Bind(SDL_Renderer* renderer);
-SDL_Renderer* Bound();
-bool Active();
+void Bind(WindowBackend* backend);
+WindowBackend* Bound();
+bool Active();  // a backend that draws is bound
 // Marks a new frame: texts not drawn for a while are let go (the render system calls it).
 void BeginFrame();
 
@@ -76,7 +76,7 @@ float LineHeight(int pixelSize);
 void PushClip(const ScreenRect& r);
 void PopClip();
 
-// Output size in pixels of the bound renderer ({0,0} when none).
+// Output size in pixels of the bound backend ({0,0} when none).
 Vector2 OutputSize();
 
 // What drawing has cost so far (tests and the benchmark read it).

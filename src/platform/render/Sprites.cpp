@@ -1,8 +1,6 @@
 // The sprite registry: every SpriteArt picture by id and name, plus pictures added in code.
 // Headless runs keep only the records; a window turns them into textures with smaller
 // copies (each half the size), so a small brick is drawn from a picture near its size.
-#include <SDL.h>
-
 #include <algorithm>
 #include <deque>
 #include <memory>
@@ -23,7 +21,7 @@ struct Entry {
 struct Registry {
     std::deque<Entry> entries;  // a deque keeps Sprite* stable as it grows
     Entry* art[SpriteArt::Count] = {};
-    SDL_Renderer* renderer = nullptr;
+    WindowBackend* backend = nullptr;
 };
 
 Registry& R() {
@@ -91,29 +89,24 @@ Pixmap Halve(const Pixmap& p) {
     return out;
 }
 
-void Drop(Sprite& s) {
-    for (int i = 0; i < s.levelCount; ++i)
-        if (s.levels[i]) SDL_DestroyTexture(s.levels[i]);
-    std::fill(std::begin(s.levels), std::end(s.levels), nullptr);
+void Drop(WindowBackend* backend, Sprite& s) {
+    for (int i = 0; i < s.levelCount; ++i) backend->DestroyTexture(s.levels[i]);
+    std::fill(std::begin(s.levels), std::end(s.levels), TextureHandle{});
     s.levelCount = 0;
 }
 
-void Upload(SDL_Renderer* ren, Sprite& s, Pixmap pixels) {
-    Drop(s);
+void Upload(WindowBackend* backend, Sprite& s, Pixmap pixels) {
+    Drop(backend, s);
     if (pixels.empty()) return;
     s.width = pixels.width;
     s.height = pixels.height;
     BleedEdges(pixels);
     for (int i = 0; i < Sprite::kLevels; ++i) {
-        SDL_Texture* t = SDL_CreateTexture(ren, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, pixels.width,
-                                           pixels.height);
+        TextureHandle t = backend->CreateTexture(pixels);
         if (!t) {
-            Log::Error("sprite '" + s.name + "': texture failed: " + SDL_GetError());
+            Log::Error("sprite '" + s.name + "': no texture");
             break;
         }
-        SDL_UpdateTexture(t, nullptr, pixels.pixels.data(), pixels.width * 4);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         ++Draw::GetStats().texturesCreated;
         s.levels[s.levelCount++] = t;
         if (pixels.width < 16 || pixels.height < 16) break;
@@ -121,22 +114,22 @@ void Upload(SDL_Renderer* ren, Sprite& s, Pixmap pixels) {
     }
 }
 
-void Build(SDL_Renderer* ren, Entry& e) {
+void Build(WindowBackend* backend, Entry& e) {
     if (e.fromArt) {
         try {
-            Upload(ren, e.sprite, SpriteArt::Make(e.id, Sprites::kSize));
+            Upload(backend, e.sprite, SpriteArt::Make(e.id, Sprites::kSize));
         } catch (const std::exception& ex) {
             Log::Error("sprite '" + e.sprite.name + "': " + ex.what());
         }
     } else {
-        Upload(ren, e.sprite, e.custom);
+        Upload(backend, e.sprite, e.custom);
     }
 }
 
 }  // namespace
 
-SDL_Texture* Sprite::TextureFor(float pixelsWide, float pixelsHigh) const {
-    if (levelCount == 0) return nullptr;
+TextureHandle Sprite::TextureFor(float pixelsWide, float pixelsHigh) const {
+    if (levelCount == 0) return {};
     float want = std::max(pixelsWide / float(std::max(1, width)), pixelsHigh / float(std::max(1, height)));
     int i = 0;
     // Level i is 1/2^i of the full size; take the smallest still at least the size drawn.
@@ -174,21 +167,21 @@ Sprite* Sprites::Add(std::string name, const Pixmap& pixels) {
     e->custom = pixels;
     e->sprite.width = pixels.width;
     e->sprite.height = pixels.height;
-    if (r.renderer) Build(r.renderer, *e);
+    if (r.backend) Build(r.backend, *e);
     return &e->sprite;
 }
 
-void Sprites::CreateTextures(SDL_Renderer* renderer) {
+void Sprites::CreateTextures(WindowBackend* backend) {
     ReleaseTextures();
     Registry& r = R();
-    r.renderer = renderer;
-    if (!renderer) return;
+    r.backend = backend;
+    if (!backend) return;
     for (int i = 0; i < SpriteArt::Count; ++i) ArtEntry(ArtId(i));
-    for (auto& e : r.entries) Build(renderer, e);
+    for (auto& e : r.entries) Build(backend, e);
 }
 
 void Sprites::ReleaseTextures() {
     Registry& r = R();
-    for (auto& e : r.entries) Drop(e.sprite);
-    r.renderer = nullptr;
+    for (auto& e : r.entries) Drop(r.backend, e.sprite);  // no backend, no levels
+    r.backend = nullptr;
 }

@@ -4,9 +4,7 @@
 #include <string_view>
 
 #include "platform/render/SpriteArt.h"
-
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "platform/render/WindowBackend.h"
 
 // A picture made in code. Exists in headless runs too (with its size), with no texture.
 struct Sprite {
@@ -14,10 +12,10 @@ struct Sprite {
     int width = 0, height = 0;  // pixels of the largest level
     // Textures from largest to smallest (each half the one before); empty headless.
     static constexpr int kLevels = 4;
-    SDL_Texture* levels[kLevels] = {};
+    TextureHandle levels[kLevels] = {};
     int levelCount = 0;
     // The level to draw at a target size in pixels: the smallest one not smaller than it.
-    SDL_Texture* TextureFor(float pixelsWide, float pixelsHigh) const;
+    TextureHandle TextureFor(float pixelsWide, float pixelsHigh) const;
     bool hasTexture() const { return levelCount > 0; }
 };
 
@@ -30,8 +28,8 @@ public:
     // A picture of one's own, kept under its name (replaces one of the same name).
     static Sprite* Add(std::string name, const Pixmap& pixels);
 
-    // Makes the textures with this renderer (the render system calls it once the window is
-    // up); nullptr drops them again.
-    static void CreateTextures(SDL_Renderer* renderer);
+    // Makes the textures with this backend (the render system calls it once a window that
+    // draws is up); nullptr drops them again.
+    static void CreateTextures(WindowBackend* backend);
     static void ReleaseTextures();
 };

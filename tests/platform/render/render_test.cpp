@@ -22,6 +22,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "platform/render/Render.h"
+#include "platform/render/WindowBackendSdl.h"
 
 extern char** environ;
 
@@ -192,7 +193,7 @@ TEST_F(RenderTest, HeadlessFramesDrawNothingAndOpenNoDevice) {
     for (int i = 0; i < 120; ++i) Engine::Frame(kFrame);
 
     EXPECT_TRUE(rs.headless());
-    EXPECT_EQ(rs.window(), nullptr);
+    EXPECT_EQ(SdlWindowOf(rs.backend()), nullptr);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
     EXPECT_EQ(Draw::GetStats().texturesCreated, texturesBefore);
     EXPECT_FALSE(Draw::Active());
@@ -504,7 +505,7 @@ TEST_F(WindowTest, ATextIsRasterizedOnlyWhenItChanges) {
 
 TEST_F(WindowTest, FillsAndClipsCoverOnlyTheirShare) {
     if (!rs) GTEST_SKIP() << skipReason;
-    SDL_Renderer* ren = rs->renderer();
+    SDL_Renderer* ren = SdlRendererOf(rs->backend());
     SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
     SDL_RenderClear(ren);
     // Left: a horizontal fill of 25%; right: a radial fill of a quarter from the top, clockwise

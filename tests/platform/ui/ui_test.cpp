@@ -14,6 +14,7 @@
 #include "platform/core/Object.h"
 #include "platform/input/Input.h"
 #include "platform/render/Render.h"
+#include "platform/render/WindowBackendSdl.h"
 #include "platform/ui/UI.h"
 
 namespace {
@@ -555,29 +556,29 @@ TEST_F(UiTest, SdlEventsBecomeOnePointerAndTheBackKey) {
     e.button.button = SDL_BUTTON_LEFT;
     e.button.x = 100;
     e.button.y = 200;
-    Input::HandleSdlEvent(e);
+    FeedSdlEvent(e);
     SDL_Event fromTouch = e;  // the mouse copy SDL makes of a touch is not a second pointer
     fromTouch.type = SDL_MOUSEBUTTONUP;
     fromTouch.button.which = SDL_TOUCH_MOUSEID;
-    Input::HandleSdlEvent(fromTouch);
+    FeedSdlEvent(fromTouch);
     SDL_Event right = e;
     right.button.button = SDL_BUTTON_RIGHT;
     right.type = SDL_MOUSEBUTTONUP;
-    Input::HandleSdlEvent(right);
+    FeedSdlEvent(right);
     Frames();
     EXPECT_TRUE(Input::GetMouseButton(0));
     EXPECT_TRUE(Near(Input::mousePosition(), {100, 200}));
 
     SDL_Event up = e;
     up.type = SDL_MOUSEBUTTONUP;
-    Input::HandleSdlEvent(up);
+    FeedSdlEvent(up);
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_AC_BACK;
-    Input::HandleSdlEvent(key);
+    FeedSdlEvent(key);
     SDL_Event repeat = key;
     repeat.key.repeat = 1;
-    Input::HandleSdlEvent(repeat);
+    FeedSdlEvent(repeat);
     Frames();
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape)) << "the device back key is Escape";
@@ -586,19 +587,19 @@ TEST_F(UiTest, SdlEventsBecomeOnePointerAndTheBackKey) {
     SDL_Event f{};
     f.type = SDL_FINGERDOWN;
     f.tfinger.fingerId = 5;
-    Input::HandleSdlEvent(f);
+    FeedSdlEvent(f);
     f.tfinger.fingerId = 6;
-    Input::HandleSdlEvent(f);
+    FeedSdlEvent(f);
     Frames();
     EXPECT_EQ(Input::touchCount(), 2);
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     f.type = SDL_FINGERUP;
-    Input::HandleSdlEvent(f);  // finger 6
+    FeedSdlEvent(f);  // finger 6
     Frames();
     EXPECT_EQ(Input::touchCount(), 1);
     EXPECT_TRUE(Input::GetMouseButton(0));
     f.tfinger.fingerId = 5;
-    Input::HandleSdlEvent(f);
+    FeedSdlEvent(f);
     Frames();
     EXPECT_EQ(Input::touchCount(), 0);
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
@@ -621,7 +622,6 @@ TEST(UIDrawing, ShowcaseDrawsThroughTheOverlayAndFingersMapToPixels) {
     }
     InputSystem input;
     UISystem ui;
-    render->SetEventHandler([](const SDL_Event& e) { Input::HandleSdlEvent(e); });
     ui.AttachTo(*render);
     Engine::AddSystem(render.get());
     Engine::AddSystem(&input);
@@ -633,13 +633,14 @@ TEST(UIDrawing, ShowcaseDrawsThroughTheOverlayAndFingersMapToPixels) {
     EXPECT_GT(after.quads, before.quads);
     EXPECT_GE(after.texts - before.texts, 3u) << "title (two sizes), fill label and button label";
 
-    // A finger in the middle of the window lands in the middle of the screen in pixels.
+    // A finger in the middle of the window lands in the middle of the screen in pixels,
+    // through the backend's own event pump.
     SDL_Event f{};
     f.type = SDL_FINGERDOWN;
-    f.tfinger.windowID = SDL_GetWindowID(render->window());
+    f.tfinger.windowID = SDL_GetWindowID(SdlWindowOf(render->backend()));
     f.tfinger.x = 0.5f;
     f.tfinger.y = 0.25f;
-    Input::HandleSdlEvent(f);
+    ASSERT_EQ(SDL_PushEvent(&f), 1) << SDL_GetError();
     Engine::Frame(kFrame);
     EXPECT_TRUE(Near(Input::mousePosition(), {Screen::width() * 0.5f, Screen::height() * 0.25f}, 0.5f));
     Engine::Shutdown();

@@ -1,0 +1,28 @@
+// Links on a desktop: xdg-open, started without a shell, its output thrown away.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "platform/core/Log.h"
+#include "platform/render/WindowBackend.h"
+
+extern char** environ;
+
+bool OpenLinkWithDesktop(const std::string& url) {
+    // No shell: the link goes to the opener as one argument.
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    pid_t pid;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    int rc = posix_spawnp(&pid, "xdg-open", &fa, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) {
+        Log::Warning("OpenURL: cannot start xdg-open");
+        return false;
+    }
+    int status;
+    waitpid(pid, &status, WNOHANG);
+    return true;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// PNG files of a Pixmap (screenshots).
+#include <string>
+
+#include "platform/render/SpriteArt.h"
+
+// Writes the pixels (alpha kept) to `path`. False, with `error` saying why, when it cannot.
+bool WritePng(const Pixmap& pixels, const std::string& path, std::string& error);
