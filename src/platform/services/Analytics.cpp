@@ -142,3 +142,8 @@ void AttributionService::Tick() {
         handler(pendingLink);
     }
 }
+
+const AnalyticsApp* DefaultAnalyticsApp() {
+    static const AnalyticsApp app;
+    return &app;
+}

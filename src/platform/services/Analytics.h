@@ -69,3 +69,9 @@ void WriteLine(const std::string& line);
 // The JSON text of a value as the file keeps it.
 std::string ValueJson(const ServiceValue& v);
 }
+
+// The analytics platform's default app instance.
+struct AnalyticsApp {
+    std::string name = "[DEFAULT]";
+};
+const AnalyticsApp* DefaultAnalyticsApp();
