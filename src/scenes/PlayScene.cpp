@@ -204,7 +204,6 @@ void BuildPlayScene() {
     GameObject* services = GameObject::Create("Services");
     services->AddComponent<RemoteSettingsHandler>();
     services->AddComponent<BackDeviceGame>();
-    services->AddComponent<MoreAppController>();
     Instantiate(Templates::SoundPlayer());  // a second copy removes itself
 
     // The board and its frame.

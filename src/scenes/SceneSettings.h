@@ -180,5 +180,33 @@ constexpr const char* kDevRewardedAdUnit = "dev-rewarded-0001";
 constexpr const char* kDevMrecAdUnit = "dev-mrec-0001";
 constexpr bool kUseBannerAdaptive = true;     // ask for an adaptive banner
 constexpr bool kEnableFocusAd = false;        // no interstitial on return to the app
+// Built-in identifiers of the remote settings (development values of the usual forms).
+constexpr const char* kAdmobBannerId = "ca-app-pub-0000000000000000/0000000001";
+constexpr const char* kAdmobInterstitialId = "ca-app-pub-0000000000000000/0000000002";
+constexpr const char* kFanBannerId = "000000000000001_000000000000001";
+constexpr const char* kFanInterstitialId = "000000000000001_000000000000002";
+constexpr const char* kRichadxBannerId = "/000000001/000000000000001";
+constexpr const char* kRichadxInterstitialId = "/000000001/000000000000002";
+constexpr bool kLogEnabled = true;            // the test switch: the game writes its log
+// The cross-promotion panel: our own apps, their store links (opened by the system's opener).
+struct MoreAppEntry {
+    const char* title;
+    const char* description;
+    const char* storeUrl;
+    uint32_t color;   // the picture's colour
+    const char* initial;
+};
+constexpr const char* kMoreAppId = "org.brickvolley.game";
+constexpr MoreAppEntry kMoreApps[] = {
+    {"Tile Drop", "Slide and stack the falling tiles", "https://play.google.com/store/apps/details?id=org.brickvolley.tiledrop", 0x3D8BFF, "T"},
+    {"Orbit Golf", "One-tap mini golf between planets", "https://play.google.com/store/apps/details?id=org.brickvolley.orbitgolf", 0x2ECC8F, "O"},
+    {"Word Garden", "Grow words letter by letter", "https://play.google.com/store/apps/details?id=org.brickvolley.wordgarden", 0xFF7A45, "W"},
+};
+constexpr int kMoreAppCanvasOrder = 50;        // above the play screen's canvas
+constexpr float kMoreAppWidth = 940;           // the panel's box, canvas units
+constexpr float kMoreAppRowHeight = 300;
+constexpr uint32_t kMoreAppBoxColor = 0x1E2438;
+constexpr uint32_t kMoreAppRowColor = 0x2A3150;
+constexpr uint32_t kMoreAppGetColor = 0x35C46A;
 }  // namespace ServiceSceneSettings
 // ==== end of services =============================================================================

@@ -1,30 +1,149 @@
-// The entry scene's service objects: the ad controller with its settings, and the other
-// outside services' components. Each sits on its own root object and survives scene changes.
+// The entry scene's service objects: the start-up components, the remote-config, ad and review
+// controllers, the focus hook, the test switch and the cross-promotion panel. They are made
+// once per run of the app and survive scene changes.
+#include <string>
+
 #include "ads/ApplovinMaxController.h"
+#include "ads/RemoteSettings.h"
+#include "platform/render/Render.h"
 #include "platform/services/ServiceFiles.h"
+#include "platform/ui/UI.h"
 #include "scenes/SceneSettings.h"
 #include "scenes/Scenes.h"
+#include "services/MoreAppController.h"
+#include "services/ServiceStartup.h"
 
 namespace S = ServiceSceneSettings;
 
-void BuildEntryServices() {
-    if (!Vorn::Ad::ApplovinMaxController::instance) {
-        nlohmann::json ads = ServiceFiles::ReadObject(S::kAdsFile);
-        auto setting = [&](const char* key, const char* dev) { return ServiceFiles::Text(ads, key, dev, S::kAdsFile); };
-        GameObject* go = GameObject::Create("ApplovinMaxController");
-        auto* max = go->AddComponent<Vorn::Ad::ApplovinMaxController>();
-        max->dontDestroyOnLoad = true;
-        max->apiKey = setting("sdk_key", S::kDevSdkKey);
-        max->bannerAdUnitId = setting("banner_ad_unit", S::kDevBannerAdUnit);
-        max->interstitialAdUnitId = setting("interstitial_ad_unit", S::kDevInterstitialAdUnit);
-        max->rewardAdUnitId = setting("rewarded_ad_unit", S::kDevRewardedAdUnit);
-        max->mrecAdUnitId = setting("mrec_ad_unit", S::kDevMrecAdUnit);
-        max->useBannerAdaptive = S::kUseBannerAdaptive;
-        max->mrecPosition = AdViewPosition::Centered;
-        max->enableFocusAd = S::kEnableFocusAd;
+namespace {
+GameObject* Survivor(const char* name) {
+    GameObject* go = GameObject::Create(name);
+    DontDestroyOnLoad(go);
+    return go;
+}
+
+void BuildAdController() {
+    nlohmann::json ads = ServiceFiles::ReadObject(S::kAdsFile);
+    auto setting = [&](const char* key, const char* dev) { return ServiceFiles::Text(ads, key, dev, S::kAdsFile); };
+    auto* max = GameObject::Create("ApplovinMaxController")->AddComponent<Vorn::Ad::ApplovinMaxController>();
+    max->dontDestroyOnLoad = true;
+    max->apiKey = setting("sdk_key", S::kDevSdkKey);
+    max->bannerAdUnitId = setting("banner_ad_unit", S::kDevBannerAdUnit);
+    max->interstitialAdUnitId = setting("interstitial_ad_unit", S::kDevInterstitialAdUnit);
+    max->rewardAdUnitId = setting("rewarded_ad_unit", S::kDevRewardedAdUnit);
+    max->mrecAdUnitId = setting("mrec_ad_unit", S::kDevMrecAdUnit);
+    max->useBannerAdaptive = S::kUseBannerAdaptive;
+    max->mrecPosition = AdViewPosition::Centered;
+    max->enableFocusAd = S::kEnableFocusAd;
+}
+
+// --- the cross-promotion panel --------------------------------------------------------------
+Image* Picture(const char* name, Transform* parent, ArtId art, Color color, bool takesPointer = false) {
+    GameObject* g = UI::CreateElement(name, parent);
+    auto* img = g->AddComponent<Image>();
+    img->SetSprite(Sprites::Get(art));
+    img->SetColor(color);
+    img->SetRaycastTarget(takesPointer);
+    return img;
+}
+
+Text* Label(const char* name, Transform* parent, const std::string& text, int size, Color color,
+            TextAnchor align = TextAnchor::MiddleCenter) {
+    GameObject* g = UI::CreateElement(name, parent);
+    auto* t = g->AddComponent<Text>();
+    t->SetText(text);
+    t->SetFontSize(size);
+    t->SetAlignment(align);
+    t->SetColor(color);
+    t->SetRaycastTarget(false);
+    t->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    return t;
+}
+
+// Places by the centre, relative to the parent's centre (canvas units).
+void At(Component* c, float x, float y, float w, float h) {
+    c->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, {w, h});
+}
+
+void BuildMoreAppPanel() {
+    GameObject* canvas = UI::CreateCanvas("MoreAppCanvas", S::kMoreAppCanvasOrder);
+    auto* more = canvas->AddComponent<MoreAppController>();
+    more->AppID = S::kMoreAppId;
+    more->isLoaded = true;  // the entries are part of the scene
+
+    Image* dim = Picture("SmartMoreApp", canvas->transform, ArtId::Solid, Color(0, 0, 0, 0.72f), true);
+    dim->rectTransform()->Stretch(0);
+    more->SmartMoreApp = dim->gameObject;
+    const int count = int(sizeof(S::kMoreApps) / sizeof(S::kMoreApps[0]));
+    const float boxHeight = 260 + count * (S::kMoreAppRowHeight + 30);
+    Image* box = Picture("box", dim->transform, ArtId::RoundedSquare, Color::FromRGB(S::kMoreAppBoxColor));
+    At(box, 0, 0, S::kMoreAppWidth, boxHeight);
+    At(Label("title", box->transform, "More Games", 72, Color::FromRGB(0xFFFFFF)), 0, boxHeight / 2 - 100, 700, 100);
+
+    Image* closeFace = Picture("btnClose", box->transform, ArtId::Circle, Color::FromRGB(0xE5484D), true);
+    At(closeFace, S::kMoreAppWidth / 2 - 70, boxHeight / 2 - 70, 96, 96);
+    At(Label("x", closeFace->transform, "X", 52, Color::FromRGB(0xFFFFFF)), 0, 0, 96, 96);
+    closeFace->gameObject->AddComponent<Button>()->onClick.Add(more, &MoreAppController::HideSmartMoreApp);
+
+    for (int i = 0; i < count; ++i) {
+        const S::MoreAppEntry& e = S::kMoreApps[i];
+        float y = boxHeight / 2 - 230 - S::kMoreAppRowHeight / 2 - i * (S::kMoreAppRowHeight + 30);
+        Image* row = Picture(("AdsItem" + std::to_string(i + 1)).c_str(), box->transform, ArtId::RoundedSquare,
+                             Color::FromRGB(S::kMoreAppRowColor), true);
+        At(row, 0, y, S::kMoreAppWidth - 80, S::kMoreAppRowHeight);
+        auto* item = row->gameObject->AddComponent<AdsItem>();
+        item->AppStoreUrl = e.storeUrl;
+        item->imageindex = i;
+        item->isLoaded = true;
+        const float left = -(S::kMoreAppWidth - 80) / 2;
+        item->AppImage = Picture("AppImage", row->transform, ArtId::RoundedSquare, Color::FromRGB(e.color));
+        At(item->AppImage, left + 150, 0, 220, 220);
+        At(Label("initial", item->AppImage->transform, e.initial, 120, Color::FromRGB(0xFFFFFF)), 0, 0, 220, 220);
+        item->AppTitle = Label("AppTitle", row->transform, e.title, 56, Color::FromRGB(0xFFFFFF), TextAnchor::MiddleLeft);
+        At(item->AppTitle, left + 290 + 220, 45, 440, 80);
+        item->AppDescription =
+            Label("AppDescription", row->transform, e.description, 34, Color::FromRGB(0xB8C0DA), TextAnchor::MiddleLeft);
+        At(item->AppDescription, left + 290 + 220, -35, 440, 60);
+        item->download = Picture("download", row->transform, ArtId::RoundedSquare, Color::FromRGB(S::kMoreAppGetColor));
+        At(item->download, -left - 100, 0, 150, 90);
+        At(Label("get", item->download->transform, "GET", 44, Color::FromRGB(0xFFFFFF)), 0, 0, 150, 90);
+        Image* loading = Picture("Loading", row->transform, ArtId::Ring, Color::FromRGB(0xFFFFFF, 0.8f));
+        At(loading, 0, 0, 90, 90);
+        item->Loading = loading->gameObject;
+        row->gameObject->AddComponent<Button>()->onClick.Add(item, &AdsItem::ImageClick);
+        more->adsItems.push_back(item);
     }
+    dim->gameObject->SetActive(false);
+}
+}  // namespace
+
+void BuildEntryServices() {
+    if (GameObject::FindIncludingInactive("Services.Startup")) return;  // made once per run
+
+    GameObject* startup = Survivor("Services.Startup");
+    auto* suite = startup->AddComponent<TestSuilt>();
+    suite->logEnabled = S::kLogEnabled;
+
+    // Registered before the dependency check completes, so the start-up finds it.
+    auto* remote = GameObject::Create("FirebaseRemoteConfigController")->AddComponent<FirebaseRemoteConfigController>();
+    remote->dontDestroyOnLoad = true;
+    auto* review = GameObject::Create("InAppReviewController")->AddComponent<InAppReviewController>();
+    review->dontDestroyOnLoad = true;
+    BuildAdController();
+
+    auto* push = startup->AddComponent<FirebasePush>();
+    startup->AddComponent<FirebaseInitializer>()->remoteNotification = push;
+    startup->AddComponent<FacebookInit>();
+    startup->AddComponent<FacebookControl>();
+    startup->AddComponent<DeepLinkHandler>();
+    Survivor("CheckAdsFull")->AddComponent<CheckAdsFull>();
+
+    BuildMoreAppPanel();
 }
 
 void ResetServiceStatics() {
     Vorn::Ad::ApplovinMaxController::onSdkInitialized = nullptr;
+    FirebaseInitializer::DependencyStatus = DependencyStatus{};
+    MoreAppController::isShowing = false;
+    TestMoreApp::isShowedMoreAppInHome = false;
 }

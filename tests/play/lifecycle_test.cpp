@@ -6,6 +6,7 @@
 #include "pieces/Bounds.h"
 #include "play/PlayFixture.h"
 #include "screens/BackDeviceGame.h"
+#include "services/MoreAppController.h"
 #include "screens/ControlEndgame.h"
 #include "store/DBController.h"
 
@@ -197,9 +198,12 @@ TEST(Pause, BackKeyPausesAndResumes) {
 
 // A plain start asks for the cross-promotion panel after 2 s; with no panel on screen the back
 // key must still pause.
-TEST(Pause, BackKeyPausesAfterTheCrossPromotionAskOfAPlainStart) {
+TEST(Pause, BackKeyPausesOnceTheCrossPromotionPanelOfAPlainStartCloses) {
     PlayWorld w(0);
     w.Seconds(2.5f);
+    ASSERT_TRUE(MoreAppController::isShowing);
+    EXPECT_EQ(BackDeviceGame::status, 1) << "the panel is on screen";
+    MoreAppController::instance->HideSmartMoreApp();
     EXPECT_EQ(BackDeviceGame::status, 0);
     Input::InjectKey(KeyCode::Escape);
     w.Frames(1);
