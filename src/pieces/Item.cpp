@@ -1,11 +1,13 @@
 #include "pieces/Item.h"
 
+#include <iterator>
 #include <string>
 
 #include "pieces/ControlSound.h"
 #include "pieces/Layers.h"
 #include "pieces/ObjectPoolerManager.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Draw.h"
 #include "platform/render/Render.h"
 #include "play/GameControll.h"
 
@@ -18,6 +20,21 @@ void Spawn(ObjectPooler* pool, Vector3 at) {
     go->SetActive(true);
 }
 ObjectPoolerManager* Pools() { return ObjectPoolerManager::Instance(); }
+
+// Width of a number of `digits` digits, in heights of its font (the font's digits all have
+// the same advance). Measured once per length; without the font, a typical bold digit.
+float NumberWidthPerHeight(size_t digits) {
+    constexpr int kProbePixels = 100;
+    static float cached[16] = {};
+    if (digits == 0) return 0;
+    if (digits >= std::size(cached)) return NumberWidthPerHeight(std::size(cached) - 1) * float(digits) / 15.0f;
+    float& w = cached[digits];
+    if (w == 0) {
+        float measured = Draw::MeasureText(std::string(digits, '0'), kProbePixels).x / float(kProbePixels);
+        w = measured > 0 ? measured : 0.7f * float(digits);
+    }
+    return w;
+}
 }  // namespace
 
 Sprite* Item::SpriteForColor(int index) const {
@@ -41,7 +58,17 @@ void Item::SetColor() {
 }
 
 void Item::ShowValue() {
-    if (text) text->SetText(std::to_string(value));
+    if (!text) return;
+    text->SetText(std::to_string(value));
+    FitNumber();
+}
+
+void Item::FitNumber() {
+    if (numberWidth <= 0) return;
+    if (numberSize_ <= 0) numberSize_ = text->characterSize();
+    const float height = numberSize_ * float(text->fontSize()) * 0.1f;  // world units
+    const float width = NumberWidthPerHeight(text->text().size()) * height;
+    text->SetCharacterSize(width > numberWidth ? numberSize_ * numberWidth / width : numberSize_);
 }
 
 void Item::OnEnable() {

@@ -28,6 +28,9 @@ public:
     bool effectSquare = false, effectTgtl = false, effectTgtr = false, effectTgbl = false,
          effectTgbr = false;  // touch flashes shown on a hit
     int colorValue = 0;       // colour index last computed
+    // Widest the number may be drawn, world units: longer numbers are drawn smaller so they
+    // stay inside the brick. Template setting; 0: never shrunk.
+    float numberWidth = 0;
 
     // World y of the vertical blast's centre: the middle of the board.
     static constexpr float kVerticalBlastY = 0.59f;
@@ -56,4 +59,6 @@ private:
     void SetKey(int code);
     int Key() const;
     void SetCellValue(int v);
+    void FitNumber();
+    float numberSize_ = 0;  // the text's character size as the template set it
 };

@@ -1,6 +1,7 @@
 // Bricks and bombs: colours by number, hits and breaks with what they write into the
 // controller's lists, blasts and their chains, beams, the clearing layer, and the templates.
 #include "BoardFixture.h"
+#include "platform/render/Draw.h"
 #include "platform/render/Render.h"
 
 using ItemTest = BoardTest;
@@ -258,4 +259,36 @@ TEST_F(ItemTest, SquareBlastReachesATriangleNeighbourOfEveryShapeAndSide) {
                 Frames(3);
                 EXPECT_FALSE(n->gameObject->activeSelf()) << "code " << k.code << " at (" << dr << ", " << dc << ")";
             }
+}
+
+TEST_F(ItemTest, NumbersOfAnyLengthFitTheirBrick) {
+    struct Case {
+        ObjectPooler* ObjectPoolerManager::*pool;
+        int code;
+    };
+    using M = ObjectPoolerManager;
+    for (const Case& c : {Case{&M::squarePooler, 1}, Case{&M::triagleTopRightPooler, 5}}) {
+        Item* item = PlaceBrick(pools->*c.pool, 0, c.code, 1, Cell(0, 0));
+        SCOPED_TRACE(item->gameObject->name);
+        const float full = item->text->characterSize();
+        float previous = full;
+        for (int value : {7, 42, 250, 1000, 12345, 1234567}) {
+            item->value = value;
+            item->ShowValue();
+            const float size = item->text->characterSize();
+            const float height = size * float(item->text->fontSize()) * 0.1f;
+            const float width = Draw::MeasureText(item->text->text(), 100).x / 100.0f * height;
+            EXPECT_LE(width, item->numberWidth * 1.001f) << value;
+            EXPECT_LE(size, previous) << value;
+            previous = size;
+        }
+        if (c.code == 1) {
+            item->value = 42;
+            item->ShowValue();
+            EXPECT_EQ(item->text->characterSize(), full) << "two digits keep their size on a square";
+        }
+        item->value = 3;
+        item->ShowValue();
+        EXPECT_EQ(item->text->characterSize(), full) << "a short number is drawn full size again";
+    }
 }
