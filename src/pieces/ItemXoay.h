@@ -4,11 +4,14 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
+class Animator;
+
 class ItemXoay : public Component {
 public:
     bool active = false;  // a ball entered during this turn
     Vector2 force;
     int stt = 0;          // cell index
+    Animator* pop = nullptr;  // its picture pops (state "pop") as it flings a ball
 
     void EndTurn();  // turn-end handler
 

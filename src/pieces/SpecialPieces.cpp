@@ -130,7 +130,10 @@ void ItemXoay::OnTriggerEnter2D(Collider2D* other) {
         vanished_ = true;
         gameObject->SetActive(false);
     }
-    if (layer == Layers::Ball) active = true;
+    if (layer == Layers::Ball) {
+        active = true;
+        if (pop) pop->Play("pop");
+    }
 }
 
 void ItemXoay::EndTurn() {

@@ -215,7 +215,11 @@ void BuildPlayScene() {
     const float wallX = S::kWallInnerX + S::kWallThickness / 2;
     Wall("WallLeft", {-wallX, wallY}, {S::kWallThickness, wallHeight});
     Wall("WallRight", {wallX, wallY}, {S::kWallThickness, wallHeight});
-    Wall("WallTop", {0, S::kBoardTop + S::kWallThickness / 2}, {2 * (S::kWallInnerX + S::kWallThickness), S::kWallThickness});
+    GameObject* top = Wall("WallTop", {0, S::kBoardTop + S::kWallThickness / 2},
+                           {2 * (S::kWallInnerX + S::kWallThickness), S::kWallThickness});
+    // Drawn over the board: a piece or effect at the top row never shows across the wall.
+    top->GetComponent<SpriteRenderer>()->SetSortingLayerName("Effects");
+    top->GetComponent<SpriteRenderer>()->SetSortingOrder(100);
     GameObject* floor = FramePiece("Floor", {0, S::kFloorTop - S::kFloorThickness / 2},
                                    {2 * S::kWallInnerX, S::kFloorThickness}, S::kFloorColor);
     floor->tag = kTagBottom;

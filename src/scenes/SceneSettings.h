@@ -122,13 +122,20 @@ constexpr Color kBombNumberColor = Color::FromRGB(0xFFFFFF);
 constexpr float kTextCharacterSize = 0.1f;  // a font size of 30 is 0.3 world units high
 constexpr int kBrickFontSize = 30;          // number on a square brick
 constexpr int kTriangleFontSize = 22;       // number on a triangle brick
+constexpr float kBrickNumberWidth = 0.5f;   // widest number on a square brick (two digits fit; more shrink)
+constexpr float kTriangleNumberWidth = 0.32f;  // widest number on a triangle, inside its corner
 constexpr Color kBallCore = Color::FromRGB(0xF4FDFF);
 constexpr Color kBallGlow = Color::FromRGB(0x38E1FF, 0.8f);
 constexpr float kBallGlowSize = 3.6f;       // halo diameter, in ball diameters
 constexpr float kFlashFill = 0.3f;          // touch flash: opacity inside its bright rim
 constexpr float kFlashSeconds = 0.2f;       // touch flash fade (after its 0.1 s at full size)
 constexpr float kRowLength = 6.8f;          // blasts and beams across the board (walls at +/-3.4)
-constexpr float kColumnLength = 11.5f;      // centred on y = 0.59: from below the bottom line to above the top row
+// Vertical blasts and beams sit at y = 0.59 but reach from the floor to the ceiling, never over
+// the top wall or the score band: their areas and pictures are shifted down inside them.
+constexpr float kColumnBottom = SceneSettings::kFloorTop;  // -5.595
+constexpr float kColumnTop = SceneSettings::kBoardTop;     // 4.0
+constexpr float kColumnLength = kColumnTop - kColumnBottom;  // 9.595
+constexpr float kColumnOffset = (kColumnTop + kColumnBottom) / 2 - 0.59f;  // centre below y = 0.59 (-1.39)
 constexpr float kBlastThickness = 0.5f;     // reaches its own row or column only (pitch 0.75)
 constexpr float kSquareBlastSize = 1.5f;    // the 3 x 3 square around a bomb
 constexpr float kBlastSeconds = 0.3f;       // a blast stays active this long
@@ -136,10 +143,14 @@ constexpr Color kBlastColor = Color::FromRGB(0xFF8A1F);
 constexpr float kBeamThickness = 0.3f;      // laser beams
 constexpr float kBeamSeconds = 0.2f;
 constexpr Color kLaserColor = Color::FromRGB(0xFF3B6B);
+constexpr Color kLaserTile = Color::FromRGB(0x4A1430);  // the laser's own tile under its glowing line
 constexpr float kSpecialRadius = 0.25f;     // trigger of lasers, pickups and rotators
 constexpr Color kPlusBallColor = Color::FromRGB(0x6BFF9A);
 constexpr Color kXoayColor = Color::FromRGB(0xFFC43D);
-constexpr float kPlusBallEffectSeconds = 0.5f;
+constexpr float kPlusBallEffectSeconds = 0.7f;  // the pickup's burst and its rising "+1"
+constexpr int kPlusBallFontSize = 44;       // "+1", 0.44 units high
+constexpr float kPlusBallRise = 0.45f;      // world units the "+1" rises (stays under the top wall)
+constexpr float kXoayPopSeconds = 0.25f;    // the rotator's picture pops as it flings a ball
 constexpr int kShardCount = 8;              // debris of a broken brick
 constexpr float kShardSize = 0.14f;
 constexpr float kShardReach = 0.7f;         // world units a shard flies

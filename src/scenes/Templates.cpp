@@ -250,6 +250,7 @@ GameObject* BuildBrick(const BrickKind& kind) {
     GameObject* number = Child(go, "Number", triangle ? TriangleCentroid(kind.shape) : Vector3());
     item->text = AddText(number, triangle ? TS::kTriangleFontSize : TS::kBrickFontSize,
                          kind.none ? TS::kBrickNumberColor : TS::kBombNumberColor, "Board", 2);
+    item->numberWidth = triangle ? TS::kTriangleNumberWidth : TS::kBrickNumberWidth;
     return go;
 }
 
@@ -259,7 +260,7 @@ Prefab Brick(BrickKind kind) {
 
 // A burst that fades out as it stretches across its area: the look of blasts and beams.
 void AddFadingBeam(GameObject* parent, Vector2 size, bool vertical, Color color, float seconds) {
-    GameObject* fx = Child(parent, "Beam");
+    GameObject* fx = Child(parent, "Beam", vertical ? Vector3(0, TS::kColumnOffset, 0) : Vector3());
     if (vertical) fx->transform->SetLocalRotation(90);
     Vector2 drawn = vertical ? Vector2(size.y, size.x) : size;
     AddSprite(fx, Sprites::Get(ArtId::Beam), drawn, color, "Effects", 0);
@@ -277,7 +278,7 @@ GameObject* BuildBlastLine(const char* name, bool vertical) {
     GameObject* go = GameObject::Create(name);
     go->layer = Layers::Blast;
     Vector2 area = vertical ? Vector2(TS::kBlastThickness, TS::kColumnLength) : Vector2(TS::kRowLength, TS::kBlastThickness);
-    AddTriggerBox(go, area);
+    AddTriggerBox(go, area)->SetOffset(vertical ? Vector2(0, TS::kColumnOffset) : Vector2());
     auto* off = go->AddComponent<OffGameObject>();
     off->offTime = true;
     off->timeOff = TS::kBlastSeconds;
@@ -291,7 +292,7 @@ GameObject* BuildBeam(const char* name, bool vertical) {
     GameObject* go = GameObject::Create(name);
     go->layer = Layers::LaserBeam;
     Vector2 area = vertical ? Vector2(TS::kBeamThickness, TS::kColumnLength) : Vector2(TS::kRowLength, TS::kBeamThickness);
-    AddTriggerBox(go, area);
+    AddTriggerBox(go, area)->SetOffset(vertical ? Vector2(0, TS::kColumnOffset) : Vector2());
     auto* sound = go->AddComponent<AudioSource>();
     sound->SetClip(AudioClips::Get(ClipId::LaserBeam));
     sound->SetVolume(SoundSettings::kLaserBeamVolume);
@@ -300,8 +301,8 @@ GameObject* BuildBeam(const char* name, bool vertical) {
     off->audioLazer = sound;
     off->offTime = true;
     off->timeOff = TS::kBeamSeconds;
-    AddFadingBeam(go, vertical ? Vector2(TS::kBeamThickness * 2, TS::kColumnLength)
-                               : Vector2(TS::kRowLength, TS::kBeamThickness * 2),
+    AddFadingBeam(go, vertical ? Vector2(TS::kBeamThickness * 3, TS::kColumnLength)
+                               : Vector2(TS::kRowLength, TS::kBeamThickness * 3),
                   vertical, TS::kLaserColor, TS::kBeamSeconds);
     return go;
 }
@@ -334,7 +335,19 @@ GameObject* BuildLaser(const char* name, ArtId art, bool h, bool v, bool c) {
     AddPieceBody(go);
     AddTriggerCircle(go, TS::kSpecialRadius);
     GameObject* pic = Child(go, "Picture");
-    AddSprite(pic, Sprites::Get(art), {TS::kBrickSize, TS::kBrickSize}, TS::kLaserColor, "Board", 0);
+    // A soft halo, the emitter tile, then a hot white line along each direction it fires.
+    AddSprite(Child(pic, "Halo"), Sprites::Get(ArtId::Glow), {TS::kBrickSize * 1.6f, TS::kBrickSize * 1.6f},
+              Color(TS::kLaserColor.r, TS::kLaserColor.g, TS::kLaserColor.b, 0.6f), "Board", 0);
+    AddSprite(Child(pic, "Tile"), Sprites::Get(ArtId::RoundedSquare), {TS::kBrickSize, TS::kBrickSize}, TS::kLaserTile,
+              "Board", 1);
+    AddSprite(pic, Sprites::Get(art), {TS::kBrickSize, TS::kBrickSize}, TS::kLaserColor, "Board", 2);
+    const Vector2 line(TS::kBrickSize * 0.9f, TS::kBrickSize * 0.22f);
+    if (h || c) AddSprite(Child(pic, "LineH"), Sprites::Get(ArtId::Beam), line, Color::white(), "Board", 3);
+    if (v || c) {
+        GameObject* lv = Child(pic, "LineV");
+        lv->transform->SetLocalRotation(90);
+        AddSprite(lv, Sprites::Get(ArtId::Beam), line, Color::white(), "Board", 3);
+    }
     laser->anim = pic->AddComponent<Animator>();
     AddIdlePulse(laser->anim, 0.92f, 1.0f, 1.4f);
     AnimationClip fire;
@@ -422,13 +435,23 @@ Prefab Xoay() {
     return Prefab{"Xoay", [] {
                       GameObject* go = GameObject::Create("Xoay");
                       go->layer = Layers::Rotator;
-                      go->AddComponent<ItemXoay>();
+                      auto* xoay = go->AddComponent<ItemXoay>();
                       AddPieceBody(go);
                       AddTriggerCircle(go, TS::kSpecialRadius);
-                      GameObject* pic = Child(go, "Inside");
+                      // The spinning arrows sit in a holder that pops when a ball is flung.
+                      GameObject* holder = Child(go, "Picture");
+                      AddSprite(Child(holder, "Halo"), Sprites::Get(ArtId::Glow), {TS::kBrickSize * 1.3f, TS::kBrickSize * 1.3f},
+                                Color(TS::kXoayColor.r, TS::kXoayColor.g, TS::kXoayColor.b, 0.3f), "Board", 0);
+                      GameObject* pic = Child(holder, "Inside");
                       AddSprite(pic, Sprites::Get(ArtId::Rotator), {TS::kBrickSize * 0.9f, TS::kBrickSize * 0.9f},
-                                TS::kXoayColor, "Board", 0);
+                                TS::kXoayColor, "Board", 1);
                       pic->AddComponent<InsideItemXoay>();
+                      xoay->pop = holder->AddComponent<Animator>();
+                      xoay->pop->AddState("idle", AnimationClip{});
+                      AnimationClip pop;
+                      pop.duration = TS::kXoayPopSeconds;
+                      pop.Scale(0, {1.45f, 1.45f, 1}).Scale(TS::kXoayPopSeconds, {1, 1, 1});
+                      xoay->pop->AddState("pop", std::move(pop));
                       return go;
                   }};
 }
@@ -501,20 +524,29 @@ Prefab EffectPlusBall() {
                       off->offTime = true;
                       off->timeOff = TS::kPlusBallEffectSeconds;
                       const float t = TS::kPlusBallEffectSeconds;
+                      const Color green = TS::kPlusBallColor;
+                      // A green flash that bursts out, a ring that races past it, and "+1" rising.
+                      GameObject* glow = Child(go, "Glow");
+                      AddSprite(glow, Sprites::Get(ArtId::Glow), {TS::kBrickSize * 2, TS::kBrickSize * 2}, green, "Effects", 0);
+                      AnimationClip burst;
+                      burst.duration = t;
+                      burst.Scale(0, {0.3f, 0.3f, 1}).Scale(t * 0.3f, {1.1f, 1.1f, 1}).Scale(t, {1.3f, 1.3f, 1});
+                      burst.Alpha(0, 1).Alpha(t * 0.3f, 0.8f).Alpha(t, 0);
+                      glow->AddComponent<Animator>()->AddState("burst", std::move(burst));
                       GameObject* ring = Child(go, "Ring");
-                      AddSprite(ring, Sprites::Get(ArtId::Ring), {TS::kBrickSize, TS::kBrickSize}, TS::kPlusBallColor,
-                                "Effects", 0);
+                      AddSprite(ring, Sprites::Get(ArtId::Ring), {TS::kBrickSize, TS::kBrickSize}, Color::white(), "Effects", 1);
                       AnimationClip grow;
                       grow.duration = t;
-                      grow.Scale(0, {0.4f, 0.4f, 1}).Scale(t, {1.8f, 1.8f, 1});
-                      grow.Alpha(0, 1).Alpha(t, 0);
+                      grow.Scale(0, {0.5f, 0.5f, 1}).Scale(t * 0.6f, {2.0f, 2.0f, 1}).Scale(t, {2.2f, 2.2f, 1});
+                      grow.Alpha(0, 1).Alpha(t * 0.6f, 0.25f).Alpha(t, 0);
                       ring->AddComponent<Animator>()->AddState("grow", std::move(grow));
                       GameObject* label = Child(go, "Label");
-                      AddText(label, TS::kBrickFontSize, TS::kPlusBallColor, "Effects", 1)->SetText("+1");
+                      AddText(label, TS::kPlusBallFontSize, green, "Effects", 2)->SetText("+1");
                       AnimationClip rise;
                       rise.duration = t;
-                      rise.Position(0, {0, 0.1f, 0}).Position(t, {0, 0.7f, 0});
-                      rise.Alpha(0, 1).Alpha(t * 0.6f, 1).Alpha(t, 0);
+                      rise.Position(0, {0, 0, 0}).Position(t, {0, TS::kPlusBallRise, 0});
+                      rise.Scale(0, {0.6f, 0.6f, 1}).Scale(t * 0.2f, {1.25f, 1.25f, 1}).Scale(t * 0.4f, {1, 1, 1});
+                      rise.Alpha(0, 1).Alpha(t * 0.7f, 1).Alpha(t, 0);
                       label->AddComponent<Animator>()->AddState("rise", std::move(rise));
                       return go;
                   }};

@@ -237,14 +237,35 @@ TEST_F(EffectsTest, PieceAndBlastTemplatesSitOnTheirLayers) {
     EXPECT_NE(pools->xoayPooler->At(0)->GetComponentInChildren<InsideItemXoay>(true), nullptr);
 }
 
-TEST_F(EffectsTest, BlastsSpanTheWholeRowAndColumnOfTheBoard) {
-    auto* h = pools->effectBoomHorizontalPooler->At(0)->GetComponent<BoxCollider2D>();
-    auto* v = pools->effectBoomVerticalPooler->At(0)->GetComponent<BoxCollider2D>();
-    // Bricks lie between the walls (x = +/-3.4), and from the bottom line (-4.75) to the
-    // top of the highest row (3.59 + 0.34); the vertical blast is centred at y = 0.59.
-    EXPECT_GE(h->size().x, 6.8f);
-    EXPECT_LT(h->size().y, 0.75f + 0.75f - 0.68f);  // never reaches the next row
-    EXPECT_GE(0.59f + v->size().y / 2, 3.59f + 0.34f);
-    EXPECT_LE(0.59f - v->size().y / 2, -4.75f);
-    EXPECT_LT(v->size().x, 0.75f + 0.75f - 0.68f);
+TEST_F(EffectsTest, BlastsAndBeamsSpanTheWholeRowAndColumnOfTheBoardAndNoMore) {
+    // Bricks lie between the walls (x = +/-3.4), and from the bottom line (-4.75) to the top
+    // of the highest row (3.59 + 0.34). Vertical ones sit at y = 0.59 and must not reach over
+    // the ceiling at y = 4, where the top wall and the score band are.
+    using M = ObjectPoolerManager;
+    struct Case {
+        ObjectPooler* M::*pool;
+        bool vertical;
+    };
+    for (const Case& c : {Case{&M::effectBoomHorizontalPooler, false}, Case{&M::effectBoomVerticalPooler, true},
+                          Case{&M::effectLazerHorizontalPooler, false}, Case{&M::effectLazerVerticalPooler, true}}) {
+        GameObject* go = (pools->*c.pool)->At(0);
+        SCOPED_TRACE(go->name);
+        go->transform->SetPosition({0, c.vertical ? 0.59f : 0.0f, 0});
+        auto* box = go->GetComponent<BoxCollider2D>();
+        const Vector2 centre = Vector2(go->transform->position()) + box->offset();
+        const Vector2 half = box->size() * 0.5f;
+        const float across = c.vertical ? box->size().x : box->size().y;
+        EXPECT_LT(across, 0.75f + 0.75f - 0.68f);  // never reaches the next row or column
+        if (!c.vertical) {
+            EXPECT_GE(box->size().x, 6.8f);
+            continue;
+        }
+        EXPECT_GE(centre.y + half.y, 3.59f + 0.34f);
+        EXPECT_LE(centre.y + half.y, 4.0f);
+        EXPECT_LE(centre.y - half.y, -4.75f);
+        for (auto* sr : go->GetComponentsInChildren<SpriteRenderer>(true)) {
+            const float drawnHalf = std::max(sr->size().x, sr->size().y) * 0.5f;
+            EXPECT_LE(sr->transform->position().y + drawnHalf, 4.0f + 0.01f) << sr->gameObject->name;
+        }
+    }
 }
