@@ -11,7 +11,7 @@ void BallControll::ResetStatics() {
     direction = Vector2();
     ballEnd = 0;
     ballEndShow = 0;
-    posEnd = Vector2(0, kLaunchLineY);
+    posEnd = Vector2(0, PieceSettings::kLaunchLineY);
     duplicate = 1;
 }
 
@@ -37,7 +37,7 @@ void BallControll::LeaveEvents() {
 }
 
 void BallControll::IncreaVelocity() {
-    if (rgb) rgb->SetVelocity(rgb->velocity() * 2.0f);
+    if (rgb) rgb->SetVelocity(rgb->velocity() * PieceSettings::kSpeedUpFactor);
 }
 
 // --- contacts -----------------------------------------------------------------------------
@@ -45,11 +45,12 @@ void BallControll::IncreaVelocity() {
 Vector2 BallControll::AntiStuck(Vector2 v) {
     // Each rule is tested on the first reading and sets the whole velocity, so a later rule
     // overrides an earlier one.
+    constexpr float slow = PieceSettings::kStuckSpeed;
     Vector2 out = v;
-    if (0 <= v.x && v.x < 0.5f) out = {1, v.y};
-    if (-0.5f < v.x && v.x <= 0) out = {-1, v.y};
-    if (0 <= v.y && v.y < 0.5f) out = {v.x, 1};
-    if (-0.5f < v.y && v.y <= 0) out = {v.x, -1};
+    if (0 <= v.x && v.x < slow) out = {1, v.y};
+    if (-slow < v.x && v.x <= 0) out = {-1, v.y};
+    if (0 <= v.y && v.y < slow) out = {v.x, 1};
+    if (-slow < v.y && v.y <= 0) out = {v.x, -1};
     return out;
 }
 
@@ -70,7 +71,7 @@ void BallControll::OnCollisionEnter2D(const Collision2D& collision) {
     ballEnd = 1;
     ballEndShow += 1;
     if (gc) gc->SetTextBall();
-    posEnd = Vector2(transform->position().x, kLaunchLineY);
+    posEnd = Vector2(transform->position().x, PieceSettings::kLaunchLineY);
     if (gc) gc->SetPosBallFirst(posEnd.x, posEnd.y);
     LeaveEvents();
     gameObject->SetActive(false);
@@ -88,8 +89,9 @@ void BallControll::Fling() {
     if (!rgb) return;
     rgb->SetVelocity(Vector2::zero());
     int r = Random::Range(0, 5);
-    float vx = r > 2 ? Random::Range(25.0f, 35.0f) : Random::Range(-35.0f, -25.0f);
-    float vy = Random::Range(25.0f, 35.0f);
+    using PieceSettings::kFlingMax, PieceSettings::kFlingMin;
+    float vx = r > 2 ? Random::Range(kFlingMin, kFlingMax) : Random::Range(-kFlingMax, -kFlingMin);
+    float vy = Random::Range(kFlingMin, kFlingMax);
     rgb->SetVelocity({vx, vy});
 }
 
@@ -106,7 +108,7 @@ void BallControll::EndTurnIfLast() {
 Routine BallControll::MoveEnd() {
     while (end) {
         Vector3 target(posEnd.x, posEnd.y, 0);
-        Vector3 p = Vector3::MoveTowards(transform->position(), target, kReturnSpeed * Time::deltaTime);
+        Vector3 p = Vector3::MoveTowards(transform->position(), target, PieceSettings::kReturnSpeed * Time::deltaTime);
         p.z = 0;
         transform->SetPosition(p);
         if (Vector2(p) == posEnd) {

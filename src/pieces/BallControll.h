@@ -6,25 +6,21 @@
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "pieces/PieceSettings.h"
 
 class Rigidbody2D;
 class CircleCollider2D;
 
 class BallControll : public Component {
 public:
-    // Every landing point lies on the launch line.
-    static constexpr float kLaunchLineY = -5.445f;
-    // World units per second of the glide home.
-    static constexpr float kReturnSpeed = 20;
-
     static inline Event eventEndTurn;  // raised right after GameControll::EndTurn
     Rigidbody2D* rgb = nullptr;
-    float force = 11;                  // launch speed, world units per second
+    float force = PieceSettings::kBallForce;  // launch speed, world units per second
     CircleCollider2D* circleBox = nullptr;
     static inline Vector2 direction;   // launch direction of the next ball activated
     static inline int ballEnd = 0;     // balls of this volley counted home (0: none landed)
     static inline int ballEndShow = 0; // count shown at the landing point
-    static inline Vector2 posEnd{0, kLaunchLineY};  // the landing point
+    static inline Vector2 posEnd{0, PieceSettings::kLaunchLineY};  // the landing point, on the launch line
     static inline int duplicate = 1;   // speed multiplier for balls activated from now on
     bool end = false;                  // returning to the landing point
     int touch = 0;                     // solid contacts since activation

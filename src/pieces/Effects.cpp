@@ -1,4 +1,5 @@
 #include "pieces/Effects.h"
+#include "pieces/PieceSettings.h"
 
 #include <algorithm>
 
@@ -54,7 +55,7 @@ void EffectTouch::Update() {
         if (Time::time < holdUntil_) return;
         fading_ = true;
         t_ = 0;
-        colora = 0.9f;
+        colora = PieceSettings::kTouchFadeAlpha;
     }
     if (t_ >= timeDuration) {
         gameObject->SetActive(false);
@@ -68,7 +69,7 @@ void EffectTouch::Update() {
 void EffectTouch::Step() {
     t_ += Time::deltaTime;
     float f = std::min(t_ / timeDuration, 1.0f);
-    scale = scale + (1.7f - scale) * f;
+    scale = scale + (PieceSettings::kTouchEndScale - scale) * f;
     colora = colora * (1 - f);
     if (spriteRenderer) spriteRenderer->SetColor(Color(1, 1, 1, colora));
     transform->SetLocalScale({scale, scale, 0});
@@ -110,6 +111,6 @@ void SortLayer::Awake() {
 void AutoResize::Awake() {
     Camera* cam = Camera::main();
     if (!cam) return;
-    if (cam->aspect() < 0.5625f)
+    if (cam->aspect() < PieceSettings::kNarrowestAspect)
         cam->SetOrthographicSize(expectedFieldWidth * float(Screen::height()) / float(Screen::width()));
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "pieces/PieceSettings.h"
 #include "platform/core/Object.h"
 
 struct Sprite;
@@ -35,7 +36,7 @@ public:
     SkeletonAnimation* skeletonAnimation = nullptr;
     std::string anim;  // animation to play
 
-    static constexpr float kLifetime = 2;
+    static constexpr float kLifetime = PieceSettings::kStartEffectSeconds;
     void OnEnable() override;
 
 private:
@@ -52,7 +53,7 @@ public:
     float scale = 1;
     float timeDuration = 0.2f;  // seconds of the fade
 
-    static constexpr float kHold = 0.1f;  // seconds at full size and opacity
+    static constexpr float kHold = PieceSettings::kTouchHoldSeconds;  // at full size and opacity
 
     void OnEnable() override;
     void Update() override;
@@ -82,7 +83,7 @@ private:
 // Debris of a broken brick: gone after 1 s.
 class BrokenControl : public Component {
 public:
-    static constexpr float kLifetime = 1;
+    static constexpr float kLifetime = PieceSettings::kDebrisSeconds;
     void OnEnable() override;
     Routine OffObject();
 };

@@ -4,6 +4,7 @@
 // breaks the brick; a bomb brick that breaks releases blasts that destroy what they touch.
 // The brick writes its state into the controller's per-cell lists through `stt`.
 #include "platform/core/Object.h"
+#include "pieces/PieceSettings.h"
 
 struct Sprite;
 class SpriteRenderer;
@@ -33,7 +34,7 @@ public:
     float numberWidth = 0;
 
     // World y of the vertical blast's centre: the middle of the board.
-    static constexpr float kVerticalBlastY = 0.59f;
+    static constexpr float kVerticalBlastY = PieceSettings::kBoardMiddleY;
 
     void SetColor();
     void ShowValue();

@@ -2,6 +2,7 @@
 // A laser on the board: every ball that passes through fires beams along its row and/or
 // column; a laser that fired during a turn is removed when the turn ends.
 #include "platform/core/Object.h"
+#include "pieces/PieceSettings.h"
 
 class Animator;
 
@@ -13,7 +14,7 @@ public:
     int stt = 0;          // cell index
 
     // World y of the vertical beam's centre: the middle of the board.
-    static constexpr float kVerticalBeamY = 0.59f;
+    static constexpr float kVerticalBeamY = PieceSettings::kBoardMiddleY;
 
     void LaserHorizontal();
     void LaserVertical();

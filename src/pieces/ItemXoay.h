@@ -2,6 +2,7 @@
 // The rotator: a ball that enters it is flung upward at random (the fling is the ball's);
 // a rotator touched during a turn is removed when the turn ends.
 #include "platform/core/Math.h"
+#include "pieces/PieceSettings.h"
 #include "platform/core/Object.h"
 
 class Animator;
@@ -27,6 +28,6 @@ private:
 // The rotator's spinning picture.
 class InsideItemXoay : public Component {
 public:
-    static constexpr float kDegreesPerSecond = 800;
+    static constexpr float kDegreesPerSecond = PieceSettings::kRotatorSpin;
     void Update() override;
 };

@@ -23,7 +23,7 @@ void SetPoint(LineRenderer* lr, int i, Vector2 p) {
 }  // namespace
 
 float GameControll::AimThreshold() const {
-    float y = ballImageStart ? ballImageStart->transform->position().y : BallControll::kLaunchLineY;
+    float y = ballImageStart ? ballImageStart->transform->position().y : PieceSettings::kLaunchLineY;
     return y + offset;
 }
 

@@ -218,7 +218,7 @@ void GameControll::ScenePlayStart() {
 // --- layout -------------------------------------------------------------------------------
 void GameControll::Init() {
     if (txtStage) txtStage->SetText("Level " + std::to_string(GameConfig::levelPlaying));
-    posBallFirst = {0, BallControll::kLaunchLineY};
+    posBallFirst = {0, PieceSettings::kLaunchLineY};
     BallControll::posEnd = posBallFirst;
     // A play left in the middle of a volley must not hand its speed-up to the next one.
     BallControll::duplicate = 1;

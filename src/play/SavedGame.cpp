@@ -102,7 +102,7 @@ std::string GameControll::SavedGameFault() const {
     if (!HasBrickCode(codes)) return "its board holds no brick";
     float x = PlayerPrefs::GetFloat(DataString::posXFirstBall), y = PlayerPrefs::GetFloat(DataString::posYFirstBall);
     if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kBoardHalfWidth ||
-        std::fabs(y - BallControll::kLaunchLineY) > kLaunchLineSlack)
+        std::fabs(y - PieceSettings::kLaunchLineY) > kLaunchLineSlack)
         return "its launch point (\"m\", \"n\") = (" + std::to_string(x) + ", " + std::to_string(y) +
                ") is not on the launch line";
     return {};

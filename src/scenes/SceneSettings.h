@@ -4,6 +4,7 @@
 // Normal values are the ones below; tune them here and nowhere else.
 #include <cstdint>
 
+#include "pieces/PieceSettings.h"
 #include "platform/core/Math.h"
 
 namespace SceneSettings {
@@ -25,7 +26,7 @@ constexpr float kYspace = -0.25f;   // gap between rows; pitch 0.75, one board s
 constexpr float kXstart = 3.0f;     // x of cell 0 (rightmost column)
 constexpr float kYstart = -2.41f;   // y of cell 0 (lowest row); nine rows centred on y = 0.59
 constexpr float kBoardTop = 4.0f;   // ceiling face and lower edge of the clearing area
-constexpr float kLaunchLineY = -5.445f;  // every launch and landing point
+constexpr float kLaunchLineY = PieceSettings::kLaunchLineY;  // every launch and landing point (-5.445)
 constexpr float kBallRadius = 0.1f;
 
 // --- frame of the board (world) -----------------------------------------------------------
@@ -108,7 +109,7 @@ constexpr float kContinueSeconds = 5;       // countdown of the continue offer
 namespace TemplateSettings {
 constexpr float kBrickSize = 0.68f;         // side of a brick, world units (cell pitch 0.75)
 constexpr float kBallRadius = SceneSettings::kBallRadius;  // world units (0.1)
-constexpr float kBallForce = 12.0f;         // launch speed, world units per second (x4 at most: 48)
+constexpr float kBallForce = PieceSettings::kBallForce;  // launch speed, world units per second (12; x4 at most: 48)
 constexpr int kBakedArtSize = 128;          // pixels of the baked brick and flash pictures
 // The eight brick colours by colour index: red, blue, green, extreme blue, orange, pink,
 // more blue, yellow. Bright, so the dark number reads on every one.

@@ -5,7 +5,7 @@
 #include "BoardFixture.h"
 
 namespace {
-constexpr float kLine = BallControll::kLaunchLineY;
+constexpr float kLine = PieceSettings::kLaunchLineY;
 
 struct StuckCase {
     Vector2 in, out;

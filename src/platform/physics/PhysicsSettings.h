@@ -1,5 +1,6 @@
 #pragma once
-// Physics tunables, one place.
+// Physics tunables, one place. Lengths are world units (Box2D metres), times seconds.
+#include <box2d/b2_common.h>
 
 // Solver iterations per step (Box2D's recommended 8 and 3).
 constexpr int kVelocityIterations = 8;
@@ -16,8 +17,12 @@ constexpr float kMaxCastDistance = 10000.0f;
 // Shapes closer than this count as overlapping in overlap queries, world units (touching).
 constexpr float kOverlapSlop = 1e-5f;
 
-// Box2D moves a body at most b2_maxTranslation (2 units) per step: 100 units per second at
-// the normal step of 0.02 s. Balls top out near 80 units per second.
+// The normal physics step, seconds (Time::fixedDeltaTime unless a game changes it): 0.02.
+constexpr float kNormalStep = 0.02f;
+// Box2D moves a body at most b2_maxTranslation (2 units) per step, and the swept bodies keep
+// to it too; a faster body is slowed to it. At the normal step: 100 units per second. The
+// game's settings assert that its balls stay under it.
+constexpr float kMaxBodySpeed = b2_maxTranslation / kNormalStep;
 
 // Bounces a swept body (a ball) takes within one step at most; past them it waits for the
 // next step where it stands (two parallel walls closer than the ball, say).
