@@ -6,6 +6,7 @@
 #include "platform/render/Render.h"
 #include "platform/store/PlayerPrefs.h"
 #include "play/GameControll.h"
+#include "play/PlaySettings.h"
 #include "screens/BackDeviceGame.h"
 #include "screens/ControlEndgame.h"
 #include "store/DataString.h"
@@ -28,7 +29,7 @@ void CheckGameEndFail::OnTriggerEnter2D(Collider2D* other) {
     ControlEndgame::win = false;
     GameControll* gc = GameControll::instane.get();
     bool after = gc && gc->placementIntersAds == GameControll::PlacementIntersAds::AFTER;
-    StartCoroutine(ShowEndgame(after ? 0.0f : 0.3f));
+    StartCoroutine(ShowEndgame(after ? 0.0f : PlaySettings::kEndPanelDelay));
 }
 
 void Dangreous::OnTriggerEnter2D(Collider2D*) {

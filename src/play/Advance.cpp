@@ -1,6 +1,7 @@
 // Board advance: one step down after a turn (with the next map row at the top), and four
 // steps up after an earned continue.
 #include "play/GameControll.h"
+#include "play/PlaySettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
@@ -10,13 +11,7 @@
 
 namespace {
 constexpr float kArrived = 9.9999994e-11f;  // squared distance that counts as at the target
-constexpr float kAdvanceDelay = 0.3f;       // seconds before the board moves
-constexpr float kAdvanceSpeed = 3;          // world units per second
-constexpr float kMoveUpDelay = 0.5f;
-constexpr float kMoveUpSpeed = 4.5f;
-constexpr int kMoveUpSteps = 4;
-constexpr int kGridCells = 81;
-constexpr int kTopRow = 72;                 // first grid position of the top row
+using namespace PlaySettings;
 
 float SqrDistance(Vector2 a, Vector2 b) { return (a - b).sqrMagnitude(); }
 }  // namespace

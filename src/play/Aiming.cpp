@@ -6,11 +6,10 @@
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
+#include "play/PlaySettings.h"
 
 namespace {
-constexpr float kAimLength = 50;        // world units of the aim ray
-constexpr float kTouchReflect = 2;      // length of the reflected piece, touch path
-constexpr float kSliderReflect = 1;     // and slider path
+using namespace PlaySettings;
 
 void SetLines(LineRenderer* a, LineRenderer* b, bool on) {
     if (a) a->SetEnabled(on);

@@ -19,6 +19,7 @@
 #include "platform/store/Resources.h"
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
+#include "play/PlaySettings.h"
 #include "screens/BackDeviceGame.h"
 #include "screens/ControlEndgame.h"
 #include "services/FirebaseTracking.h"
@@ -107,14 +108,14 @@ int GameControll::StartBallsOf(int level) {
 
 // --- the scene start ----------------------------------------------------------------------
 void GameControll::Start() {
-    Invoke(ShowBanner, 1.0f);
+    Invoke(ShowBanner, PlaySettings::kFirstBannerDelay);
     CountPlay();
     slMoveNext = 0;
     CheckGameEndFail::checkWatchedVideos = false;
     firstLoaded = true;
     if (imgRunStar) imgRunStar->SetFillAmount(0);
     shotBall = false;
-    vectorUnit = {0, Yspace + 0.99f};
+    vectorUnit = {0, Yspace + PlaySettings::kBoardStep};
 
     try {
         startBalls = ReadBallStarting();
@@ -139,7 +140,7 @@ void GameControll::Start() {
                 if (remote && remote->display_home_ads)
                     if (MoreAppController* more = MoreAppController::instance.get()) more->ShowSmartMoreApp();
             },
-            2.0f);
+            PlaySettings::kMoreAppDelay);
         ShowStartEffect();
         GameConfig::levelPlaying = Levels::Unlocked();
         totalBall = StartBallsOf(GameConfig::levelPlaying);
@@ -253,7 +254,7 @@ void GameControll::StartPlay() {
     int every = FirebaseRemoteConfigController::Instance()->NumInterAdsAfterGameSession();
     if (every != 0 && GameHelper::gamePlayNum % every == 0)
         Vorn::Ad::ApplovinMaxController::Instance()->ShowInterstitial([] {});
-    if (firstLoaded) Invoke(ShowBanner, 3.0f);
+    if (firstLoaded) Invoke(ShowBanner, PlaySettings::kNextBannerDelay);
     CountPlay();
     slMoveNext = 0;
     firstLoaded = true;

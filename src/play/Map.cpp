@@ -5,18 +5,19 @@
 
 #include "pieces/BallControll.h"
 #include "pieces/Item.h"
+#include "pieces/Layers.h"
 #include "pieces/ObjectPoolerManager.h"
 #include "pieces/SpecialPieces.h"
 #include "platform/core/Log.h"
 #include "platform/store/Resources.h"
 #include "play/GameControll.h"
+#include "play/PlaySettings.h"
 #include "store/GameConfig.h"
 #include "store/Levels.h"
 
 namespace {
-constexpr int kGridCells = 81;      // 9 x 9 spawn positions
-constexpr int kAppendedZeros = 72;  // 8 empty rows after the last map row
-constexpr int kBrickLayerMask = 1 << 10;
+using namespace PlaySettings;
+constexpr int kBrickLayerMask = Layers::Mask(Layers::Brick);
 
 std::vector<std::string> Split(const std::string& text, char sep) {
     std::vector<std::string> out;

@@ -7,11 +7,12 @@
 #include "platform/core/Time.h"
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
+#include "play/PlaySettings.h"
 #include "services/FirebaseTracking.h"
 #include "store/GameConfig.h"
 
 namespace {
-constexpr float kOneStarFill = 0.05f;  // bar value reached with the first star
+using namespace PlaySettings;
 }
 
 namespace {
@@ -57,13 +58,13 @@ void GameControll::SetStar() {
         setFillAmountOneStar = 0;
         if (txtScore) txtScore->SetText(std::to_string(score));
     }
-    if (score >= 10 && star <= 0) {
+    if (score >= kOneStarScore && star <= 0) {
         if (effectStar1) effectStar1->Win();
         setFillAmountOneStar = kOneStarFill;
         if (imgRunStar) imgRunStar->SetFillAmount(kOneStarFill);
         star = 1;
     }
-    int twoStars = int(float(maxScore) * 0.7f);
+    int twoStars = int(float(maxScore) * kTwoStarShare);
     if (score >= twoStars && star <= 1) {
         if (effectStar2) effectStar2->Win();
         star = 2;

@@ -11,16 +11,14 @@
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
+#include "play/PlaySettings.h"
 #include "screens/BackDeviceGame.h"
 #include "screens/ControlEndgame.h"
 #include "services/FirebaseTracking.h"
 #include "store/GameConfig.h"
 
 namespace {
-constexpr float kShotSpacing = 0.08f;     // seconds between two balls, at least
-constexpr float kFirstSpeedUp = 5;        // seconds after the release
-constexpr float kSecondSpeedUp = 7;       // seconds after the first speed-up
-constexpr float kEndPanelDelay = 0.3f;    // seconds, placement BEFORE
+using namespace PlaySettings;
 
 void SetActive(GameObject* go, bool on) {
     if (go) go->SetActive(on);

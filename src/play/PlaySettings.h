@@ -1,0 +1,42 @@
+#pragma once
+// Tunables of the play controller, one place: the volley, the board advance, aiming, stars
+// and the timing of the level's panels and ads. Each value has its unit and normal value;
+// tune them here and nowhere else. Lengths are world units, times seconds of game time.
+
+namespace PlaySettings {
+
+// --- board (fixed by the level maps) -------------------------------------------------------
+constexpr int kGridCells = 81;      // 9 x 9 spawn positions
+constexpr int kTopRow = 72;         // first grid position of the top row
+constexpr int kAppendedZeros = 72;  // 8 empty rows read after the last map row
+constexpr float kBoardStep = 0.99f; // one board step is Yspace + this, world units (0.74)
+
+// --- volley --------------------------------------------------------------------------------
+constexpr float kShotSpacing = 0.08f;   // between two balls, at least (0.08)
+constexpr float kFirstSpeedUp = 5;      // after the release (5)
+constexpr float kSecondSpeedUp = 7;     // after the first speed-up (7: 12 s after the release)
+constexpr float kEndPanelDelay = 0.3f;  // end screen after the last move, placement BEFORE (0.3)
+
+// --- board advance -------------------------------------------------------------------------
+constexpr float kAdvanceDelay = 0.3f;   // before the board moves down (0.3)
+constexpr float kAdvanceSpeed = 3;      // units per second (3)
+constexpr float kMoveUpDelay = 0.5f;    // before an earned continue moves it up (0.5)
+constexpr float kMoveUpSpeed = 4.5f;    // units per second (4.5)
+constexpr int kMoveUpSteps = 4;         // board steps an earned continue moves up (4)
+
+// --- aiming --------------------------------------------------------------------------------
+constexpr float kAimLength = 50;        // the aim ray (50)
+constexpr float kTouchReflect = 2;      // the preview's reflected piece, touch path (2)
+constexpr float kSliderReflect = 1;     // and slider path (1)
+
+// --- stars ---------------------------------------------------------------------------------
+constexpr int kOneStarScore = 10;       // points for the first star (10)
+constexpr float kOneStarFill = 0.05f;   // score bar value the first star shows (0.05)
+constexpr float kTwoStarShare = 0.7f;   // share of the level's top score for two stars (0.7)
+
+// --- ads and panels around the play ---------------------------------------------------------
+constexpr float kFirstBannerDelay = 1;  // the banner after the scene starts (1)
+constexpr float kNextBannerDelay = 3;   // and after a next or repeated level (3)
+constexpr float kMoreAppDelay = 2;      // cross-promotion on a level opened from home (2)
+
+}  // namespace PlaySettings
