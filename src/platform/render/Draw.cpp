@@ -225,6 +225,32 @@ void Quad(const Sprite* sprite, const ScreenRect& r, Color tint, float rotationD
     ++s.stats.quads;
 }
 
+void NineSlice(const Sprite* sprite, const ScreenRect& r, Color tint, float borderShare, float borderPixels) {
+    DrawState& s = S();
+    if (!s.backend || r.w <= 0 || r.h <= 0) return;
+    borderShare = std::clamp(borderShare, 0.0f, 0.5f);
+    float b = std::min({borderPixels, r.w * 0.5f, r.h * 0.5f});
+    if (borderShare <= 0 || b <= 0) return Quad(sprite, r, tint);
+    // The level whose corner is at least as large as the corner drawn.
+    float side = b / borderShare;
+    TextureHandle t = TextureOf(sprite, side, side);
+    if (!t || !Shows(tint)) return;
+    // A 4 x 4 grid of corners: the outer bands keep the corner's size, the middle stretches.
+    const float u[4] = {0, borderShare, 1 - borderShare, 1};
+    const float x[4] = {r.x, r.x + b, r.x + r.w - b, r.x + r.w};
+    const float y[4] = {r.y, r.y + b, r.y + r.h - b, r.y + r.h};
+    s.verts.clear();
+    s.indices.clear();
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) s.verts.push_back(Vert({x[i], y[j]}, tint, {u[i], u[j]}));
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            int k = j * 4 + i;
+            for (int v : {k, k + 1, k + 5, k, k + 5, k + 4}) s.indices.push_back(v);
+        }
+    Geometry(t);
+}
+
 void QuadFilled(const Sprite* sprite, const ScreenRect& r, Color tint, FillMethod method, float amount,
                 FillOrigin origin, bool clockwise) {
     DrawState& s = S();

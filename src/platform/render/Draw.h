@@ -50,6 +50,10 @@ void Quad(const Sprite* sprite, const ScreenRect& r, Color tint, float rotationD
 // 360-degree sweep about the centre (clockwise unless told otherwise).
 void QuadFilled(const Sprite* sprite, const ScreenRect& r, Color tint, FillMethod method, float amount,
                 FillOrigin origin = FillOrigin::Left, bool clockwise = true);
+// A sprite drawn in nine parts: its corners (the outer `borderShare` of its side, 0..0.5) keep
+// their shape at `borderPixels` on screen, the edges stretch along one axis, the middle along
+// both. A rounded panel of any size keeps round corners.
+void NineSlice(const Sprite* sprite, const ScreenRect& r, Color tint, float borderShare, float borderPixels);
 // A solid line of the given width in pixels, round-free (butt ends).
 void Line(Vector2 a, Vector2 b, Color color, float width = 1);
 // A line whose width and colour run from the first value at a to the second at b.

@@ -118,7 +118,9 @@ void Image::Render(const UIFrame& f) {
     Color c = drawColor();
     if (c.a <= 0 || fillAmount_ <= 0) return;
     ScreenRect r = f.UnrotatedScreenRectOf(drawRect(f));
-    if (fillAmount_ >= 1)
+    if (fillAmount_ >= 1 && sliced() && f.rotation == 0)
+        Draw::NineSlice(sprite_, r, c, sliceShare_, sliceUnits_ * f.canvasScale * std::min(std::fabs(f.scale.x), std::fabs(f.scale.y)));
+    else if (fillAmount_ >= 1)
         Draw::Quad(sprite_, r, c, f.rotation, f.scale.x < 0, f.scale.y < 0);
     else
         Draw::QuadFilled(sprite_, r, c, fillMethod_, fillAmount_, fillOrigin_, fillClockwise_);

@@ -72,6 +72,17 @@ public:
     bool preserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool p) { preserveAspect_ = p; }
 
+    // Nine-slice drawing: the sprite's outer `borderShare` of its side (0..0.5) is drawn at
+    // `borderUnits` canvas units whatever the image's size, so rounded corners never stretch.
+    // A share of 0 (the default) stretches the whole sprite. Partial fills stay unsliced.
+    void SetSliced(float borderShare, float borderUnits) {
+        sliceShare_ = Mathf::Clamp(borderShare, 0.0f, 0.5f);
+        sliceUnits_ = borderUnits;
+    }
+    bool sliced() const { return sliceShare_ > 0 && sliceUnits_ > 0; }
+    float sliceShare() const { return sliceShare_; }
+    float sliceUnits() const { return sliceUnits_; }
+
     // The drawn rectangle in local space (the whole rectangle, or the fitted one).
     Rect drawRect(const UIFrame& frame) const;
     // Whether a local point lies on the part that shows. The pointer goes by it: a partly
@@ -87,6 +98,7 @@ private:
     FillOrigin fillOrigin_ = FillOrigin::Left;
     bool fillClockwise_ = true;
     bool preserveAspect_ = false;
+    float sliceShare_ = 0, sliceUnits_ = 0;
 };
 
 // A piece of text at one size (canvas units).
