@@ -28,6 +28,7 @@
 #include "platform/ui/UI.h"
 #include "app/Bot.h"
 #include "scenes/Scenes.h"
+#include "screens/StartGame.h"
 #include "store/GameConfig.h"
 #include "store/Levels.h"
 
@@ -245,10 +246,14 @@ bool App::Boot(const AppOptions& o, std::string& error) {
     ResetGameStatics();
     Bot::ResetStatics();
     RegisterScenes();
-    if (o.level > 0) GameConfig::levelPlaying = o.level;  // as the level list would
+    // --level opens that level from the home screen, as its button would; the bot presses
+    // the button itself when the level is unlocked.
     if (o.bot) {
         Bot::acceptContinue = o.botContinue;
+        Bot::wantLevel = o.level;
         Bot::Spawn();
+    } else {
+        StartGame::openLevel = o.level;
     }
     SceneManager::LoadSceneNow(0);
     return true;

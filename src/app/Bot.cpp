@@ -14,8 +14,10 @@
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
+#include "platform/core/Scene.h"
 #include "scenes/SceneSettings.h"
 #include "screens/ControlEndgame.h"
+#include "screens/StartGame.h"
 #include "store/GameConfig.h"
 
 namespace {
@@ -167,6 +169,39 @@ void Bot::NoteVolley(int score) {
     volleyFrom = score;
 }
 
+bool Bot::UseHomeScreen() {
+    if (++homeFrames < 3) return false;  // the list binds its rows at its first frame
+    if (wantLevel <= 0) return PressButton(GameObject::Find("ButtonPlay"));
+    auto* start = FindObjectOfType<StartGame>();
+    if (wantLevel > SelectLevel::levelUnlock) {
+        GameConfig::levelPlaying = wantLevel;
+        if (start && start->panelLoading) start->panelLoading->SetActive(true);
+        return true;
+    }
+    auto* list = FindObjectOfType<DynamicScrollView>();
+    if (!list || list->itemSize() <= 0) return false;
+    int row = (wantLevel - 1) / 5, i = (wantLevel - 1) % 5;
+    if (row % 2 == 1) i = 4 - i;
+    // The row into the middle of the view, then the press on its button.
+    float h = list->itemSize();
+    RectTransform* view = list->scrollRect ? list->scrollRect->viewport() : nullptr;
+    if (!view) return false;
+    GameObject* rowObject = list->RowObject(row);
+    auto* item = rowObject ? rowObject->GetComponent<DynamicScrollViewItemExample>() : nullptr;
+    GameObject* button = item && size_t(i) < item->selectLevel.size() && item->selectLevel[size_t(i)]->button
+                             ? item->selectLevel[size_t(i)]->button->gameObject
+                             : nullptr;
+    if (button && view->screenRect().Contains(button->GetComponent<RectTransform>()->screenRect().center()))
+        return PressButton(button);
+    if (++homeScrolls > 30) {  // never came into view: open it as the list would
+        GameConfig::levelPlaying = wantLevel;
+        if (start && start->panelLoading) start->panelLoading->SetActive(true);
+        return true;
+    }
+    list->SetScrollOffset(float(row) * h - (view->rect().height - h) / 2);
+    return false;
+}
+
 void Bot::Finish(const char* result) {
     GameControll* gc = play.get();
     if (gc) NoteVolley(gc->score);
@@ -185,6 +220,10 @@ void Bot::Update() {
     if (buttonHeld) {  // a button press is released one frame later
         Input::InjectPointerUp(buttonAt);
         buttonHeld = false;
+        return;
+    }
+    if (!homeDone && SceneManager::GetActiveScene().name == "Start") {
+        homeDone = UseHomeScreen();
         return;
     }
     GameControll* gc = GameControll::instane.get();

@@ -21,10 +21,13 @@ public:
     //  "best_volley": V, "max_score": M, "balls": B}: V is the most one volley scored, B the balls owned at the end
     static inline std::string resultJson;
     static inline bool acceptContinue = false;  // --bot-continue: take the continue offer
+    // --level: the level to open from the home screen's list (0: press Play).
+    static inline int wantLevel = 0;
     static void ResetStatics() {
         finished = false;
         resultJson.clear();
         acceptContinue = false;
+        wantLevel = 0;
     }
     // A bot on an object that survives scene loads.
     static Bot* Spawn();
@@ -46,6 +49,9 @@ private:
     void Finish(const char* result);
     void NoteVolley(int score);  // the volley that began at volleyFrom has reached score
     bool PressButton(GameObject* button);
+    // On the home screen: Play, or the wanted level's button (scrolled into view), or the
+    // wanted level opened directly when it is locked. True once done.
+    bool UseHomeScreen();
     bool BricksAtBottomLine() const;
     static Vector2 ToScreen(Vector2 world);
 
@@ -61,5 +67,8 @@ private:
     Vector2 dragTo;
     bool continueUsed = false;
     bool buttonHeld = false;
+    bool homeDone = false;
+    int homeFrames = 0;
+    int homeScrolls = 0;
     Vector2 buttonAt;
 };

@@ -103,6 +103,40 @@ constexpr float kContinueSeconds = 5;       // countdown of the continue offer
 
 }  // namespace SceneSettings
 
+// ==== Screens: home, level list, panels (screens helper) ======================================
+namespace SceneSettings {
+// Palette shared with the board: deep navy surfaces, gold for stars and rewards, blue for
+// the main action, green for go, coral for leaving.
+constexpr uint32_t kStarShade = 0xd98a00;     // gold star, shaded side
+constexpr uint32_t kStarLight = 0xffe27a;     // gold star, lit side
+constexpr uint32_t kStarDim = 0x3a4160;       // an unlit star's tint
+constexpr uint32_t kPanelRim = 0x39436a;      // thin light rim inside a panel's edge
+constexpr uint32_t kTitleStrip = 0x2f6bff;    // title strip of a panel
+constexpr uint32_t kGoColor = 0x27c46b;       // Next, Play, Yes
+constexpr uint32_t kWarnColor = 0xff5468;     // Close, No, Quit
+constexpr uint32_t kVideoColor = 0xff9a1f;    // buttons that play a rewarded video
+constexpr uint32_t kHomeTop = 0x1b2250;       // home backdrop, top
+constexpr uint32_t kHomeBottom = 0x0b0d14;    // home backdrop, bottom
+constexpr uint32_t kTileColor = 0x2f6bff;     // an unlocked level
+constexpr uint32_t kTileLocked = 0x2a3150;    // a locked level
+constexpr uint32_t kPathColor = 0x252d4d;     // the path joining the levels
+// Home screen layout (canvas units; the home canvas is 1080 wide and at least 1920 high).
+constexpr float kLevelRowHeight = 220;        // one row of five level buttons
+constexpr float kLevelTile = 164;             // side of a level button
+constexpr float kLevelPitch = 194;            // centre to centre along a row
+constexpr int kLevelRows = 120;               // 600 levels
+constexpr float kHomeListTop = 470;           // the list's top edge below the screen's top
+constexpr float kHomeListBottom = 330;        // the list's bottom edge above the screen's bottom
+constexpr float kPanelSlideDistance = 500;    // settings panel slides in this far (canvas units)
+constexpr float kPanelSlideSpeed = 800;       // ... at this many canvas units per game second
+constexpr float kEndButtonDelay = 0.2f;       // end-screen buttons wait this long with AFTER
+// Links (settings): the store page and the more-games page.
+constexpr const char* kStoreLink =
+    "https://play.google.com/store/apps/details?id=com.brickvolley.game&hl=en_US&gl=US";
+constexpr const char* kMoreGamesLink = "https://play.google.com/store/apps/developer?id=Brickvolley";
+}  // namespace SceneSettings
+// ==== end of screens ===========================================================================
+
 // --- templates of the board's pieces (written with the templates) -------------------------
 // ==== Board templates (pieces helper) ========================================================
 // Tunables of the 28 piece templates in src/scenes/Templates.cpp.

@@ -11,26 +11,24 @@
 #include "screens/BackDeviceGame.h"
 #include "screens/ControlEndgame.h"
 #include "screens/SettingPause.h"
+#include "screens/StartGame.h"
+#include "store/DBController.h"
 #include "services/MoreAppController.h"
 #include "store/GameConfig.h"
-
-namespace {
-// The entry scene's loading step: it moves on to the play scene at its first frame.
-class EntryLoader : public Component {
-public:
-    void Start() override { SceneManager::LoadScene(SceneSettings::kPlayScene); }
-};
-}  // namespace
 
 void BuildEntryScene() {
     Instantiate(Templates::SoundPlayer());  // a second copy removes itself
     BuildEntryServices();
-    GameObject::Create("Loading")->AddComponent<EntryLoader>();
+    // The panels show the stored sound switch from the start, so they never read "Sound On"
+    // over a silent game.
+    SettingPause::sound = DBController::Instance()->MUSIC_STATUS();
+    EntryScreen();
 }
 
 void RegisterScenes() {
     SceneManager::Register(SceneSettings::kEntryScene, "Loading", BuildEntryScene);
     SceneManager::Register(SceneSettings::kPlayScene, "Play", BuildPlayScene);
+    SceneManager::Register(SceneSettings::kHomeScene, "Start", BuildHomeScene);
 }
 
 void ResetGameStatics() {
@@ -47,6 +45,9 @@ void ResetGameStatics() {
     ControlEndgame::win = false;
     BackDeviceGame::status = 0;
     SettingPause::sound = true;
+    SelectLevel::levelUnlock = 1;
+    BackDeviceStart::status = 0;
+    StartGame::openLevel = 0;
     RemoteSettingsHandler::remoteSettingsHandler.reset();
     MoreAppController::instance.reset();
     ResetServiceStatics();

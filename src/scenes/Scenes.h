@@ -15,3 +15,6 @@ void BuildPlayScene();
 // survive scene changes. ResetServiceStatics forgets their shared state.
 void BuildEntryServices();
 void ResetServiceStatics();
+void BuildHomeScene();
+// The entry scene's screen: a loading panel that moves on to the home scene at once.
+void EntryScreen();

@@ -48,14 +48,6 @@ void BackDeviceGame::Update() {
     }
 }
 
-// --- pause --------------------------------------------------------------------------------
-void SettingPause::ButContinue() {
-    PlayButtonSound();
-    BackDeviceGame::status = 0;
-    Time::timeScale = 1;
-    gameObject->SetActive(false);
-}
-
 // --- end of level -------------------------------------------------------------------------
 void ControlEndgame::SetEndGame() {
     GameControll* gc = GameControll::instane.get();

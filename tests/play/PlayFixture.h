@@ -69,11 +69,11 @@ inline std::vector<std::string> operator+(std::vector<std::string> a, const std:
 // the level list would open it, and stepped until the play scene has started.
 class PlayWorld {
 public:
-    // level 0: the normal flow (the unlocked level, or the saved game).
+    // level 0: the normal flow, Play on the home screen (the unlocked level, or the saved game).
     explicit PlayWorld(int level = 1, uint64_t seed = 7, std::string dataDir = "", std::string assets = "")
         : dataDir_(std::move(dataDir)), assets_(std::move(assets)), logCleared_((Log::ClearRecent(), true)),
           harness_(Args(level), seed) {
-        WaitForStart();
+        WaitForStart(level);
     }
     PlayWorld(const PlayWorld&) = delete;
     PlayWorld& operator=(const PlayWorld&) = delete;
@@ -81,7 +81,7 @@ public:
     // Closes the app and opens it again on the same data ("close and open the app").
     void Reopen(int level) {
         harness_.Reopen(Args(level));
-        WaitForStart();
+        WaitForStart(level);
     }
 
     void Frames(int n) { harness_.Frames(n); }
@@ -160,8 +160,18 @@ private:
         if (!assets_.empty()) args.insert(args.end(), {"--assets", assets_});
         return args;
     }
-    // The entry scene moves on to the play scene, whose controller starts at its first frame.
-    void WaitForStart() {
+    // The entry scene moves on to the home screen; --level opens its level from there, and
+    // without one the player presses Play. The controller starts at its first frame.
+    void WaitForStart(int level) {
+        if (level == 0) {
+            bool home = harness_.RunUntil([this] {
+                GameObject* play = harness_.Find("ButtonPlay");
+                return play && play->activeInHierarchy() && SceneManager::GetActiveScene().name == "Start";
+            }, 2);
+            if (!home) throw std::runtime_error("the home screen did not open");
+            harness_.Frames(2);
+            harness_.Click(harness_.Find("ButtonPlay"));
+        }
         bool started = harness_.RunUntil([] {
             GameControll* gc = GameControll::instane.get();
             return gc && !gc->keys.empty();

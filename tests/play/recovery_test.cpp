@@ -174,9 +174,8 @@ TEST_F(Recovery, LevelPastTheLastMapExitsOneNamingIt) {
 
 // In a window the player is told, and is offered the level before.
 TEST_F(Recovery, InAWindowANoticeOffersThePreviousLevel) {
-    GameHarness h({"--data-dir", data, "--assets", assets.dir()});
+    GameHarness h({"--data-dir", data, "--assets", assets.dir(), "--level", "3"});
     Application::isBatchMode = false;  // as in a window: the notice instead of quitting
-    GameConfig::levelPlaying = 3;
     h.Frames(3);
     GameControll* gc = GameControll::instane.get();
     ASSERT_TRUE(gc->panelLoadFailed->activeSelf());

@@ -89,9 +89,9 @@ TEST(SavedGameFile, TwoRunsOfTheBinaryStartThenResume) {
     EXPECT_EQ(i1, Zeros(72) + SectionAsSaved(map.substr(dot + 1)));
     PlayerPrefs::Close();
 
-    // No level chosen: the second run lays the saved board out again and saves it once more,
-    // now with the 72 zeros of the restore's own parse on top.
-    ASSERT_EQ(RunBinary({"--headless", "--seconds", "2", "--data-dir", dir}, nullptr, &err), 0) << err;
+    // No level chosen (Play on the home screen): the second run lays the saved board out again
+    // and saves it once more, now with the 72 zeros of the restore's own parse on top.
+    { PlayWorld second(0, 7, dir); }
     ASSERT_TRUE(PlayerPrefs::Open(dir + "/prefs.sqlite3"));
     EXPECT_EQ(PlayerPrefs::GetInt("e"), 7);
     EXPECT_EQ(PlayerPrefs::GetInt("GAME_PLAY_NUM"), 2);

@@ -204,14 +204,14 @@ INSTANTIATE_TEST_SUITE_P(
                (info.param.collide ? "Meet" : "PassThrough");
     });
 
-TEST(EntryScene, MovesOnToThePlayScene) {
+TEST(EntryScene, MovesOnToTheHomeScene) {
     PlayWorld w(1);
     SceneManager::LoadSceneNow(0);
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);
     w.Frames(3);
-    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
-    ASSERT_NE(w.gc(), nullptr);
-    EXPECT_EQ(ControlSound::instance() != nullptr, true);
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 2);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Start");
+    EXPECT_NE(ControlSound::instance(), nullptr);
 }
 
 TEST(GameStatics, ResetToAFreshRun) {

@@ -1,0 +1,301 @@
+// The home scene (build index 2, named "Start"): title, the level list, the Play button, the
+// settings panel, the quit confirmation and the loading panel that opens the play scene.
+#include <string>
+
+#include "pieces/ControlSound.h"
+#include "platform/core/Application.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "store/GameConfig.h"
+#include "platform/render/Render.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/ui/UI.h"
+#include "scenes/SceneSettings.h"
+#include "scenes/ScreenArt.h"
+#include "scenes/Scenes.h"
+#include "scenes/UiKit.h"
+#include "screens/SettingPause.h"
+#include "screens/StartGame.h"
+#include "services/MoreAppController.h"
+
+namespace S = SceneSettings;
+using namespace Kit;
+
+namespace {
+
+// The pulsing glow behind the newest unlocked level.
+class Pulse final : public Component {
+public:
+    Image* img = nullptr;
+    float period = 1.2f;
+    void Update() override {
+        t_ += Time::unscaledDeltaTime;
+        float k = 0.5f + 0.5f * std::sin(t_ / period * 2 * Mathf::PI);
+        if (img) img->SetAlpha(0.35f + 0.45f * k);
+        float s = 1.0f + 0.06f * k;
+        transform->SetLocalScale({s, s, 1});
+    }
+
+private:
+    float t_ = 0;
+};
+
+// A level chosen on the command line goes straight to the play scene.
+class OpenPlayScene final : public Component {
+public:
+    void Start() override { SceneManager::LoadScene(S::kPlayScene); }
+};
+
+// A row of the list: a path across it, the links to the next row, five level buttons.
+GameObject* BuildRow(GameObject* panelLoading) {
+    GameObject* row = UI::CreateElement("row", nullptr);
+    auto* rt = row->GetComponent<RectTransform>();
+    rt->Place({0, 0}, {1, 0}, {0, 0}, {0, S::kLevelRowHeight});
+    rt->SetPivot({0.5f, 0});
+    auto* item = row->AddComponent<DynamicScrollViewItemExample>();
+    const float span = 4 * S::kLevelPitch;
+    Image* path = MakeRound("path", row->transform, Rgb(S::kPathColor), 16);
+    PlaceCentre(path->gameObject, 0, 0, span, 32);
+    for (int side = 0; side < 2; ++side) {
+        Image* link = MakeRound(side ? "linkLeft" : "linkRight", row->transform, Rgb(S::kPathColor), 16);
+        PlaceCentre(link->gameObject, (side ? -span : span) / 2, S::kLevelRowHeight / 2, 32, S::kLevelRowHeight);
+        (side ? item->linkLeft : item->linkRight) = link->gameObject;
+    }
+    for (int i = 0; i < 5; ++i) {
+        float x = -span / 2 + float(i) * S::kLevelPitch;
+        GameObject* slot = UI::CreateElement("level" + std::to_string(i), row->transform);
+        PlaceCentre(slot, x, 0, S::kLevelTile, S::kLevelTile);
+        auto* sl = slot->AddComponent<SelectLevel>();
+        Image* glow = MakeImage("effect", slot->transform, ArtId::Glow, Rgb(S::kAccent, 0.7f));
+        PlaceCentre(glow->gameObject, 0, 0, S::kLevelTile * 1.75f, S::kLevelTile * 1.75f);
+        glow->gameObject->AddComponent<Pulse>()->img = glow;
+        sl->effect = glow->gameObject;
+        Button* b = MakeButton("button", slot->transform, "", {S::kTileColor, 60, 40, 12});
+        b->gameObject->GetComponent<RectTransform>()->Stretch(0);
+        b->onClick.Add(sl, &SelectLevel::Level);
+        sl->button = b;
+        Transform* face = b->transform->GetChild(0);
+        sl->txtLevel = MakeText("txtLevel", face, "1", 62, Rgb(S::kTextColor));
+        sl->txtLevel->rectTransform()->Place({0, 0.5f}, {1, 1}, {0, -6}, {0, 0});
+        for (int k = 0; k < 3; ++k) {
+            Image* star = MakeImage("star" + std::to_string(k), face, GoldStar(), Color::white());
+            star->SetPreserveAspect(true);
+            float dy = k == 1 ? 36 : 30;
+            star->rectTransform()->Place({0.5f, 0}, {0.5f, 0}, {float(k - 1) * 44, dy}, {42, 42});
+            sl->stars.push_back(star);
+        }
+        sl->starOn = GoldStar();
+        sl->starOff = Sprites::Get(ArtId::StarUnlit);
+        Image* lock = MakeImage("imgLock", face, ArtId::Lock, Rgb(0xc9d1ea));
+        lock->SetPreserveAspect(true);
+        lock->rectTransform()->Place({0.5f, 0}, {0.5f, 0}, {0, 38}, {50, 50});
+        sl->imgLock = lock;
+        sl->panelLoading = panelLoading;
+        item->selectLevel.push_back(sl);
+    }
+    return row;
+}
+
+// The locked look: a level button's face colour follows its lock.
+class TileLook final : public Component {
+public:
+    SelectLevel* level = nullptr;
+    Image* face = nullptr;
+    Image* lip = nullptr;
+    void LateUpdate() override {
+        if (!level || !face || !level->imgLock) return;
+        bool locked = level->imgLock->gameObject->activeSelf();
+        Color c = Rgb(locked ? S::kTileLocked : S::kTileColor);
+        face->SetColor(c);
+        if (lip) lip->SetColor(Color(c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, 1));
+        if (level->txtLevel) level->txtLevel->SetColor(Rgb(locked ? S::kDimTextColor : S::kTextColor));
+    }
+};
+
+GameObject* BuildRowWithLook(GameObject* panelLoading) {
+    GameObject* row = BuildRow(panelLoading);
+    for (SelectLevel* sl : row->GetComponent<DynamicScrollViewItemExample>()->selectLevel) {
+        auto* look = sl->gameObject->AddComponent<TileLook>();
+        look->level = sl;
+        look->face = sl->button->transform->GetChild(0)->gameObject->GetComponent<Image>();
+        look->lip = sl->button->gameObject->GetComponent<Image>();
+    }
+    return row;
+}
+
+GameObject* LoadingPanel(Transform* root, const char* caption) {
+    Image* back = MakeImage("panelLoading", root, ArtId::Solid, Rgb(S::kHomeBottom), true);
+    back->rectTransform()->Stretch(0);
+    Image* fade = MakeImage("fade", back->transform, ScreenArt::VerticalFade(), Rgb(S::kHomeTop));
+    fade->rectTransform()->Place({0, 0.3f}, {1, 1}, {0, 0}, {0, 0});
+    Text* t = MakeText("caption", back->transform, caption, 64, Rgb(S::kDimTextColor));
+    PlaceCentre(t->gameObject, 0, -40, 800, 100);
+    Text* title = MakeText("title", back->transform, "BRICK VOLLEY", 110, Rgb(S::kTextColor));
+    PlaceCentre(title->gameObject, 0, 120, 1000, 160);
+    back->gameObject->AddComponent<Loading>()->sceneBtn = false;
+    return back->gameObject;
+}
+
+}  // namespace
+
+namespace Screens {
+// A camera that clears to the home colour and a canvas on which the whole 1080 x 1920 area
+// always shows (taller screens get more room); returns the canvas.
+Transform* CameraAndCanvas() {
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->tag = "MainCamera";
+    camGo->transform->SetPosition({0, 0, -10});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->SetOrthographicSize(S::kCameraSize);
+    cam->SetBackgroundColor(Rgb(S::kHomeBottom));
+    GameObject* canvas = UI::CreateCanvas("Canvas");
+    canvas->GetComponent<Canvas>()->SetScreenMatchMode(ScreenMatchMode::Expand);
+    return canvas->transform;
+}
+
+// The backdrop of the home screens: navy fading to the board's black, with a few bricks
+// drifting in the dark.
+void HomeBackdrop(Transform* root) {
+    Image* base = MakeImage("backdrop", root, ArtId::Solid, Rgb(S::kHomeBottom));
+    base->rectTransform()->Stretch(0);
+    Image* fade = MakeImage("fade", root, ScreenArt::VerticalFade(), Rgb(S::kHomeTop));
+    fade->rectTransform()->Place({0, 0.25f}, {1, 1}, {0, 0}, {0, 0});
+    struct Deco {
+        float x, y, size, angle;
+        int color;
+    };
+    const Deco decos[] = {{0.08f, 0.93f, 90, 18, 0}, {0.9f, 0.9f, 70, -24, 1}, {0.16f, 0.74f, 54, 40, 4},
+                          {0.86f, 0.7f, 100, 12, 7},  {0.05f, 0.45f, 60, -30, 2}, {0.95f, 0.4f, 64, 28, 5}};
+    for (const Deco& d : decos) {
+        Image* b = MakeRound("deco", root, TemplateSettings::kBrickColors[d.color], 14);
+        b->SetAlpha(0.16f);
+        Place(b->gameObject, {d.x, d.y}, {0, 0}, {d.size, d.size});
+        b->transform->SetLocalRotation(d.angle);
+    }
+}
+}  // namespace Screens
+
+void BuildHomeScene() {
+    Transform* root = Screens::CameraAndCanvas();
+    Screens::HomeBackdrop(root);
+
+    GameObject* services = GameObject::Create("Services");
+    services->AddComponent<MoreAppController>();
+
+    // Title.
+    Text* brick = MakeText("titleBrick", root, "BRICK", 150, Rgb(S::kTextColor));
+    Place(brick->gameObject, {0.5f, 1}, {0, -200}, {900, 170});
+    Text* volley = MakeText("titleVolley", root, "VOLLEY", 150, Rgb(S::kAccent));
+    Place(volley->gameObject, {0.5f, 1}, {0, -350}, {900, 170});
+
+    // The level list: rows climb from the bottom of the view.
+    GameObject* view = UI::CreateElement("LevelList", root);
+    view->GetComponent<RectTransform>()->Place({0, 0}, {1, 1}, {0, (S::kHomeListBottom - S::kHomeListTop) / 2},
+                                               {0, -(S::kHomeListBottom + S::kHomeListTop)});
+    Image* viewImg = view->AddComponent<Image>();
+    viewImg->SetColor(Color(1, 1, 1, 0));  // catches drags between the buttons
+    view->AddComponent<RectMask2D>();
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->SetMovementType(MovementType::Unrestricted);
+    GameObject* content = UI::CreateElement("Content", view->transform);
+    auto* contentRt = content->GetComponent<RectTransform>();
+    contentRt->Place({0, 0}, {1, 0}, {0, 0}, {0, 0});
+    contentRt->SetPivot({0.5f, 0});
+    scroll->SetContent(contentRt);
+
+    // Play.
+    Button* play = MakeButton("ButtonPlay", root, "PLAY", {S::kGoColor, 84, 60, 18}, ArtId::IconPlay);
+    Place(play->gameObject, {0.5f, 0}, {0, 200}, {640, 190});
+
+    // Settings gear, top left.
+    Button* gear = MakeButton("ButtonSetting", root, "", {S::kButtonAltColor, 70, 34, 10});
+    Place(gear->gameObject, {0, 1}, {100, -100}, {130, 130});
+    Image* gearIcon = MakeImage("icon", gear->transform->GetChild(0), ScreenArt::Gear(), Rgb(S::kTextColor));
+    gearIcon->rectTransform()->Stretch(26);
+
+    Text* version = MakeText("txtVersion", root, "", 30, Rgb(S::kDimTextColor), TextAnchor::MiddleRight);
+    Place(version->gameObject, {1, 0}, {-190, 40}, {340, 50});
+    version->gameObject->AddComponent<ApplicationVersion>()->versionTxt = version;
+
+    // Settings panel: slides in from the right.
+    Transform* box = nullptr;
+    GameObject* settings = MakeModal("panelSetting", root, 800, 900, box, S::kPanelColor, false);
+    MakeModalTitle(box, 900, "Settings");
+    auto* setting = settings->AddComponent<SettingStart>();
+    setting->soundOn = Sprites::Get(ArtId::IconSoundOn);
+    setting->soundOff = Sprites::Get(ArtId::IconSoundOff);
+    Button* soundBtn = MakeButton("ButtonSound", box, "Sound On", {S::kButtonColor, 56, 34, 12}, ArtId::IconSoundOn);
+    PlaceCentre(soundBtn->gameObject, 0, 150, 560, 140);
+    setting->textSound = LabelOf(soundBtn);
+    setting->imgSound = soundBtn->transform->GetChild(0)->Find("icon")->gameObject->GetComponent<Image>();
+    soundBtn->onClick.Add(setting, &SettingStart::ButtonSound);
+    auto* startGame = root->gameObject->AddComponent<StartGame>();
+    startGame->urlMoregame = S::kMoreGamesLink;
+    StartGame::storeLink = S::kStoreLink;
+    Button* more = MakeButton("ButtonMoreGame", box, "More Games", {S::kButtonAltColor, 52, 34, 12});
+    PlaceCentre(more->gameObject, 0, -20, 560, 130);
+    more->onClick.Add(startGame, &StartGame::ButtonMoreGame);
+    Button* rate = MakeButton("ButtonRate", box, "Rate Us", {S::kVideoColor, 52, 34, 12}, ArtId::StarLit);
+    PlaceCentre(rate->gameObject, 0, -180, 560, 130);
+    rate->onClick.Add(startGame, &StartGame::ButtonRate);
+    Text* setVersion = MakeText("txtVersion", box, "", 34, Rgb(S::kDimTextColor));
+    PlaceCentre(setVersion->gameObject, 0, -330, 600, 50);
+    setVersion->gameObject->AddComponent<ApplicationVersion>()->versionTxt = setVersion;
+    Button* closeSet = MakeButton("ButtonClose", box, "", {S::kWarnColor, 50, 30, 10}, ArtId::IconClose);
+    Place(closeSet->gameObject, {1, 1}, {-10, -10}, {110, 110});
+    auto* slide = box->parent()->gameObject->AddComponent<PanelSettingMove>();
+    slide->panelSetting = settings;
+    slide->distance = -S::kPanelSlideDistance;
+    slide->speed = S::kPanelSlideSpeed;
+    box->parent()->GetComponent<RectTransform>()->SetAnchoredPosition({S::kPanelSlideDistance, 0});
+    closeSet->onClick.Add(slide, &PanelSettingMove::Move);
+    gear->onClick.Add([settings] {
+        if (auto* s = ControlSound::instance()) s->PlaySoundButton();
+        settings->SetActive(true);
+    });
+
+    // Quit confirmation.
+    GameObject* quit = MakeModal("panelOutGame", root, 800, 620, box, S::kPanelColor);
+    MakeModalTitle(box, 620, "Quit");
+    Text* ask = MakeText("question", box, "Leave the game?", 60, Rgb(S::kTextColor));
+    PlaceCentre(ask->gameObject, 0, 40, 700, 100);
+    auto* outGame = quit->AddComponent<OutGame>();
+    Button* yes = MakeButton("ButtonYes", box, "Yes", {S::kWarnColor, 56, 34, 12});
+    PlaceCentre(yes->gameObject, -180, -170, 300, 130);
+    yes->onClick.Add(outGame, &OutGame::ButtonYes);
+    Button* no = MakeButton("ButtonNo", box, "No", {S::kButtonColor, 56, 34, 12});
+    PlaceCentre(no->gameObject, 180, -170, 300, 130);
+    no->onClick.Add(outGame, &OutGame::ButtonNo);
+
+    // Loading, on top of everything; hidden until a level is chosen.
+    GameObject* loading = LoadingPanel(root, "Loading...");
+    loading->SetActive(false);
+    startGame->panelOutGame = quit;
+    startGame->panelLoading = loading;
+    play->onClick.Add(startGame, &StartGame::ButtonPlay);
+
+    // The list, bound once the layout above is in place.
+    GameObject* proto = BuildRowWithLook(loading);
+    proto->transform->SetParent(content->transform, false);
+    proto->name = "itemPrototype";
+    auto* list = view->AddComponent<DynamicVScrollView>();
+    list->totalItemCount = S::kLevelRows;
+    list->itemPrototype = proto;
+    list->itemTemplate = Prefab{"LevelRow", [loading] { return BuildRowWithLook(loading); }};
+    list->scrollRect = scroll;
+    list->content = contentRt;
+
+    auto* back = services->AddComponent<BackDeviceStart>();
+    back->startGame = startGame;
+    back->outGame = outGame;
+}
+
+void EntryScreen() {
+    GameObject* panel = LoadingPanel(Screens::CameraAndCanvas(), "Loading...");  // moves on to the home scene at once
+    if (StartGame::openLevel > 0) {
+        GameConfig::levelPlaying = StartGame::openLevel;
+        StartGame::openLevel = 0;
+        panel->GetComponent<Loading>()->sceneBtn = true;  // this panel only shows
+        panel->AddComponent<OpenPlayScene>();
+    }
+}

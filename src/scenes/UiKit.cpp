@@ -1,0 +1,186 @@
+#include "scenes/UiKit.h"
+
+#include <algorithm>
+
+#include "platform/core/Time.h"
+#include "platform/render/Sprites.h"
+#include "scenes/SceneSettings.h"
+
+namespace S = SceneSettings;
+
+namespace Kit {
+
+Color Rgb(uint32_t rgb, float a) { return Color::FromRGB(rgb, a); }
+
+Sprite* RoundSprite() {
+    static Sprite* sprite = nullptr;
+    if (!sprite) sprite = Sprites::Add("ui_round", SpriteArt::RoundedSquare(Sprites::kSize, 0.24f));
+    return sprite;
+}
+
+Sprite* GoldStar() {
+    static Sprite* sprite = nullptr;
+    if (!sprite) {
+        Pixmap p = SpriteArt::Make(ArtId::StarLit, Sprites::kSize);
+        // The grey star's light and shade carried into gold: deep amber in the shade, pale
+        // gold in the light.
+        const Color deep = Rgb(S::kStarShade), light = Rgb(S::kStarLight);
+        for (uint32_t& px : p.pixels) {
+            float g = float(px >> 24) / 255.0f;
+            Color c = Color::Lerp(deep, light, g);
+            auto ch = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+            px = (ch(c.r) << 24) | (ch(c.g) << 16) | (ch(c.b) << 8) | (px & 0xFFu);
+        }
+        sprite = Sprites::Add("star_gold", p);
+    }
+    return sprite;
+}
+
+void Place(GameObject* go, Vector2 anchor, Vector2 pos, Vector2 size) {
+    go->GetComponent<RectTransform>()->Place(anchor, anchor, pos, size);
+}
+
+Image* MakeImage(const std::string& name, Transform* parent, Sprite* sprite, Color color, bool takesPointer) {
+    GameObject* g = UI::CreateElement(name, parent);
+    auto* img = g->AddComponent<Image>();
+    img->SetSprite(sprite);
+    img->SetColor(color);
+    img->SetRaycastTarget(takesPointer);
+    return img;
+}
+
+Image* MakeRound(const std::string& name, Transform* parent, Color color, float radius, bool takesPointer) {
+    Image* img = MakeImage(name, parent, RoundSprite(), color, takesPointer);
+    img->SetSliced(kRoundShare, radius);
+    return img;
+}
+
+Text* MakeText(const std::string& name, Transform* parent, const std::string& text, int size, Color color,
+               TextAnchor align) {
+    GameObject* g = UI::CreateElement(name, parent);
+    auto* t = g->AddComponent<Text>();
+    t->SetText(text);
+    t->SetFontSize(size);
+    t->SetAlignment(align);
+    t->SetColor(color);
+    t->SetRaycastTarget(false);
+    t->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    return t;
+}
+
+namespace {
+Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+}  // namespace
+
+Button* MakeButton(const std::string& name, Transform* parent, const std::string& label, ButtonStyle style,
+                   ArtId icon) {
+    Color face = Rgb(style.face);
+    // The button's own rectangle is the lip; it takes the pointer over the whole button.
+    Image* lip = MakeRound(name, parent, Darker(face, 0.55f), style.radius, true);
+    Image* top = MakeRound("face", lip->transform, face, style.radius);
+    top->rectTransform()->Place({0, 0}, {1, 1}, {0, style.lip / 2}, {0, -style.lip});
+    // A soft light along the upper half of the face.
+    Image* shine = MakeRound("shine", top->transform, Color(1, 1, 1, 0.10f), style.radius * 0.8f);
+    shine->rectTransform()->Place({0, 0.5f}, {1, 1}, {0, -6}, {-16, -14});
+    auto* button = lip->gameObject->AddComponent<Button>();
+    button->SetTargetGraphic(top);
+    button->colors.pressed = Color(0.86f, 0.86f, 0.86f, 1);
+    button->colors.disabled = Color(0.55f, 0.55f, 0.6f, 1);
+    float iconSize = 0;
+    if (icon != ArtId::Count) {
+        Image* glyph = MakeImage("icon", top->transform, icon, Rgb(S::kTextColor));
+        glyph->SetPreserveAspect(true);
+        if (label.empty()) {
+            glyph->rectTransform()->Place({0, 0}, {1, 1}, {0, 0}, {-style.fontSize * 0.9f, -style.fontSize * 0.9f});
+        } else {
+            iconSize = style.fontSize * 1.15f;
+            glyph->rectTransform()->Place({0, 0.5f}, {0, 0.5f}, {style.fontSize * 1.1f, 0}, {iconSize, iconSize});
+        }
+    }
+    if (!label.empty()) {
+        Text* t = MakeText("label", top->transform, label, style.fontSize, Rgb(S::kTextColor));
+        t->rectTransform()->Place({0, 0}, {1, 1}, {iconSize * 0.6f, 2}, {-iconSize * 1.2f, 0});
+    }
+    auto* press = lip->gameObject->AddComponent<ButtonPress>();
+    press->button = button;
+    press->face = top->rectTransform();
+    press->lip = style.lip;
+    return button;
+}
+
+Text* LabelOf(Button* button) {
+    for (Transform* t = button->transform; t;) {
+        Transform* next = nullptr;
+        for (int i = 0; i < t->childCount(); ++i) {
+            Transform* c = t->GetChild(i);
+            if (c->gameObject->name == "label") return c->gameObject->GetComponent<Text>();
+            if (c->gameObject->name == "face") next = c;
+        }
+        t = next;
+    }
+    return nullptr;
+}
+
+GameObject* MakeModal(const std::string& name, Transform* root, float width, float height, Transform*& box,
+                      uint32_t boxColor, bool pop) {
+    Image* dim = MakeImage(name, root, ArtId::Solid, Color(0.02f, 0.03f, 0.06f, S::kDimAlpha), true);
+    dim->rectTransform()->Stretch(0);
+    // Shadow and box move together: the pop scales their holder.
+    GameObject* holder = UI::CreateElement("frame", dim->transform);
+    PlaceCentre(holder, 0, 0, width, height);
+    Image* shadow = MakeRound("shadow", holder->transform, Color(0, 0, 0, 0.45f), 56);
+    PlaceCentre(shadow->gameObject, 0, -16, width + 18, height + 24);
+    Image* face = MakeRound("box", holder->transform, Rgb(boxColor), 52);
+    face->rectTransform()->Stretch(0);
+    Image* rim = MakeRound("rim", face->transform, Rgb(S::kPanelRim, 0.9f), 48);
+    rim->rectTransform()->Stretch(6);
+    Image* inner = MakeRound("inner", face->transform, Rgb(boxColor), 44);
+    inner->rectTransform()->Stretch(10);
+    box = face->transform;
+    if (pop) {
+        auto* anim = dim->gameObject->AddComponent<PanelPop>();
+        anim->backdrop = dim;
+        anim->box = holder->transform;
+        anim->backdropAlpha = S::kDimAlpha;
+    }
+    dim->gameObject->SetActive(false);
+    return dim->gameObject;
+}
+
+Text* MakeModalTitle(Transform* box, float boxHeight, const std::string& title) {
+    Image* strip = MakeRound("titleStrip", box, Rgb(S::kTitleStrip), 40);
+    Place(strip->gameObject, {0.5f, 1}, {0, -20}, {620, 120});
+    Text* t = MakeText("title", strip->transform, title, 68, Rgb(S::kTextColor));
+    t->rectTransform()->Stretch(0);
+    (void)boxHeight;
+    return t;
+}
+
+}  // namespace Kit
+
+void ButtonPress::LateUpdate() {
+    if (!button || !face) return;
+    bool down = button->isPressed() && button->interactable();
+    if (down != down_) {
+        down_ = down;
+        Vector2 p = face->anchoredPosition();
+        face->SetAnchoredPosition({p.x, p.y + (down ? -lip * 0.75f : lip * 0.75f)});
+    }
+}
+
+void PanelPop::OnEnable() {
+    t_ = 0;
+    if (backdrop) backdrop->SetAlpha(0);
+    if (box) box->SetLocalScale({0.86f, 0.86f, 1});
+}
+
+void PanelPop::Update() {
+    if (t_ >= seconds) return;
+    t_ = std::min(seconds, t_ + Time::unscaledDeltaTime);
+    float k = seconds > 0 ? t_ / seconds : 1;
+    // Ease out with a small overshoot so the box lands with a bounce.
+    float e = 1 - (1 - k) * (1 - k);
+    float s = 0.86f + 0.14f * e + 0.04f * std::sin(k * 3.14159f);
+    if (backdrop) backdrop->SetAlpha(backdropAlpha * e);
+    if (box) box->SetLocalScale({s, s, 1});
+}

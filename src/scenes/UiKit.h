@@ -1,0 +1,88 @@
+#pragma once
+// The look of every screen: rounded nine-slice panels and buttons with a pressed lip, gold
+// stars, texts in the palette of the board. The play scene's HUD and panels and the home
+// scene are built from these pieces so they read as one game.
+#include <string>
+
+#include "platform/render/SpriteArt.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Layout.h"
+
+struct Sprite;
+
+namespace Kit {
+
+Color Rgb(uint32_t rgb, float a = 1);
+
+// Pictures made once: a rounded square with large corners for nine-slice drawing, and the
+// lit star in gold.
+Sprite* RoundSprite();
+Sprite* GoldStar();
+// Share of RoundSprite's side taken by a corner (the nine-slice border).
+constexpr float kRoundShare = 0.25f;
+
+// Places an element by anchors (0..1 of the parent), its centre at `pos` from that anchor.
+void Place(GameObject* go, Vector2 anchor, Vector2 pos, Vector2 size);
+// Centred in its parent.
+inline void PlaceCentre(GameObject* go, float x, float y, float w, float h) { Place(go, {0.5f, 0.5f}, {x, y}, {w, h}); }
+
+Image* MakeImage(const std::string& name, Transform* parent, Sprite* sprite, Color color, bool takesPointer = false);
+inline Image* MakeImage(const std::string& name, Transform* parent, ArtId art, Color color, bool takesPointer = false) {
+    return MakeImage(name, parent, Sprites::Get(art), color, takesPointer);
+}
+// A rounded rectangle whose corners keep `radius` canvas units at any size.
+Image* MakeRound(const std::string& name, Transform* parent, Color color, float radius, bool takesPointer = false);
+Text* MakeText(const std::string& name, Transform* parent, const std::string& text, int size, Color color,
+               TextAnchor align = TextAnchor::MiddleCenter);
+
+// A button: a darker lip under a rounded face that sinks onto it while pressed. The label is
+// a text, or an icon when `icon` is given (both when `label` is not empty as well).
+struct ButtonStyle {
+    uint32_t face;
+    int fontSize = 52;
+    float radius = 34;
+    float lip = 12;  // canvas units of the lip under the face
+};
+Button* MakeButton(const std::string& name, Transform* parent, const std::string& label, ButtonStyle style,
+                   ArtId icon = ArtId::Count);
+// The label text of a button made by MakeButton (nullptr for an icon-only button).
+Text* LabelOf(Button* button);
+
+// A full-screen layer: a dim backdrop that takes the pointer, and a rounded box in the middle
+// that pops in when the layer opens. `box` gets the box's transform. Starts inactive.
+// `pop` false leaves the opening to the caller (a panel that slides in).
+GameObject* MakeModal(const std::string& name, Transform* root, float width, float height, Transform*& box,
+                      uint32_t boxColor, bool pop = true);
+
+// Two-tone title strip at the top of a modal box.
+Text* MakeModalTitle(Transform* box, float boxHeight, const std::string& title);
+
+}  // namespace Kit
+
+// Sinks a button's face onto its lip while the button is held, and dims it when disabled.
+class ButtonPress final : public Component {
+public:
+    Button* button = nullptr;
+    RectTransform* face = nullptr;
+    float lip = 12;
+    void LateUpdate() override;
+
+private:
+    bool down_ = false;
+};
+
+// Opens a layer with a fade of its backdrop and a short pop of its box. Runs on real time:
+// the pause panel opens while game time stands still.
+class PanelPop final : public Component {
+public:
+    Image* backdrop = nullptr;
+    Transform* box = nullptr;
+    float backdropAlpha = 0.72f;
+    float seconds = 0.18f;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    float t_ = 0;
+};

@@ -1,0 +1,186 @@
+// Pause, settings, sound buttons, the how-to-play slide show and the settings slide.
+#include <algorithm>
+#include <string>
+
+#include "ads/ApplovinMaxController.h"
+#include "pieces/ControlSound.h"
+#include "pieces/ObjectPoolerManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Layout.h"
+#include "screens/BackDeviceGame.h"
+#include "screens/SettingPause.h"
+#include "store/DBController.h"
+
+namespace {
+void PlayButtonSound() {
+    if (auto* s = ControlSound::instance()) s->PlaySoundButton();
+}
+
+void ShowSound(bool on, Image* img, Text* text, Sprite* soundOn, Sprite* soundOff) {
+    if (img) img->SetSprite(on ? soundOn : soundOff);
+    if (text) text->SetText(on ? "Sound On" : "Sound Off");
+}
+}  // namespace
+
+// --- pause --------------------------------------------------------------------------------
+void SettingPause::OnEnable() {
+    Vorn::Ad::ApplovinMaxController::Instance()->ShowMREC();
+    ShowSound(sound, imgSound, textSound, soundOn, soundOff);
+}
+
+void SettingPause::ButContinue() {
+    Vorn::Ad::ApplovinMaxController::Instance()->HideMREC();
+    PlayButtonSound();
+    BackDeviceGame::status = 0;
+    Time::timeScale = 1;
+    gameObject->SetActive(false);
+}
+
+void SettingPause::ButHowtoPlay() {
+    PlayButtonSound();
+    if (panelHowtoPlay) panelHowtoPlay->SetActive(true);
+}
+
+void SettingPause::ButLevelSelect() {
+    Vorn::Ad::ApplovinMaxController::Instance()->HideMREC();
+    PlayButtonSound();
+    if (panelBackToLevel) panelBackToLevel->SetActive(true);
+}
+
+void SettingPause::ButtonMenu() {
+    Vorn::Ad::ApplovinMaxController::Instance()->HideMREC();
+    Time::timeScale = 1;
+    PlayButtonSound();
+    if (auto* pools = ObjectPoolerManager::Instance()) pools->OffAllObject();
+    SceneManager::LoadScene(0);
+}
+
+// --- settings -----------------------------------------------------------------------------
+void SettingStart::OnEnable() { ShowSound(SettingPause::sound, imgSound, textSound, soundOn, soundOff); }
+
+void SettingStart::ButtonSound() {
+    // The click sounds only while the sound is still on: switching off clicks, on is silent.
+    PlayButtonSound();
+    ControlSound* s = ControlSound::instance();
+    if (SettingPause::sound) {
+        ShowSound(false, imgSound, textSound, soundOn, soundOff);
+        if (s) s->OffSound();
+        SettingPause::sound = false;
+    } else {
+        ShowSound(true, imgSound, textSound, soundOn, soundOff);
+        if (s) s->OnSound();
+        SettingPause::sound = true;
+    }
+}
+
+void SettingStart::ButtonClose() { (panelSetting ? panelSetting : gameObject)->SetActive(false); }
+
+void MenuSound::Start() {
+    if (soundImg) soundImg->SetSprite(DBController::Instance()->MUSIC_STATUS() ? soundOn : soundOff);
+}
+
+void MenuSound::SoundCheck() {
+    PlayButtonSound();
+    ControlSound* s = ControlSound::instance();
+    if (DBController::Instance()->MUSIC_STATUS()) {
+        if (s) s->OffSound();
+        if (soundImg) soundImg->SetSprite(soundOff);
+    } else {
+        if (s) s->OnSound();
+        if (soundImg) soundImg->SetSprite(soundOn);
+    }
+}
+
+// --- how to play --------------------------------------------------------------------------
+void HowtoPlay::OnEnable() {
+    state = 1;
+    ShowPage();
+    BackDeviceGame::status = 7;
+}
+
+void HowtoPlay::ShowPage() {
+    Log::Info(std::to_string(state));
+    const int count = int(tutos.size());
+    if (imgSlide && state >= 1 && state <= count) imgSlide->SetSprite(tutos[size_t(state - 1)]);
+    if (text) text->SetText(std::to_string(state) + "/" + std::to_string(count));
+    if (caption) caption->SetText(state >= 1 && state <= int(captions.size()) ? captions[size_t(state - 1)] : "");
+    if (butPrevious) butPrevious->SetActive(state > 1);
+    if (butNext) butNext->SetActive(state != count);
+}
+
+void HowtoPlay::ButNext() {
+    PlayButtonSound();
+    ++state;
+    ShowPage();
+}
+
+void HowtoPlay::ButPrevious() {
+    PlayButtonSound();
+    --state;
+    ShowPage();
+}
+
+void HowtoPlay::ButClose() {
+    PlayButtonSound();
+    BackDeviceGame::status = 2;
+    gameObject->SetActive(false);
+}
+
+// --- settings slide -----------------------------------------------------------------------
+Vector3 PanelSettingMove::Position() const {
+    if (auto* rt = gameObject->GetComponent<RectTransform>()) {
+        Vector2 p = rt->anchoredPosition();
+        return {p.x, p.y, 0};
+    }
+    return transform->localPosition();
+}
+
+void PanelSettingMove::SetPosition(Vector3 p) {
+    if (auto* rt = gameObject->GetComponent<RectTransform>())
+        rt->SetAnchoredPosition({p.x, p.y});
+    else
+        transform->SetLocalPosition(p);
+}
+
+void PanelSettingMove::OnEnable() { StartCoroutine(SlideIn()); }
+
+void PanelSettingMove::Move() {
+    StopAllCoroutines();
+    StartCoroutine(SlideOut());
+}
+
+namespace {
+Vector3 StepToward(Vector3 from, Vector3 to, float maxStep) {
+    Vector3 d = to - from;
+    float len = d.magnitude();
+    if (len <= maxStep || len == 0) return to;
+    return from + d * (maxStep / len);
+}
+}  // namespace
+
+Routine PanelSettingMove::SlideIn() {
+    posStart = Position();
+    target = posStart + Vector3(distance, 0, 0);
+    while (Position() != target) {
+        co_await NextFrame();
+        SetPosition(StepToward(Position(), target, speed * Time::deltaTime));
+    }
+}
+
+Routine PanelSettingMove::SlideOut() {
+    while (true) {
+        if (Position() == posStart) {
+            // Already home when called there: nothing to hide.
+            co_return;
+        }
+        co_await NextFrame();
+        SetPosition(StepToward(Position(), posStart, speed * Time::deltaTime));
+        if (Position() == posStart) {
+            if (panelSetting) panelSetting->SetActive(false);
+            co_return;
+        }
+    }
+}

@@ -1,0 +1,266 @@
+#include "screens/StartGame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "pieces/ControlSound.h"
+#include "platform/core/Application.h"
+#include "platform/core/Destroy.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Graphics.h"
+#include "services/MoreAppController.h"
+#include "store/DataString.h"
+#include "store/GameConfig.h"
+
+namespace {
+constexpr int kEntryScene = 0, kPlayScene = 1, kHomeScene = 2;
+
+void PlayButtonSound() {
+    if (auto* s = ControlSound::instance()) s->PlaySoundButton();
+}
+}  // namespace
+
+// --- home ---------------------------------------------------------------------------------
+void StartGame::Awake() {
+    if (panelLoading) panelLoading->SetActive(false);
+    int b = PlayerPrefs::GetInt(DataString::levelUnlock, 0);
+    SelectLevel::levelUnlock = b == 0 ? 1 : b;
+}
+
+void StartGame::ButtonOutGame() {
+    PlayButtonSound();
+    BackDeviceStart::status = 1;
+    if (panelOutGame) panelOutGame->SetActive(true);
+}
+
+void StartGame::ButtonMoreGame() {
+    BackDeviceStart::status = 2;
+    Application::OpenURL(urlMoregame);
+}
+
+void StartGame::ButtonRate() { Application::OpenURL(storeLink); }
+
+void StartGame::ButtonHome() {
+    PlayButtonSound();
+    SceneManager::LoadScene(kEntryScene);
+}
+
+void StartGame::ButtonPlay() {
+    PlayButtonSound();
+    // No level chosen: the play scene resumes the game in progress or opens the unlocked level.
+    GameConfig::levelPlaying = 0;
+    if (panelLoading) panelLoading->SetActive(true);
+}
+
+// --- loading ------------------------------------------------------------------------------
+void Loading::OnEnable() {
+    if (!sceneBtn) StartCoroutine(LoadNext());
+}
+
+Routine Loading::LoadNext() {
+    auto op = SceneManager::LoadSceneAsync(SceneManager::GetActiveScene().name == "Start" ? kPlayScene : kHomeScene);
+    while (!op->isDone) co_await NextFrame();
+}
+
+void Loading::LevelSelect() {
+    PlayButtonSound();
+    SceneManager::LoadSceneAsync(kHomeScene);
+}
+
+void Loading::ButtonRate() {
+    PlayButtonSound();
+    Application::OpenURL(StartGame::storeLink);
+}
+
+// --- level buttons ------------------------------------------------------------------------
+void SelectLevel::SetData(int index) {
+    level = index;
+    if (txtLevel) txtLevel->SetText(std::to_string(index));
+    bool locked = index > levelUnlock;
+    if (imgLock) imgLock->gameObject->SetActive(locked);
+    if (button) button->SetInteractable(!locked);
+    if (locked) {
+        for (Image* s : stars)
+            if (s) s->gameObject->SetActive(false);
+    } else {
+        int best = PlayerPrefs::GetInt(std::to_string(index), 0);
+        for (size_t i = 0; i < stars.size(); ++i) {
+            if (!stars[i]) continue;
+            stars[i]->gameObject->SetActive(true);
+            stars[i]->SetSprite(int(i) < best ? starOn : starOff);
+        }
+    }
+    if (effect) effect->SetActive(index == levelUnlock);
+}
+
+void SelectLevel::Level() {
+    PlayButtonSound();
+    GameConfig::levelPlaying = level;
+    if (panelLoading) panelLoading->SetActive(true);
+}
+
+// --- the list -----------------------------------------------------------------------------
+int DynamicScrollViewItemExample::LevelAt(int row, int i) { return row % 2 == 0 ? 5 * row + 1 + i : 5 * row + 5 - i; }
+
+void DynamicScrollViewItemExample::onUpdateItem(int index) {
+    for (size_t i = 0; i < selectLevel.size(); ++i)
+        if (selectLevel[i]) selectLevel[i]->SetData(LevelAt(index, int(i)));
+    bool last = index + 1 >= totalRows;
+    if (linkRight) linkRight->SetActive(!last && index % 2 == 0);
+    if (linkLeft) linkLeft->SetActive(!last && index % 2 == 1);
+}
+
+void DynamicVScrollView::Start() {
+    if (itemPrototype)
+        if (auto* rt = itemPrototype->GetComponent<RectTransform>()) rowHeight = rt->rect().height;
+    DynamicScrollView::Start();
+}
+
+float DynamicScrollView::viewHeight() const {
+    RectTransform* view = scrollRect ? scrollRect->viewport() : nullptr;
+    return view ? view->rect().height : 0;
+}
+
+void DynamicScrollView::Start() {
+    if (itemPrototype) itemPrototype->SetActive(false);
+    if (rowHeight <= 0 && itemPrototype)
+        if (auto* rt = itemPrototype->GetComponent<RectTransform>()) rowHeight = rt->rect().height;
+    if (rowHeight <= 0 || !content || !itemTemplate) {
+        Log::Warning("DynamicScrollView: no row template, content or row height");
+        return;
+    }
+    int count = int(std::floor(viewHeight() / rowHeight)) + 4;
+    for (int k = 0; k < count; ++k) {
+        GameObject* row = Instantiate(itemTemplate, content->transform);
+        row->name = std::to_string(k);
+        row->SetActive(true);
+        rows.push_back(row);
+        shown.push_back(-2);
+    }
+    started = true;
+    SetTotalItemCount(totalItemCount);
+    MoveLevelPlaying();
+}
+
+void DynamicScrollView::SetTotalItemCount(int n) {
+    totalItemCount = std::max(0, n);
+    if (content) {
+        Vector2 size = content->sizeDelta();
+        content->SetSizeDelta({size.x, float(totalItemCount) * rowHeight});
+    }
+    Relayout(true);
+}
+
+float DynamicScrollView::scrollOffset() const { return content ? -content->anchoredPosition().y : 0; }
+
+void DynamicScrollView::SetScrollOffset(float offset) {
+    if (!content) return;
+    Vector2 p = content->anchoredPosition();
+    content->SetAnchoredPosition({p.x, -offset});
+    Relayout(false);
+}
+
+void DynamicScrollView::MoveLevelPlaying() {
+    int b = PlayerPrefs::GetInt(DataString::levelUnlock, 0);
+    SetScrollOffset(rowHeight * float(b / 5 - 1));
+    if (scrollRect) scrollRect->StopMovement();
+}
+
+// The list may rest one row beyond either end, so the first and last rows can sit clear of
+// the screen's edges.
+float DynamicScrollView::MinOffset() const { return -rowHeight; }
+float DynamicScrollView::MaxOffset() const {
+    return std::max(MinOffset(), float(totalItemCount) * rowHeight - viewHeight() + rowHeight);
+}
+
+GameObject* DynamicScrollView::RowObject(int r) const {
+    for (size_t k = 0; k < rows.size(); ++k)
+        if (shown[k] == r) return rows[k];
+    return nullptr;
+}
+
+void DynamicScrollView::LateUpdate() {
+    if (!started || !content) return;
+    float offset = scrollOffset();
+    float clamped = std::clamp(offset, MinOffset(), MaxOffset());
+    if (clamped != offset) {
+        Vector2 p = content->anchoredPosition();
+        content->SetAnchoredPosition({p.x, -clamped});
+        if (scrollRect) scrollRect->StopMovement();
+    }
+    Relayout(false);
+}
+
+void DynamicScrollView::Relayout(bool force) {
+    if (!started || rows.empty() || rowHeight <= 0) return;
+    const int n = int(rows.size());
+    // The kept window starts two rows before the first row in view.
+    int first = int(std::floor(scrollOffset() / rowHeight)) - 2;
+    for (int k = 0; k < n; ++k) {
+        // The row of the window that falls to object k (rows k, k + n, k + 2n, ...).
+        int r = first + ((k - first) % n + n) % n;
+        if (!force && shown[size_t(k)] == r) continue;
+        shown[size_t(k)] = r;
+        GameObject* row = rows[size_t(k)];
+        if (r < 0 || r >= totalItemCount) {
+            row->SetActive(false);
+            continue;
+        }
+        row->SetActive(true);
+        auto* rt = row->GetComponent<RectTransform>();
+        Vector2 p = rt->anchoredPosition();
+        rt->SetAnchoredPosition({p.x, float(r) * rowHeight});
+        if (auto* item = row->GetComponent<DynamicScrollViewItemExample>()) {
+            item->totalRows = totalItemCount;
+            item->onUpdateItem(r);
+        }
+    }
+}
+
+// --- small markers ------------------------------------------------------------------------
+void ApplicationVersion::Awake() {
+    if (versionTxt) versionTxt->SetText("ver: <size=20>" + Application::version + "</size>");
+}
+
+void KeepCamvas::Awake() { DontDestroyOnLoad(gameObject); }
+void Bootrap::Awake() { DontDestroyOnLoad(gameObject); }
+
+// --- quit confirmation and back key -------------------------------------------------------
+void OutGame::OnEnable() { BackDeviceStart::status = 1; }
+
+void OutGame::ButtonYes() {
+    PlayButtonSound();
+    Application::Quit();
+}
+
+void OutGame::ButtonNo() {
+    PlayButtonSound();
+    BackDeviceStart::status = 0;
+    gameObject->SetActive(false);
+}
+
+void BackDeviceStart::Update() {
+    if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    switch (status) {
+        case 0:
+            if (startGame) startGame->ButtonOutGame();
+            status = 1;
+            break;
+        case 1:
+            if (outGame) outGame->ButtonNo();
+            status = 0;
+            break;
+        case 2:
+            if (auto* more = MoreAppController::instance.get()) more->HideSmartMoreApp();
+            status = outGame && outGame->gameObject->activeInHierarchy() ? 1 : 0;
+            break;
+        default:
+            break;
+    }
+}

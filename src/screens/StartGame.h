@@ -1,0 +1,171 @@
+#pragma once
+// The home scene ("Start") and the moves between scenes: the home controller, the loader,
+// the level list (rows of five level buttons in a recycling scroll list), the quit
+// confirmation and the home screen's back key, and the small markers of the scenes.
+#include <string>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Prefab.h"
+
+class Button;
+class Image;
+class RectTransform;
+class ScrollRect;
+class Text;
+struct Sprite;
+
+// The home screen's controller.
+class StartGame : public Component {
+public:
+    std::string urlMoregame;           // opened by the more-games button (a setting)
+    GameObject* panelOutGame = nullptr;  // the quit confirmation
+    GameObject* panelLoading = nullptr;  // the loading panel (loads the play scene when shown)
+
+    static inline std::string storeLink;  // the app's store page (a setting)
+    // A level asked for on the command line: the entry scene opens it at once, as its
+    // button would, instead of moving on to the home screen.
+    static inline int openLevel = 0;
+
+    void Awake() override;  // hides the loading panel, reads the unlocked level
+
+    void ButtonOutGame();
+    void ButtonMoreGame();
+    void ButtonRate();
+    void ButtonHome();
+    // The big Play button: the play scene picks the level itself (the saved game in
+    // progress, else the unlocked level).
+    void ButtonPlay();
+};
+
+// The loader. As a loading panel (sceneBtn false) it moves on as soon as it is shown: from
+// the scene named "Start" to the play scene, from any other scene to the home scene.
+class Loading : public Component {
+public:
+    bool sceneBtn = false;  // true: only carries the button handlers
+
+    void OnEnable() override;
+    void LevelSelect();
+    void ButtonRate();
+
+private:
+    Routine LoadNext();
+};
+
+// One level button of the list.
+class SelectLevel : public Component {
+public:
+    GameObject* panelLoading = nullptr;
+    Text* txtLevel = nullptr;
+    Image* imgLock = nullptr;
+    std::vector<Image*> stars;  // first star first; at least three
+    Sprite* starOn = nullptr;
+    Sprite* starOff = nullptr;
+    Button* button = nullptr;   // disabled on a locked level
+    GameObject* effect = nullptr;  // the highlight of the newest unlocked level
+
+    static inline int levelUnlock = 1;  // "b" as read when the home scene started, at least 1
+
+    void SetData(int index);
+    void Level();
+    int shownLevel() const { return level; }
+
+private:
+    int level = 0;
+};
+
+// One row of the level list: five buttons, left to right.
+class DynamicScrollViewItemExample : public Component {
+public:
+    std::vector<SelectLevel*> selectLevel;
+    // Path pieces that join this row to the next one at its right or left end.
+    GameObject* linkRight = nullptr;
+    GameObject* linkLeft = nullptr;
+    int totalRows = 0;  // the list's length, so the last row draws no link upward
+
+    // Binds the row's buttons to row `index` (counted from 0); the levels snake.
+    void onUpdateItem(int index);
+    // The level button i of row `row` shows.
+    static int LevelAt(int row, int i);
+};
+
+// A list over a scroll view that keeps only a window of row objects and moves the ones that
+// leave it to the other end. Row r sits at offset r x row height from the start of the list
+// (the bottom: the levels climb).
+class DynamicScrollView : public Component {
+public:
+    int totalItemCount = 0;
+    GameObject* itemPrototype = nullptr;  // the row template as it stands in the scene (hidden)
+    Prefab itemTemplate;                  // builds a copy of it
+    ScrollRect* scrollRect = nullptr;
+    RectTransform* content = nullptr;
+
+    void Start() override;
+    void LateUpdate() override;
+
+    // Scrolls so that the unlocked level's rows are in view.
+    void MoveLevelPlaying();
+    // Distance the content is moved along the list, toward later rows (canvas units).
+    float scrollOffset() const;
+    void SetScrollOffset(float offset);
+    float itemSize() const { return rowHeight; }
+    void SetTotalItemCount(int n);
+    // The row objects, by creation; and the row each one shows (-1: hidden).
+    const std::vector<GameObject*>& rowObjects() const { return rows; }
+    int RowShownBy(size_t k) const { return k < shown.size() ? shown[k] : -1; }
+    // The row object showing row `r`, nullptr when it is not in the kept window.
+    GameObject* RowObject(int r) const;
+
+protected:
+    float rowHeight = 0;
+
+private:
+    void Relayout(bool force);
+    float viewHeight() const;
+    float MinOffset() const;
+    float MaxOffset() const;
+    std::vector<GameObject*> rows;
+    std::vector<int> shown;
+    bool started = false;
+};
+
+// The vertical list: the row height is the template's height.
+class DynamicVScrollView final : public DynamicScrollView {
+public:
+    void Start() override;
+};
+
+// The version of the app in a text: "ver: <size=20>1.0.0</size>".
+class ApplicationVersion : public Component {
+public:
+    Text* versionTxt = nullptr;
+    void Awake() override;
+};
+
+// Marks its object to survive scene changes.
+class KeepCamvas : public Component {
+public:
+    void Awake() override;
+};
+class Bootrap : public Component {
+public:
+    void Awake() override;
+};
+
+// The quit confirmation of the home scene.
+class OutGame : public Component {
+public:
+    void OnEnable() override;
+    void ButtonYes();
+    void ButtonNo();
+};
+
+// The device back key on the home screen.
+class BackDeviceStart : public Component {
+public:
+    static inline int status = 0;  // 0 nothing open, 1 quit confirmation, 2 more-games
+    StartGame* startGame = nullptr;
+    OutGame* outGame = nullptr;
+    void Awake() override { status = 0; }
+    void Update() override;
+};

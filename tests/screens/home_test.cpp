@@ -1,0 +1,134 @@
+// The home scene: the level list's snake order, locks, stars and highlight, its scroll, and
+// the way into the play scene (Play, a level button, the bot).
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "platform/core/Scene.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/ui/UI.h"
+#include "play/GameControll.h"
+#include "screens/StartGame.h"
+#include "store/GameConfig.h"
+#include "support/Harness.h"
+
+namespace {
+// The app on its home screen, with "b" and some best stars stored before it opens.
+struct Home {
+    explicit Home(int b = 0, std::vector<std::pair<std::string, int>> prefs = {}) {
+        if (b > 0 || !prefs.empty()) {
+            if (b > 0) PlayerPrefs::SetInt("b", b);
+            for (auto& [k, v] : prefs) PlayerPrefs::SetInt(k, v);
+            h.Reopen();
+        }
+        EXPECT_TRUE(h.RunUntil([] { return SceneManager::GetActiveScene().name == "Start"; }, 2));
+        h.Frames(2);
+        list = FindObjectOfType<DynamicScrollView>();
+    }
+    // The button showing `level`, nullptr when its row is not kept.
+    SelectLevel* Button(int level) const {
+        for (GameObject* row : list->rowObjects()) {
+            if (!row->activeSelf()) continue;
+            for (SelectLevel* s : row->GetComponent<DynamicScrollViewItemExample>()->selectLevel)
+                if (s->shownLevel() == level) return s;
+        }
+        return nullptr;
+    }
+    GameHarness h;
+    DynamicScrollView* list = nullptr;
+};
+}  // namespace
+
+TEST(LevelList, RowsSnakeUpward) {
+    const int want[][5] = {{1, 2, 3, 4, 5}, {10, 9, 8, 7, 6}, {11, 12, 13, 14, 15}, {20, 19, 18, 17, 16}, {21, 22, 23, 24, 25}};
+    for (int row = 0; row < 5; ++row)
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(DynamicScrollViewItemExample::LevelAt(row, i), want[row][i]) << row << "," << i;
+    EXPECT_EQ(DynamicScrollViewItemExample::LevelAt(119, 0), 600);
+}
+
+struct LockCase {
+    int level;
+    bool enabled;
+    bool highlight;
+    int litStars;  // -1: stars hidden
+};
+
+TEST(LevelList, LocksStarsAndHighlightForB7) {
+    Home home(7, {{"3", 2}, {"1", 3}});
+    EXPECT_EQ(SelectLevel::levelUnlock, 7);
+    const LockCase cases[] = {{1, true, false, 3}, {3, true, false, 2}, {6, true, false, 0},
+                              {7, true, true, 0},  {8, false, false, -1}, {12, false, false, -1}};
+    for (const LockCase& c : cases) {
+        SelectLevel* s = home.Button(c.level);
+        ASSERT_NE(s, nullptr) << c.level;
+        EXPECT_EQ(s->txtLevel->text(), std::to_string(c.level));
+        EXPECT_EQ(s->button->interactable(), c.enabled) << c.level;
+        EXPECT_EQ(s->imgLock->gameObject->activeSelf(), !c.enabled) << c.level;
+        EXPECT_EQ(s->effect->activeSelf(), c.highlight) << c.level;
+        int lit = 0, shown = 0;
+        for (Image* star : s->stars) {
+            shown += star->gameObject->activeSelf();
+            lit += star->gameObject->activeSelf() && star->sprite() == s->starOn;
+        }
+        EXPECT_EQ(c.litStars < 0 ? 0 : 3, shown) << c.level;
+        if (c.litStars >= 0) EXPECT_EQ(lit, c.litStars) << c.level;
+    }
+}
+
+TEST(LevelList, FreshInstallHasLevelOneOpenAndScrollsOneRowBelowTheStart) {
+    Home home;
+    EXPECT_EQ(SelectLevel::levelUnlock, 1);
+    EXPECT_TRUE(home.Button(1)->button->interactable());
+    EXPECT_TRUE(home.Button(1)->effect->activeSelf());
+    EXPECT_FALSE(home.Button(2)->button->interactable());
+    EXPECT_FLOAT_EQ(home.list->scrollOffset(), -home.list->itemSize());
+}
+
+TEST(LevelList, ScrollForB12ShowsRowOneAtTheStart) {
+    Home home(12);
+    const float h = home.list->itemSize();
+    EXPECT_FLOAT_EQ(home.list->scrollOffset(), h);
+    // Row r sits at r x row height; the rows kept around the view carry their own levels.
+    GameObject* row1 = home.list->RowObject(1);
+    ASSERT_NE(row1, nullptr);
+    EXPECT_FLOAT_EQ(row1->GetComponent<RectTransform>()->anchoredPosition().y, h);
+    EXPECT_EQ(home.Button(12)->effect->activeSelf(), true);
+}
+
+TEST(LevelList, ScrollingRecyclesTheRowObjects) {
+    Home home(1);
+    const size_t objects = home.list->rowObjects().size();
+    const float h = home.list->itemSize();
+    home.list->SetScrollOffset(60 * h);
+    home.h.Frames(1);
+    EXPECT_EQ(home.list->rowObjects().size(), objects) << "no row object is made while scrolling";
+    ASSERT_NE(home.list->RowObject(61), nullptr);
+    EXPECT_FLOAT_EQ(home.list->RowObject(61)->GetComponent<RectTransform>()->anchoredPosition().y, 61 * h);
+    EXPECT_NE(home.Button(305), nullptr);
+    EXPECT_EQ(home.Button(3), nullptr);
+    // Far past the end the list rests one row beyond its last row; the rows past it are hidden.
+    home.list->SetScrollOffset(1000 * h);
+    home.h.Frames(1);
+    EXPECT_LE(home.list->scrollOffset(), 120 * h);
+    EXPECT_NE(home.Button(600), nullptr);
+    EXPECT_EQ(home.list->totalItemCount, 120);
+}
+
+TEST(LevelList, PressingALevelOpensItAndALockedOneDoesNothing) {
+    Home home(12);
+    home.h.Click(home.Button(13)->button->gameObject);
+    home.h.Frames(3);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Start") << "a locked level does not open";
+    home.h.Click(home.Button(9)->button->gameObject);
+    ASSERT_TRUE(home.h.RunUntil([] { return GameControll::instane.get() && !GameControll::instane->keys.empty(); }, 2));
+    EXPECT_EQ(GameConfig::levelPlaying, 9);
+}
+
+// A play left with the app closed resumes from the home screen's Play, for the bot as well.
+TEST(HomeBinary, PlayResumesTheSavedGame) {
+    std::string dir = MakeTempDir();
+    std::string out, err;
+    ASSERT_EQ(RunBinary({"--headless", "--level", "3", "--seconds", "2", "--data-dir", dir}, &out, &err), 0) << err;
+    ASSERT_EQ(RunBinary({"--headless", "--bot", "--seed", "3", "--data-dir", dir}, &out, &err), 0) << err;
+    EXPECT_TRUE(std::regex_search(out, std::regex(R"(^\{"level": 3, )"))) << out;
+}
