@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -64,6 +65,7 @@ struct Net {
     float debuggerTime = 0;
     int debuggerOpens = 0;
     std::vector<std::function<void()>> posted;  // delivered at the next tick
+    double clock = 0;                           // seconds the service has run
     uint64_t rng = 0x9E3779B97F4A7C15ull;
 };
 Net& N() {
@@ -117,7 +119,18 @@ FullscreenAdEvents& FullscreenEvents(const std::string& format) {
 AdViewEvents& ViewEvents(const std::string& format) { return format == "BANNER" ? AdNetwork::Banner : AdNetwork::MRec; }
 bool IsView(const std::string& format) { return format == "BANNER" || format == "MREC"; }
 
+const char* FormatName(const std::string& format) {
+    return format == "INTER" ? "interstitial" : format == "REWARDED" ? "rewarded" : format == "BANNER" ? "banner" : "MREC";
+}
+std::string At() {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f s", N().clock);
+    return buf;
+}
+
 void StartLoad(AdUnit& u) {
+    // Formats are named, ad unit identifiers never.
+    Log::Info(std::string("ad network: ") + FormatName(u.view.format) + " load requested at " + At());
     u.view.state = AdNetwork::State::Loading;
     u.timer = float(std::max(0.0, SettingsOf(u.view.format).latency));
 }
@@ -149,6 +162,8 @@ void FinishLoad(AdUnit& u) {
     } else {
         u.view.state = AdNetwork::State::NotLoaded;
         u.timer = fs.refresh;  // views try again on their own
+        Log::Info(std::string("ad network: ") + FormatName(u.view.format) + " load failed (" + AdErrorName(fs.error) +
+                  ") at " + At());
         AdErrorInfo e{fs.error, "no ad to show"};
         if (IsView(u.view.format)) ViewEvents(u.view.format).OnAdLoadFailedEvent.Raise(id, e);
         else FullscreenEvents(u.view.format).OnAdLoadFailedEvent.Raise(id, e);
@@ -408,6 +423,7 @@ void AdNetwork::Reset(bool headless) {
 
 void AdNetwork::Tick(float dt) {
     Net& n = N();
+    n.clock += dt;
     if (!n.posted.empty()) {
         auto due = std::move(n.posted);
         n.posted.clear();
@@ -501,7 +517,7 @@ ScreenRect AdNetwork::ViewRect(const std::string& id) {
 ScreenRect AdNetwork::CloseButtonRect() {
     float dp = Dp();
     Vector2 out = ::Draw::OutputSize();
-    return {out.x - 52 * dp, 16 * dp, 36 * dp, 36 * dp};
+    return {out.x - 46 * dp, 16 * dp, 32 * dp, 32 * dp};
 }
 
 void AdNetwork::Click(Vector2 p) {
@@ -553,14 +569,34 @@ void DrawFullscreen() {
     float dp = Dp();
     Vector2 out = ::Draw::OutputSize();
     ::Draw::Quad(nullptr, {0, 0, out.x, out.y}, Color::FromRGB(0x101522));
-    // The creative: a coloured card with a made-up product.
-    ScreenRect card{24 * dp, out.y * 0.22f, out.x - 48 * dp, out.y * 0.46f};
-    ::Draw::Quad(nullptr, card, Color::FromRGB(n.show.rewarded ? 0x1f7a5a : 0x7a3b1f));
-    ::Draw::Text("Advertisement", {out.x / 2, 34 * dp}, int(18 * dp), Color::FromRGB(0xd8dce6), {0.5f, 0.5f});
-    ::Draw::Text(n.show.rewarded ? "Rewarded video" : "Interstitial", card.center() + Vector2{0, -40 * dp}, int(26 * dp),
-               Color(1, 1, 1), {0.5f, 0.5f});
-    ::Draw::Text("A test ad of the stand-in network", card.center() + Vector2{0, 6 * dp}, int(13 * dp),
-               Color(1, 1, 1, 0.85f), {0.5f, 0.5f});
+    ::Draw::Text("Advertisement", {out.x / 2, 34 * dp}, int(16 * dp), Color::FromRGB(0xd8dce6), {0.5f, 0.5f});
+    // The creative: a made-up app's trailer frame (tiles falling into a well).
+    ScreenRect card{20 * dp, 70 * dp, out.x - 40 * dp, out.y * 0.5f};
+    Color base = Color::FromRGB(n.show.rewarded ? 0x1d5c8f : 0x7a3b1f);
+    ::Draw::Quad(nullptr, card, base);
+    const uint32_t tiles[] = {0xffc43d, 0x38e1ff, 0xff5d73, 0x6bff9a, 0xb18cff};
+    float cell = card.w / 8;
+    float phase = std::fmod(n.show.elapsed * 0.8f, 1.0f);
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 8; ++col) {
+            if ((row * 3 + col * 5) % 4 == 0) continue;
+            float y = card.y + card.h - (row + 1) * cell;
+            ::Draw::Quad(nullptr, {card.x + col * cell + 3 * dp, y + 3 * dp, cell - 6 * dp, cell - 6 * dp},
+                         Color::FromRGB(tiles[(row + col) % 5]));
+        }
+    float fallY = card.y + 20 * dp + phase * (card.h - 5 * cell);
+    ::Draw::Quad(nullptr, {card.x + 3 * cell + 3 * dp, fallY, cell - 6 * dp, cell - 6 * dp}, Color::FromRGB(0xffffff));
+    ::Draw::Text(n.show.rewarded ? "Watch to earn your reward" : "Sponsored", {card.x + 14 * dp, card.y + 22 * dp},
+                 int(13 * dp), Color(1, 1, 1, 0.9f), {0, 0.5f});
+    // The app advertised and its button.
+    float infoY = card.y + card.h + 18 * dp;
+    ::Draw::Quad(nullptr, {24 * dp, infoY, 56 * dp, 56 * dp}, Color::FromRGB(0xffc43d));
+    ::Draw::Text("TS", {52 * dp, infoY + 28 * dp}, int(20 * dp), Color::FromRGB(0x101522), {0.5f, 0.5f});
+    ::Draw::Text("Tile Storm", {92 * dp, infoY + 16 * dp}, int(18 * dp), Color(1, 1, 1), {0, 0.5f});
+    ::Draw::Text("Puzzle  *****  Free", {92 * dp, infoY + 42 * dp}, int(12 * dp), Color::FromRGB(0xa9b1c7), {0, 0.5f});
+    ScreenRect install{out.x - 132 * dp, infoY + 10 * dp, 108 * dp, 38 * dp};
+    ::Draw::Quad(nullptr, install, Color::FromRGB(0x35c46a));
+    ::Draw::Text("INSTALL", install.center(), int(14 * dp), Color(1, 1, 1), {0.5f, 0.5f});
     float left = std::max(0.0f, n.show.duration - n.show.elapsed);
     std::string line;
     if (n.show.rewarded)
@@ -568,14 +604,18 @@ void DrawFullscreen() {
     else
         line = left > 0 ? "Closes in " + std::to_string(int(std::ceil(left))) + " s" : "";
     if (!line.empty())
-        ::Draw::Text(line, {out.x / 2, card.y + card.h + 40 * dp}, int(20 * dp), Color::FromRGB(0xffe08a), {0.5f, 0.5f});
+        ::Draw::Text(line, {out.x / 2, infoY + 110 * dp}, int(20 * dp),
+                     n.show.rewardGiven ? Color::FromRGB(0x6bff9a) : Color::FromRGB(0xffe08a), {0.5f, 0.5f});
+    if (n.show.rewarded && !n.show.rewardGiven)
+        ::Draw::Text("Closing now gives no reward", {out.x / 2, infoY + 140 * dp}, int(12 * dp),
+                     Color::FromRGB(0x8a93ab), {0.5f, 0.5f});
     // Progress of the ad along the bottom.
     float done = n.show.duration > 0 ? std::min(1.0f, n.show.elapsed / n.show.duration) : 1;
     ::Draw::Quad(nullptr, {0, out.y - 6 * dp, out.x, 6 * dp}, Color(1, 1, 1, 0.15f));
     ::Draw::Quad(nullptr, {0, out.y - 6 * dp, out.x * done, 6 * dp}, Color::FromRGB(0xffe08a));
     ScreenRect close = AdNetwork::CloseButtonRect();
     ::Draw::Quad(nullptr, close, Color(1, 1, 1, 0.2f));
-    ::Draw::Text("X", close.center(), int(20 * dp), Color(1, 1, 1), {0.5f, 0.5f});
+    ::Draw::Text("X", close.center(), int(18 * dp), Color(1, 1, 1), {0.5f, 0.5f});
 }
 
 void DrawDebugger() {
