@@ -71,27 +71,31 @@ uint64_t SortingLayers::version() { return L().version; }
 
 Renderer::Renderer() : creation_(++R().nextCreation) {}
 
-Renderer::~Renderer() {
+Renderer::~Renderer() { Unregister(); }
+
+// The live list is unordered (drawing sorts by layer, order and creation), so the last entry
+// takes the leaver's slot.
+void Renderer::Unregister() {
     if (!registered_) return;
+    registered_ = false;
     auto& v = R().live;
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    Renderer* last = v.back();
+    v[size_t(liveIndex_)] = last;
+    last->liveIndex_ = liveIndex_;
+    v.pop_back();
+    liveIndex_ = -1;
     R().dirty = true;
 }
 
 void Renderer::OnEnable() {
     if (registered_) return;
     registered_ = true;
+    liveIndex_ = int(R().live.size());
     R().live.push_back(this);
     R().dirty = true;
 }
 
-void Renderer::OnDisable() {
-    if (!registered_) return;
-    registered_ = false;
-    auto& v = R().live;
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
-    R().dirty = true;
-}
+void Renderer::OnDisable() { Unregister(); }
 
 void Renderer::SetSortingLayerName(std::string name) {
     layerName_ = std::move(name);

@@ -72,6 +72,8 @@ private:
     int order_ = 0;
     uint64_t creation_ = 0;
     bool registered_ = false;
+    int liveIndex_ = -1;  // slot in the live list, so leaving it is O(1)
+    void Unregister();
 };
 
 class SpriteRenderer final : public Renderer {
