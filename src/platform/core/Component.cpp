@@ -5,6 +5,10 @@
 
 Component::~Component() = default;
 
+void Component::FixedUpdate() { W().MarkUnused(this, World::kNoFixedUpdate); }
+void Component::Update() { W().MarkUnused(this, World::kNoUpdate); }
+void Component::LateUpdate() { W().MarkUnused(this, World::kNoLateUpdate); }
+
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;

@@ -30,9 +30,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions do nothing and tell the frame to stop calling them.
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Physics callbacks (after the step, never inside it).
@@ -79,4 +80,6 @@ private:
     bool doomed_ = false;    // Destroy was called; torn down at the end of the frame
     bool building_ = false;  // made inside a BuildScope that has not ended yet
     int liveIndex_ = -1;     // slot in the world's live list
+    int routineCount_ = 0;   // routines it owns that have not ended
+    uint8_t unusedPhases_ = 0;  // per-frame calls it does not override (World's flags)
 };

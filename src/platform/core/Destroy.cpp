@@ -31,11 +31,16 @@ void World::DestroyTree(GameObject* g) {
     if (it != objects.end()) objects.erase(it);
 }
 void World::StopRoutinesHard(Component* c) {
+    if (c->routineCount_ == 0) return;
     for (auto& r : routines)
         if (r->owner == c && r->top) {
             r->stopped = true;
-            if (!r->running) Kill(r.get());
-            else r->owner = nullptr;
+            if (!r->running) {
+                Kill(r.get());
+            } else {
+                --c->routineCount_;
+                r->owner = nullptr;
+            }
         }
 }
 void World::CancelDelayed(Component* c) {

@@ -28,7 +28,7 @@ const std::vector<EngineSystem*>& Engine::Systems() { return W().systems; }
 namespace {
 void StartPass() { W().StartPass(); }
 template <class F>
-void ForLive(F&& call) { W().ForLive(call); }
+void ForLive(uint8_t phase, F&& call) { W().ForLive(phase, call); }
 }  // namespace
 
 void Engine::Frame(float dt) {
@@ -55,7 +55,7 @@ void Engine::Frame(float dt) {
         ++Time::fixedStepCount;
         Time::fixedTime += Time::fixedDeltaTime;
         StartPass();
-        ForLive([](Component* c) { c->FixedUpdate(); });
+        ForLive(World::kNoFixedUpdate, [](Component* c) { c->FixedUpdate(); });
         for (auto* s : w.systems) s->PhysicsStep();
         for (auto* s : w.systems) s->DispatchContacts();
         Time::inFixedTimeStep = false;
@@ -68,11 +68,11 @@ void Engine::Frame(float dt) {
     Time::time = float(w.gameTime);
     Time::deltaTime = scaled;
     StartPass();
-    ForLive([](Component* c) { c->Update(); });
+    ForLive(World::kNoUpdate, [](Component* c) { c->Update(); });
     w.RunRoutines(false);
 
     // 4. LateUpdate, delayed actions.
-    ForLive([](Component* c) { c->LateUpdate(); });
+    ForLive(World::kNoLateUpdate, [](Component* c) { c->LateUpdate(); });
     if (!w.delayed.empty()) {
         for (size_t i = 0; i < w.delayed.size(); ++i) {
             if (w.delayed[i].dead || w.delayed[i].at > w.gameTime) continue;

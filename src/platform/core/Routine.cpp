@@ -17,12 +17,14 @@ void World::Kill(RoutineRecord* r) {
         auto h = r->top;
         r->top = {};
         r->leaf = {};
+        if (r->owner) --r->owner->routineCount_;
         r->owner = nullptr;
         ++deadRoutines;
         h.destroy();
     }
 }
 void World::StopRoutines(Component* c) {
+    if (c->routineCount_ == 0) return;  // most components never start one
     for (size_t i = 0; i < routines.size(); ++i) {
         RoutineRecord* r = routines[i].get();
         if (r->owner != c || !r->top) continue;
@@ -180,6 +182,7 @@ Coroutine Component::StartCoroutine(Routine routine) {
     RoutineRecord* r = W().NewRecord();
     r->id = ++W().nextRoutineId;
     r->owner = this;
+    ++routineCount_;
     r->top = h;
     r->leaf = h;
     h.promise().record = r;

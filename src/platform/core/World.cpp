@@ -6,11 +6,15 @@
 void World::AddLive(Component* c) {
     c->liveIndex_ = int(live.size());
     live.push_back(c);
+    liveFlags.push_back(uint8_t((c->started_ ? kStarted : 0) | c->unusedPhases_));
+    if (!c->started_) ++unstarted;
 }
 void World::RemoveLive(Component* c) {
     if (c->liveIndex_ >= 0 && size_t(c->liveIndex_) < live.size() && live[size_t(c->liveIndex_)] == c) {
         live[size_t(c->liveIndex_)] = nullptr;
+        liveFlags[size_t(c->liveIndex_)] = 0;
         ++liveHoles;
+        if (!c->started_) --unstarted;
     }
     c->liveIndex_ = -1;
 }
@@ -20,11 +24,19 @@ void World::CompactLive() {
     for (size_t i = 0; i < live.size(); ++i)
         if (live[i]) {
             live[j] = live[i];
+            liveFlags[j] = liveFlags[i];
             live[j]->liveIndex_ = int(j);
             ++j;
         }
     live.resize(j);
+    liveFlags.resize(j);
     liveHoles = 0;
+}
+
+void World::MarkUnused(Component* c, uint8_t phase) {
+    c->unusedPhases_ |= phase;
+    if (c->liveIndex_ >= 0 && size_t(c->liveIndex_) < live.size() && live[size_t(c->liveIndex_)] == c)
+        liveFlags[size_t(c->liveIndex_)] |= phase;
 }
 
 // --- activation ----------------------------------------------------------------------
@@ -65,11 +77,14 @@ void World::Propagate(GameObject* g, bool deactivating) {
 }
 
 void World::StartPass() {
+    if (!unstarted) return;  // the usual frame: nothing new since the last pass
     size_t n = live.size();
     for (size_t i = 0; i < n && i < live.size(); ++i) {
         Component* c = live[i];
         if (c && c->live_ && !c->started_) {
             c->started_ = true;
+            liveFlags[i] |= kStarted;
+            --unstarted;
             c->Start();
         }
     }
@@ -101,7 +116,9 @@ void World::Reset() {
     for (auto* r : roots) DestroyNow(r);
     objects.clear();
     live.clear();
+    liveFlags.clear();
     liveHoles = 0;
+    unstarted = 0;
     for (auto& r : routines) Kill(r.get());
     routines.clear();
     spareRecords.clear();

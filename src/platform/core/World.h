@@ -30,7 +30,12 @@ public:
 
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> live;
+    // Beside `live`, one byte a slot, so the per-frame passes skip without touching the
+    // component: started, and the phases whose call is the base's empty one.
+    enum : uint8_t { kStarted = 1, kNoFixedUpdate = 2, kNoUpdate = 4, kNoLateUpdate = 8 };
+    std::vector<uint8_t> liveFlags;
     size_t liveHoles = 0;
+    size_t unstarted = 0;  // live components whose Start has not run
     std::vector<std::unique_ptr<detail::RoutineRecord>> routines;
     std::vector<std::unique_ptr<detail::RoutineRecord>> spareRecords;  // reused, so starting allocates nothing
     std::vector<std::exception_ptr> routineErrors;
@@ -68,14 +73,18 @@ public:
     void Propagate(GameObject* g, bool deactivating);
     // Start() once, before the first FixedUpdate or Update of a component.
     void StartPass();
+    // Calls `call` on every started live component that uses this phase.
     template <class F>
-    void ForLive(F& call) {
+    void ForLive(uint8_t phase, F& call) {
         size_t n = live.size();
         for (size_t i = 0; i < n && i < live.size(); ++i) {
+            if ((liveFlags[i] & (kStarted | phase)) != kStarted) continue;
             Component* c = live[i];
-            if (c && c->live_ && c->started_) call(c);
+            if (c && c->live_) call(c);
         }
     }
+    // A component's phase turned out to be the base's empty call: skip it from now on.
+    void MarkUnused(Component* c, uint8_t phase);
     void EndBuild();
     void MarkScene(Transform* t, int id);
 
