@@ -32,5 +32,7 @@ constexpr int kMaxSweptHits = 8;
 // at once (normally 0 to 2), and shapes within one body's reach in a step (normally under 10).
 constexpr int kSweptTouches = 8;
 constexpr int kSweptCandidates = 256;
+// Shapes swept bodies can meet (bricks, walls, triggers of a board: about a hundred).
+constexpr int kSweepTreeProxies = 1024;
 // Contacts of one step kept without growing (a busy volley records a few hundred).
 constexpr int kContactsReserved = 1024;

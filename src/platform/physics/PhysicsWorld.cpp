@@ -86,6 +86,7 @@ PhysicsWorld::PhysicsWorld() {
     world.SetGravity(b2Vec2(g.x, g.y));
     matrixVersion_ = Physics2D::matrixVersion_;
     candidates_.reserve(kSweptCandidates);
+    sweepProxies_.reserve(kSweepTreeProxies);
     incoming_.reserve(kContactsReserved);
     dispatching_.reserve(kContactsReserved);
 }
@@ -360,6 +361,9 @@ void PhysicsWorld::Build(Collider2D* c) {
     fd.density = c->density_;
     fd.isSensor = c->trigger_;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
+    c->layer_ = c->gameObject->layer;
+    c->on_ = false;
+    fd.filter = PackedFilter(c);
     for (int i = 0; i < scratch_.count; ++i) {
         fd.shape = scratch_.slots[size_t(i)].get();
         c->fixtures_.push_back(body->CreateFixture(&fd));
@@ -368,8 +372,6 @@ void PhysicsWorld::Build(Collider2D* c) {
     c->builtScale_ = fr.scale;
     c->built_ = true;
     c->rebuild_ = c->reshape_ = false;
-    c->on_ = false;
-    c->layer_ = c->gameObject->layer;
     if (rb) rb->ApplyMass();
     ApplyOnState(c);
 }
@@ -409,8 +411,19 @@ void PhysicsWorld::CheckLayer(Collider2D* c) {
     Refilter(c);
 }
 
+// The contact filter's inputs, packed into each fixture's own filter (unused by Box2D, as the
+// filter is ours): the layer in groupIndex, on in maskBits, hidden in categoryBits.
+b2Filter PhysicsWorld::PackedFilter(const Collider2D* c) {
+    b2Filter f;
+    f.groupIndex = int16(EffectiveLayer(c));
+    f.maskBits = c->on_ ? kFilterOn : 0;
+    f.categoryBits = Hidden(c) ? kFilterHidden : 1;
+    return f;
+}
+
 void PhysicsWorld::Refilter(Collider2D* c) {
-    for (auto* f : c->fixtures_) f->Refilter();
+    b2Filter packed = PackedFilter(c);
+    for (auto* f : c->fixtures_) f->SetFilterData(packed);  // also refilters its contacts
 }
 
 // Follows a transform moved by code (or by a parent). True when an own body moved.
@@ -440,7 +453,10 @@ void PhysicsWorld::ApplyOnState(Collider2D* c) {
     bool on = c->isActiveAndEnabled();
     CheckLayer(c);
     if (c->ownBody_) {
-        c->on_ = on;
+        if (c->on_ != on) {
+            c->on_ = on;
+            Refilter(c);
+        }
         b2Body* b = c->ownBody_;
         if (on) {
             FollowTransform(c);
@@ -569,15 +585,15 @@ void PhysicsWorld::Step(float dt) {
 }
 
 // --- contacts ----------------------------------------------------------------------------
+// Reads only the fixtures' packed filters (PackFilter), not the colliders.
 bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
-    Collider2D* a = ColliderOf(fa);
-    Collider2D* b = ColliderOf(fb);
-    if (!a || !b) return b2ContactFilter::ShouldCollide(fa, fb);
-    if (!a->on_ || !b->on_) return false;
+    const b2Filter& a = fa->GetFilterData();
+    const b2Filter& b = fb->GetFilterData();
+    if (!(a.maskBits & b.maskBits & kFilterOn)) return false;
     // Box2D's own filter has 16 category bits; layers go to 31, so the matrix is ours.
-    if (!Physics2D::LayersCollide(EffectiveLayer(a), EffectiveLayer(b))) return false;
+    if (!Physics2D::LayersCollide(a.groupIndex, b.groupIndex)) return false;
     // Two hidden trigger bodies stand for two static triggers: no contact.
-    return !(Hidden(a) && Hidden(b));
+    return !(a.categoryBits & b.categoryBits & kFilterHidden);
 }
 
 void PhysicsWorld::BeginContact(b2Contact* contact) {

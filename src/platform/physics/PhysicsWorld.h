@@ -3,6 +3,7 @@
 // the contact record and the shape helpers. Only the physics .cpp files include this.
 #include <box2d/b2_distance.h>
 #include <box2d/b2_time_of_impact.h>
+#include <box2d/b2_dynamic_tree.h>
 #include <box2d/box2d.h>
 
 #include <vector>
@@ -113,6 +114,8 @@ private:
     void DetachFromRigidbody(Collider2D* c);
     void WakeSensorsNear(b2Body* moved);
     void Refilter(Collider2D* c);
+    static constexpr uint16 kFilterOn = 1, kFilterHidden = 2;
+    static b2Filter PackedFilter(const Collider2D* c);
     void CheckLayer(Collider2D* c);
     ShapeFrame FrameFor(const Collider2D* c, const Transform* bodyTransform) const;
     static Rigidbody2D* FindRigidbody(const Collider2D* c);
@@ -126,6 +129,7 @@ private:
         Collider2D* collider;
         b2DistanceProxy proxy;
         b2Transform xf;
+        b2AABB box;       // its shape's box (with skin)
         b2Vec2 velocity;  // of its body, counted still during the step
         float radius;     // the two shapes' radii together
         bool sensor;
@@ -135,9 +139,15 @@ private:
     void Sweep(Rigidbody2D* rb, float dt);
     void RecordTrigger(ContactRecord::Kind kind, Collider2D* self, Collider2D* other);
 
+    void BuildSweepTree();
+
     std::vector<Rigidbody2D*> rigidbodies_;
     std::vector<Rigidbody2D*> swept_;
     std::vector<SweepCandidate> candidates_;
+    // What swept bodies can meet, in a tree of its own, made afresh each step: Box2D's tree
+    // also holds everything they pass by (a volley's laser beams, say).
+    b2DynamicTree sweepTree_;
+    std::vector<int32> sweepProxies_;
     std::vector<Collider2D*> colliders_;
     std::vector<Collider2D*> queue_, queueWork_;
     std::vector<ContactRecord> incoming_, dispatching_;

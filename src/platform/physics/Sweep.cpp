@@ -158,7 +158,28 @@ void PhysicsWorld::EndTouches(Rigidbody2D* rb, const Collider2D* only, bool repo
     list.resize(keep);
 }
 
+void PhysicsWorld::BuildSweepTree() {
+    for (int32 id : sweepProxies_) sweepTree_.DestroyProxy(id);
+    sweepProxies_.clear();
+    uint32_t meets = 0;  // layers that some swept body meets
+    for (auto* rb : swept_)
+        if (rb->sweptOn_)
+            for (auto* c : rb->colliders_) meets |= Physics2D::collides_[EffectiveLayer(c)];
+    if (!meets) return;
+    for (auto* c : colliders_) {
+        if (!c->on_ || c->fixtures_.empty() || !((meets >> EffectiveLayer(c)) & 1u)) continue;
+        if (c->rb_ && c->rb_->swept_) continue;
+        for (b2Fixture* f : c->fixtures_) {
+            if (!f->GetBody()->IsEnabled()) continue;
+            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
+                sweepProxies_.push_back(sweepTree_.CreateProxy(f->GetAABB(i), f));
+        }
+    }
+}
+
 void PhysicsWorld::SweepAll(float dt) {
+    if (swept_.empty()) return;
+    BuildSweepTree();
     // A sleeping body stays where code puts it and notices nothing, as a sleeping body beside
     // the static world does in Box2D (a landed ball gliding home passes the pieces by).
     for (size_t i = 0; i < swept_.size(); ++i) {
@@ -213,17 +234,20 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
         box.lowerBound -= b2Vec2(reach, reach);
         box.upperBound += b2Vec2(reach, reach);
         candidates_.clear();
-        struct Gather : b2QueryCallback {
+        struct Gather {
             PhysicsWorld* w;
             b2Fixture* self;
-            bool ReportFixture(b2Fixture* f) override {
+            bool QueryCallback(int32 proxy) {
+                auto* f = static_cast<b2Fixture*>(w->sweepTree_.GetUserData(proxy));
+                if (!w->ShouldCollide(self, f) || f->GetBody() == self->GetBody()) return true;
                 Collider2D* c = ColliderOf(f);
-                if (!c || f->GetBody() == self->GetBody() || !w->ShouldCollide(self, f)) return true;
+                if (!c) return true;
                 SweepCandidate& k = w->candidates_.emplace_back();
                 k.fixture = f;
                 k.collider = c;
                 k.proxy.Set(f->GetShape(), 0);
                 k.xf = f->GetBody()->GetTransform();
+                k.box = f->GetAABB(0);
                 k.velocity = f->GetBody()->GetLinearVelocity();
                 k.radius = f->GetShape()->m_radius + self->GetShape()->m_radius;
                 k.sensor = f->IsSensor() || self->IsSensor();
@@ -233,7 +257,7 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
         } gather;
         gather.w = this;
         gather.self = fs;
-        world.QueryAABB(&gather, box);
+        sweepTree_.Query(&gather, box);
 
         for (auto& k : candidates_)
             if (k.sensor)
@@ -244,13 +268,18 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
         float remaining = 1;
         for (int hits = 0;; ++hits) {
             b2Vec2 move = (remaining * dt) * v;
+            // The box the shape sweeps through on this move: candidates outside it are skipped.
+            b2AABB path;
+            fs->GetShape()->ComputeAABB(&path, mover.xf, 0);
+            path.lowerBound += b2Min(move, b2Vec2(0, 0)) - b2Vec2(b2_linearSlop, b2_linearSlop);
+            path.upperBound += b2Max(move, b2Vec2(0, 0)) + b2Vec2(b2_linearSlop, b2_linearSlop);
             int first = -1;
             Touch hit;
             hit.t = 2;
             if (move.x != 0 || move.y != 0)
                 for (size_t i = 0; i < candidates_.size(); ++i) {
                     SweepCandidate& k = candidates_[i];
-                    if (k.sensor) continue;
+                    if (k.sensor || !b2TestOverlap(path, k.box)) continue;
                     Touch t = FirstTouch(k.proxy, k.xf, mover, move, k.radius - kHitDepth);
                     if (t.t >= 0 && t.t < hit.t) {
                         hit = t;
@@ -260,7 +289,7 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
             const float until = first >= 0 ? hit.t : 1.0f;
             // Triggers crossed before the hit (or over the whole move).
             for (auto& k : candidates_) {
-                if (!k.sensor || k.touched || k.wasTouching) continue;
+                if (!k.sensor || k.touched || k.wasTouching || !b2TestOverlap(path, k.box)) continue;
                 bool crossed = Overlapping(k.proxy, k.xf, mover, k.radius);
                 if (!crossed && (move.x != 0 || move.y != 0)) {
                     Touch t = FirstTouch(k.proxy, k.xf, mover, until * move, k.radius);
