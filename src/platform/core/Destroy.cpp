@@ -12,6 +12,7 @@ void World::DestroyNow(GameObject* g) {
     g->destroyed_ = true;
     Propagate(g, true);  // OnDisable of everything that was live
     DestroyTree(g);
+    CompactObjects();
 }
 void World::DestroyTree(GameObject* g) {
     auto kids = g->transform->children_;
@@ -27,8 +28,24 @@ void World::DestroyTree(GameObject* g) {
         g->transform->parent_ = nullptr;
     }
     g->transform->children_.clear();
-    auto it = std::find_if(objects.begin(), objects.end(), [g](auto& o) { return o.get() == g; });
-    if (it != objects.end()) objects.erase(it);
+    // Its slot empties now and the list closes up once the whole tree is gone.
+    size_t i = g->objectIndex_;
+    if (i < objects.size() && objects[i].get() == g) {
+        objects[i].reset();
+        ++objectHoles;
+    }
+}
+void World::CompactObjects() {
+    if (!objectHoles) return;
+    size_t j = 0;
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (objects[i]) {
+            if (i != j) objects[j] = std::move(objects[i]);
+            objects[j]->objectIndex_ = j;
+            ++j;
+        }
+    objects.resize(j);
+    objectHoles = 0;
 }
 void World::StopRoutinesHard(Component* c) {
     if (c->routineCount_ == 0) return;
@@ -70,14 +87,14 @@ void World::ProcessDestroys() {
         doomedComponents.clear();
         for (auto* c : comps) {
             bool exists = std::any_of(objects.begin(), objects.end(), [c](auto& o) {
-                return o.get() == c->gameObject;
+                return o && o.get() == c->gameObject;
             });
             if (exists) DestroyComponentNow(c);
         }
         auto objs = std::move(doomedObjects);
         doomedObjects.clear();
         for (auto* g : objs) {
-            bool exists = std::any_of(objects.begin(), objects.end(), [g](auto& o) { return o.get() == g; });
+            bool exists = std::any_of(objects.begin(), objects.end(), [g](auto& o) { return o && o.get() == g; });
             if (exists) DestroyNow(g);
         }
     }
@@ -85,7 +102,7 @@ void World::ProcessDestroys() {
 void World::DestroyScene(int sceneId) {
     std::vector<GameObject*> roots;
     for (auto& o : objects)
-        if (o->sceneId_ == sceneId && !o->transform->parent_) roots.push_back(o.get());
+        if (o && o->sceneId_ == sceneId && !o->transform->parent_) roots.push_back(o.get());
     for (auto* r : roots) DestroyNow(r);
 }
 

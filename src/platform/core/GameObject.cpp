@@ -17,6 +17,7 @@ GameObject* GameObject::Create(std::string n, Transform* parent) {
     auto up = std::make_unique<GameObject>(std::move(n));
     GameObject* g = up.get();
     g->sceneId_ = W().activeSceneId;
+    g->objectIndex_ = W().objects.size();
     W().objects.push_back(std::move(up));
     if (W().buildDepth > 0) W().built.push_back(g);
     if (parent) g->transform->SetParent(parent, false);
@@ -61,22 +62,22 @@ namespace detail {
 void ForEachObject(const std::function<void(GameObject*)>& f) {
     auto& objs = W().objects;
     for (size_t i = 0; i < objs.size(); ++i)
-        if (!objs[i]->IsDestroyed()) f(objs[i].get());
+        if (objs[i] && !objs[i]->IsDestroyed()) f(objs[i].get());
 }
 }  // namespace detail
 
 GameObject* GameObject::Find(std::string_view n) {
     for (auto& o : W().objects)
-        if (!o->destroyed_ && o->name == n && o->activeInHierarchy()) return o.get();
+        if (o && !o->destroyed_ && o->name == n && o->activeInHierarchy()) return o.get();
     return nullptr;
 }
 GameObject* GameObject::FindWithTag(std::string_view t) {
     for (auto& o : W().objects)
-        if (!o->destroyed_ && o->tag == t && o->activeInHierarchy()) return o.get();
+        if (o && !o->destroyed_ && o->tag == t && o->activeInHierarchy()) return o.get();
     return nullptr;
 }
 GameObject* GameObject::FindIncludingInactive(std::string_view n) {
     for (auto& o : W().objects)
-        if (!o->destroyed_ && o->name == n) return o.get();
+        if (o && !o->destroyed_ && o->name == n) return o.get();
     return nullptr;
 }

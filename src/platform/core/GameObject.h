@@ -108,6 +108,7 @@ private:
     bool destroyed_ = false;
     bool doomed_ = false;
     int sceneId_ = 0;
+    size_t objectIndex_ = 0;  // slot in the world's object list
 };
 
 template <class T> T* Component::GetComponent() const { return gameObject->GetComponent<T>(); }

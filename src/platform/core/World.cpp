@@ -112,9 +112,10 @@ void World::Reset() {
     ProcessDestroys();
     std::vector<GameObject*> roots;
     for (auto& o : objects)
-        if (!o->transform->parent_) roots.push_back(o.get());
+        if (o && !o->transform->parent_) roots.push_back(o.get());
     for (auto* r : roots) DestroyNow(r);
     objects.clear();
+    objectHoles = 0;
     live.clear();
     liveFlags.clear();
     liveHoles = 0;

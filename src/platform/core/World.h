@@ -28,7 +28,8 @@ public:
         std::function<void()> builder;
     };
 
-    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<std::unique_ptr<GameObject>> objects;  // creation order; empty slots mid-destroy
+    size_t objectHoles = 0;
     std::vector<Component*> live;
     // Beside `live`, one byte a slot, so the per-frame passes skip without touching the
     // component: started, and the phases whose call is the base's empty one.
@@ -100,6 +101,7 @@ public:
     // Destruction (Destroy.cpp).
     void DestroyNow(GameObject* g);
     void DestroyTree(GameObject* g);
+    void CompactObjects();
     void StopRoutinesHard(Component* c);
     void CancelDelayed(Component* c);
     // Ends a component's routines and delayed actions, then OnDisable (if asked and live)
