@@ -171,7 +171,7 @@ void PlaceInBox(GameObject* go, float x, float y, float w, float h) {
     go->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, {w, h});
 }
 
-float CanvasY(float worldY) { return 960 + worldY * S::kCanvasPerUnit; }
+float CanvasY(float worldY) { return 960 + (worldY - S::kCameraY) * S::kCanvasPerUnit; }
 
 // Collision matrix of the play scene: only these pairs of layers meet.
 void SetLayerMatrix() {
@@ -192,9 +192,9 @@ void BuildPlayScene() {
     SetLayerMatrix();
 
     // Camera.
-    GameObject* camGo = WorldObject("Main Camera", {0, 0});
+    GameObject* camGo = WorldObject("Main Camera", {0, S::kCameraY});
     camGo->tag = "MainCamera";
-    camGo->transform->SetPosition({0, 0, -10});
+    camGo->transform->SetPosition({0, S::kCameraY, -10});
     auto* cam = camGo->AddComponent<Camera>();
     cam->SetOrthographicSize(S::kCameraSize);
     cam->SetBackgroundColor(Rgb(S::kBackdrop));

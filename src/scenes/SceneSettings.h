@@ -15,10 +15,13 @@ constexpr int kPlayScene = 1;
 constexpr int kHomeScene = 2;   // named "Start"
 
 // --- camera -------------------------------------------------------------------------------
-constexpr float kCameraSize = 6.6f;   // half the visible height; at 9:16 x spans +/-3.71
-constexpr float kFieldHalfWidth = 3.7f;  // narrower screens widen the view to keep this in sight
+// The view keeps the score band above the top wall and the banner ad's strip (the lowest
+// 150 canvas units) below the floor, so the ad never covers the launch line or its labels.
+constexpr float kCameraSize = 6.9f;   // half the visible height; at 9:16 x spans +/-3.88
+constexpr float kCameraY = -0.17f;    // centre of the view: the board sits a little high
+constexpr float kFieldHalfWidth = kCameraSize * 9 / 16;  // narrower screens widen the view to keep this in sight
 constexpr uint32_t kBackdrop = 0x0b0d14;  // behind everything
-constexpr float kCanvasPerUnit = 1920.0f / (2 * kCameraSize);  // canvas units per world unit (145.45)
+constexpr float kCanvasPerUnit = 1920.0f / (2 * kCameraSize);  // canvas units per world unit (139.13)
 
 // --- grid (world) -------------------------------------------------------------------------
 constexpr float kXspace = -0.25f;   // gap between columns; pitch 0.75
