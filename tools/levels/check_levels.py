@@ -13,7 +13,7 @@ printed at the end says how the levels meet the targets:
   - no level won in one turn after level 10;
   - no cliff: no level far harder than its neighbours unless it is a boss.
 
-Usage: check_levels.py [--binary PATH] [--levels A-B] [--seeds N] [--jobs N] [--out DIR]
+Usage: check_levels.py [--binary PATH] [--levels A-B] [--seeds N] [--jobs N] [--out DIR] [--replot]
 Exit status 1 when a map does not parse or a run fails; the targets are reported,
 not enforced.
 """
@@ -148,78 +148,89 @@ def wave_name(level):
     return "hard" if f > 1.05 else "easy" if f < 0.9 else "middle"
 
 
+CLOSE_UP = (426, 500)  # levels drawn one by one under the whole curve: fifteen waves, three bosses
+
+
 def plot(entries, path, seeds):
-    W, H = 1800, 1080
+    W, H = 1800, 1320
     c = png.Canvas(W, H)
-    left, right = 110, W - 30
-    panels = [("WIN RATE: WITHOUT (BLUE) AND WITH THE CONTINUE (GREEN)", 0, 1.0),
-              ("TURNS TO WIN (MEAN OF WON PLAYS)", 0, None),
-              ("STARS (MEDIAN WITH THE CONTINUE) AND BEST VOLLEY / MAX SCORE (ORANGE)", 0, 3.0)]
-    top, gap, height = 40, 60, 280
-    last = max(e["level"] for e in entries)
+    left, right = 110, W - 90
+    top, gap, height = 40, 62, 250
     first = min(e["level"] for e in entries)
-    span = max(1, last - first)
+    last = max(e["level"] for e in entries)
+    max_turns = 10 * (int(max([e["turns"] for e in entries] + [1])) // 10 + 1)
 
-    def x_of(level):
-        return left + (right - left) * (level - first) / span
-
-    max_turns = max([e["turns"] for e in entries] + [1])
-    max_turns = 10 * (int(max_turns) // 10 + 1)
-    for index, (title, low, high) in enumerate(panels):
-        y0 = top + index * (height + gap)
+    def frame(y0, title, low, high, x_of, shown):
         y1 = y0 + height
-        high = high or max_turns
         c.text(left, y0 - 24, title, (40, 40, 40), 2)
         c.rect(left, y0, right, y1, (246, 246, 246))
-        for e in entries:  # boss levels: a red stripe; hard wave levels: grey
+        for e in shown:  # boss levels: a red stripe; the hard level of each wave: grey
+            x = x_of(e["level"])
             if e["boss"]:
-                c.rect(x_of(e["level"]) - 1, y0, x_of(e["level"]) + 1, y1, (255, 190, 190))
+                c.rect(x - 1, y0, x + 1, y1, (255, 190, 190))
             elif e["wave"] == "hard":
-                c.rect(x_of(e["level"]), y0, x_of(e["level"]), y1, (228, 228, 228))
+                c.rect(x, y0, x, y1, (226, 226, 226))
         for k in range(5):
             v = low + (high - low) * k / 4
             y = y1 - (y1 - y0) * k / 4
             c.line(left, y, right, y, (210, 210, 210))
             label = f"{v:.2f}" if high <= 1 else f"{v:.0f}" if high > 3 else f"{v:.1f}"
             c.text(left - 12 - c.text_width(label), int(y) - 7, label, (80, 80, 80), 2)
-
-        def y_of(v):
-            return y1 - (y1 - y0) * (min(max(v, low), high) - low) / (high - low)
-
-        def series(values, color, width=2):
-            points = [(x_of(e["level"]), y_of(v)) for e, v in zip(entries, values)]
-            for (xa, ya), (xb, yb) in zip(points, points[1:]):
-                c.line(xa, ya, xb, yb, color, width)
-
-        def smooth(values, k=7):
-            out = []
-            for i in range(len(values)):
-                window = values[max(0, i - k):i + k + 1]
-                out.append(sum(window) / len(window))
-            return out
-
-        if index == 0:
-            series([e["wins_continue"] / seeds for e in entries], (120, 200, 120), 1)
-            series([e["win_rate"] for e in entries], (140, 170, 230), 1)
-            series(smooth([e["win_rate"] for e in entries]), (20, 60, 200), 3)
-        elif index == 1:
-            series([e["turns"] for e in entries], (150, 150, 150), 1)
-            series(smooth([e["turns"] for e in entries]), (30, 30, 30), 3)
-        else:
-            series([e["best_volley_ratio"] * 3 for e in entries], (250, 190, 120), 1)
-            series([e["stars"] for e in entries], (200, 170, 60), 1)
-            series(smooth([e["stars"] for e in entries]), (200, 120, 0), 3)
         c.line(left, y1, right, y1, (0, 0, 0))
         c.line(left, y0, left, y1, (0, 0, 0))
-    y = top + 3 * (height + gap) - gap + 10
-    step = 25 if span <= 200 else 50
-    for level in range((first // step) * step, last + 1, step):
-        if level < first:
-            continue
-        label = str(level)
-        c.text(int(x_of(level)) - c.text_width(label) // 2, y, label, (60, 60, 60), 2)
-    c.text(left, y + 24, "LEVEL   (RED STRIPES: BOSS LEVELS, GREY: THE HARD LEVEL OF EACH WAVE; THICK LINES: MEAN OF 15 LEVELS)",
-           (60, 60, 60), 2)
+        return lambda v: y1 - (y1 - y0) * (min(max(v, low), high) - low) / (high - low)
+
+    def series(x_of, y_of, shown, values, color, width=2):
+        points = [(x_of(e["level"]), y_of(v)) for e, v in zip(shown, values)]
+        for (xa, ya), (xb, yb) in zip(points, points[1:]):
+            c.line(xa, ya, xb, yb, color, width)
+
+    def smooth(values, k=7):
+        return [sum(values[max(0, i - k):i + k + 1]) / len(values[max(0, i - k):i + k + 1])
+                for i in range(len(values))]
+
+    def axis(y, x_of, low, high, step):
+        for level in range((low // step) * step, high + 1, step):
+            if level >= low:
+                label = str(level)
+                c.text(int(x_of(level)) - c.text_width(label) // 2, y, label, (60, 60, 60), 2)
+
+    span = max(1, last - first)
+    x_all = lambda level: left + (right - left) * (level - first) / span
+    y = top
+    y_of = frame(y, "WIN RATE: WITHOUT THE CONTINUE (BLUE), WITH IT (GREEN)", 0, 1.0, x_all, entries)
+    series(x_all, y_of, entries, [e["win_rate"] for e in entries], (150, 180, 235), 1)
+    series(x_all, y_of, entries, smooth([e["win_rate"] for e in entries]), (20, 60, 200), 3)
+    series(x_all, y_of, entries, [e["wins_continue"] / seeds for e in entries], (40, 170, 60), 2)
+    y += height + gap
+    y_of = frame(y, "TURNS TO WIN (MEAN OF WON PLAYS)", 0, max_turns, x_all, entries)
+    series(x_all, y_of, entries, [e["turns"] for e in entries], (150, 150, 150), 1)
+    series(x_all, y_of, entries, smooth([e["turns"] for e in entries]), (30, 30, 30), 3)
+    y += height + gap
+    y_of = frame(y, "STARS (MEDIAN WITH THE CONTINUE), BEST VOLLEY / MAX SCORE X 3 (ORANGE)", 0, 3.0, x_all, entries)
+    series(x_all, y_of, entries, [min(1.0, e["best_volley_ratio"]) * 3 for e in entries], (250, 200, 140), 1)
+    series(x_all, y_of, entries, [e["stars"] for e in entries], (215, 185, 90), 1)
+    series(x_all, y_of, entries, smooth([e["stars"] for e in entries]), (200, 120, 0), 3)
+    axis(y + height + 8, x_all, first, last, 25 if span <= 200 else 50)
+    y += height + gap
+
+    # The close-up: one bar a level, so the waves of five and the bosses show.
+    shown = [e for e in entries if CLOSE_UP[0] <= e["level"] <= CLOSE_UP[1]]
+    if len(shown) >= 5:
+        lo, hi = shown[0]["level"], shown[-1]["level"]
+        bar = (right - left) / (hi - lo + 1)
+        x_near = lambda level: left + bar * (level - lo + 0.5)
+        y_of = frame(y, f"LEVELS {lo}-{hi} ONE BY ONE: WIN RATE WITHOUT THE CONTINUE (BARS), "
+                        f"TURNS / {max_turns} (BLACK)", 0, 1.0, x_near, shown)
+        for e in shown:
+            x = x_near(e["level"])
+            color = (200, 60, 60) if e["boss"] else (90, 120, 210) if e["wave"] != "hard" else (40, 60, 150)
+            c.rect(x - bar * 0.35, y_of(0), x + bar * 0.35, y_of(max(0.02, e["win_rate"])), color)
+        series(x_near, y_of, shown, [e["turns"] / max_turns for e in shown], (0, 0, 0), 2)
+        axis(y + height + 8, x_near, lo, hi, 5)
+        y += height + gap
+    c.text(left, y - 22, "LEVEL.  RED: BOSS LEVELS, GREY STRIPES AND DARK BARS: THE HARD LEVEL OF EACH WAVE, "
+                         "THICK LINES: MEAN OF 15 LEVELS", (60, 60, 60), 2)
     c.save(path)
 
 
@@ -231,7 +242,13 @@ def main(argv):
     parser.add_argument("--seeds", type=int, default=3)
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     parser.add_argument("--out", default=os.path.join(ROOT, "build", "levels"))
+    parser.add_argument("--replot", action="store_true", help="only draw the plot again from report.json")
     args = parser.parse_args(argv[1:])
+    if args.replot:
+        with open(os.path.join(args.out, "report.json")) as handle:
+            report = json.load(handle)
+        plot(report["levels"], os.path.join(args.out, "curve.png"), report["seeds"])
+        return 0
     started = time.time()
     try:
         balls = lint_levels.check_ball_table(os.path.join(args.assets, "ball_starting.txt"))

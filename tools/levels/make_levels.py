@@ -101,7 +101,7 @@ def wave_factor(level):
     """One harder level, then easier ones climbing back; bosses above them all."""
     if is_boss(level):
         return 1.15
-    return (1.12, 0.8, 0.87, 0.94, 1.0)[(level - HANDMADE - 1) % 5]
+    return (1.2, 0.8, 0.87, 0.94, 1.0)[(level - HANDMADE - 1) % 5]
 
 
 def progress(level):
@@ -118,7 +118,7 @@ def starting_balls(level):
 
 def number_base(level, calibration):
     """The typical brick number of a level."""
-    ratio = 0.45 + 0.35 * progress(level)  # numbers per ball
+    ratio = 0.5 + 1.1 * progress(level)  # numbers per ball
     return starting_balls(level) * ratio * wave_factor(level) * calibration.get(level, 1.0)
 
 
