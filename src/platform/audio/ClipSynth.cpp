@@ -213,10 +213,11 @@ void Bell(Track& t, double start, float note, double hold, float amp, float deca
 }
 
 PcmClip MakeBrickTouch() {
-    // Short, soft-edged and quiet: it plays thousands of times in a level.
+    // Soft-edged and quiet: it plays thousands of times in a level. Long enough (80 ms) that
+    // a big volley, which never restarts it while it sounds, gives a patter and not a buzz.
     Track t(ClipSynth::Seconds(ClipId::BrickTouch), false);
-    t.Add(Tone{.hold = 0.03, .freq = MidiHz(88), .freqEnd = MidiHz(87.5f), .amp = 1.0f, .attack = 0.002f,
-               .decay = 0.012f, .release = 0.016f, .wave = &Soft()});
+    t.Add(Tone{.hold = 0.045, .freq = MidiHz(88), .freqEnd = MidiHz(87.5f), .amp = 1.0f, .attack = 0.002f,
+               .decay = 0.018f, .release = 0.03f, .wave = &Soft()});
     t.Add(Tone{.hold = 0.03, .freq = MidiHz(100), .amp = 0.2f, .attack = 0.002f, .decay = 0.006f, .release = 0.016f});
     return t.Finish(0.22f);
 }
@@ -439,7 +440,7 @@ PcmClip MakeMusic() {
 // Seconds of each clip, by id. The music is 16 bars of 4/4 at 100 beats a minute.
 constexpr double kSeconds[] = {
     0.95,  // LevelStart
-    0.05,  // BrickTouch
+    0.08,  // BrickTouch
     1.75,  // Loss
     0.34,  // Warning
     0.04,  // Button
