@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +31,7 @@
 #include "app/Bot.h"
 #include "pieces/BallControll.h"
 #include "pieces/Item.h"
+#include "pieces/Layers.h"
 #include "pieces/ObjectPoolerManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -88,19 +90,15 @@ namespace S = SceneSettings;
 namespace TS = TemplateSettings;
 
 constexpr float kStep = 0.02f;  // one physics step per timed frame
-constexpr int kSturdyLevel = 500;  // bench maps, in a copy of the assets
-constexpr int kFullLevel = 501;
-constexpr int kSturdy = 1000000;   // hits a brick of the sturdy board takes
+constexpr int kFullLevel = 501;  // bench maps, in a copy of the assets
+constexpr int kVolleyLevel = 502;
+constexpr int kSturdy = 1000000;  // hits a brick of the volley board takes
 
 std::string TempDir() {
     std::string t = (fs::temp_directory_path() / "bvbench-XXXXXX").string();
     if (!mkdtemp(t.data())) throw std::runtime_error("mkdtemp failed");
     return t;
 }
-
-// Cell (row r from the bottom, column j from the right) of the sturdy board holds a square:
-// a staggered pegboard, every other row, so the balls find room between the bricks.
-bool SturdyCell(int r, int j) { return r % 2 == 0 && (r % 4 == 0 ? j % 2 == 0 : j % 2 == 1); }
 
 // A map text: rows of codes, ".", rows of numbers; the first row is the highest and the
 // last token is cell 0 (rightmost column of the lowest row).
@@ -116,7 +114,16 @@ std::string MapText(int rows, Code code, Number number) {
     return codes + "." + numbers;
 }
 
-// The game's assets and two maps of our own: the sturdy board and a full board. Removed at exit.
+// The volley board: every cell taken; lasers, pickups and rotators in the lower rows.
+int VolleyCode(int r, int j) {
+    static const int specials[][3] = {{0, 1, 18}, {0, 4, 21}, {0, 7, 24}, {1, 2, 19}, {1, 6, 20},
+                                      {2, 0, 21}, {2, 5, 24}, {3, 3, 18}, {3, 8, 21}};
+    for (auto& sp : specials)
+        if (sp[0] == r && sp[1] == j) return sp[2];
+    return 1 + (r * 9 + j) % 10;  // squares, doubles, the four triangles, the four bombs
+}
+
+// The game's assets and two maps of our own: the volley board and a full board. Removed at exit.
 struct AssetsCopy {
     std::string dir;
     ~AssetsCopy() {
@@ -131,9 +138,8 @@ const std::string& BenchAssets() {
         auto write = [&](int level, const std::string& text) {
             std::ofstream(d + "/mapdata" + std::to_string(level) + ".txt", std::ios::binary) << text;
         };
-        write(kSturdyLevel, MapText(
-                                9, [](int r, int j) { return SturdyCell(r, j) ? 1 : 0; },
-                                [](int r, int j) { return SturdyCell(r, j) ? kSturdy : 0; }));
+        write(kVolleyLevel, MapText(
+                                9, [](int r, int j) { return VolleyCode(r, j); }, [](int, int) { return kSturdy; }));
         write(kFullLevel, MapText(
                               26, [](int, int) { return 1; }, [](int r, int j) { return 100 + (r * 9 + j) * 37 % 900; }));
         return d;
@@ -174,24 +180,6 @@ public:
     bool Started() {
         return RunUntil([] { return gc() && !gc()->keys.empty() && gc()->endTurn; }, 3);
     }
-    // A press just above the aim threshold, a drag along d and a release on the touch area,
-    // a frame each, as a player's finger would do it.
-    void Shoot(Vector2 d) {
-        Vector2 p = gc()->posBallFirst;
-        d = d.normalized();
-        float t1 = 0.45f / d.y, t2 = 2 * t1;
-        if (d.x != 0) t2 = std::min(t2, (3.3f - std::fabs(p.x)) / std::fabs(d.x));
-        auto px = [](Vector2 w) {
-            Vector3 s = Camera::main()->WorldToScreenPoint({w.x, w.y, 0});
-            return Vector2(s.x, s.y);
-        };
-        Input::InjectPointerDown(px(p + d * t1));
-        app_.Frame();
-        Input::InjectPointerMove(px(p + d * t2));
-        app_.Frame();
-        Input::InjectPointerUp(px(p + d * t2));
-        app_.Frame();
-    }
     static int ActiveBalls() {
         ObjectPooler* pool = pools()->ballPooler;
         int n = 0;
@@ -210,7 +198,7 @@ public:
             }
         return n ? sum / float(n) : 0;
     }
-    // Hits the sturdy bricks have taken so far.
+    // Hits the volley board's bricks have taken so far.
     static long BrickHits() {
         ObjectPooler* pool = pools()->squarePooler;
         long n = 0;
@@ -230,23 +218,60 @@ private:
 };
 
 // --- 1. a play frame with N balls in flight -----------------------------------------------------
-// The sturdy board; the floor loses its "bottom" tag, so no ball lands and all N stay in
-// flight for as long as we time. Timing starts once every ball is out and both speed-ups
-// (5 s and 12 s after the release) are behind, so every ball flies at four times its speed.
-void BM_PlayFrame(benchmark::State& state) {
-    const int n = int(state.range(0));
-    if (const char* t = std::getenv("GAME_BENCH_ALLOC_TRACE")) traceLimit = std::atol(t);
-    Play play({"--assets", BenchAssets(), "--level", std::to_string(kSturdyLevel)});
-    if (!play.Started()) return state.SkipWithError("the play scene did not start");
+// The volley board: all 81 cells taken, bricks of every kind that no ball can break, lasers,
+// extra-ball pickups and rotators among them in the lower rows where balls reach them. The
+// floor loses its "bottom" tag, so no ball lands. N balls are taken from the pool and put
+// straight in flight below the board, spread over the free space, each on its own path up,
+// at the launch speed or at four times it (both speed-ups behind).
+struct VolleySetup {
+    std::vector<b2Vec2> at, velocity;
+};
+
+// Places n balls in flight; the same spots and directions for every run with this n.
+VolleySetup LaunchVolley(int n, int speedFactor, bool solver) {
+    VolleySetup v;
     GameObject::FindIncludingInactive("Floor")->tag = "Untagged";
     GameControll* gc = Play::gc();
     GameControll::totalBall = n;
-    play.Shoot({0.35f, 1});
-    const float released = Time::time;
-    bool flying = play.RunUntil(
-        [&] { return !gc->shotBall && gc->ballShooted == n && Time::time - released > 12.5f; }, 60);
-    if (!flying || Play::ActiveBalls() != n) return state.SkipWithError("the volley is not in flight");
-    for (int i = 0; i < 500; ++i) Engine::Frame(kStep);  // the pools grow to what the volley needs
+    gc->ballShooted = n;
+    gc->shotBall = false;
+    BallControll::duplicate = speedFactor;
+    const int solidMask = Layers::Mask(Layers::Brick) | Layers::Mask(Layers::Aim);
+    uint32_t seed = 12345;
+    auto rnd = [&seed] {  // the same numbers everywhere (no library generator)
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    ObjectPooler* pool = Play::pools()->ballPooler;
+    for (int i = 0; i < n; ++i) {
+        Vector2 p;
+        do {
+            p = {-3.2f + 6.4f * rnd(), S::kFloorTop + 0.15f + 2.6f * rnd()};
+        } while (!Physics2D::OverlapCircleAll(p, 0.12f, solidMask).empty());
+        float a = (20.0f + 140.0f * rnd()) * Mathf::Deg2Rad;
+        GameObject* ball = pool->GetPooledObject();
+        ball->transform->SetPosition({p.x, p.y, 0});
+        BallControll::direction = {std::cos(a), std::sin(a)};
+        auto* bc = ball->GetComponent<BallControll>();
+        if (solver) bc->rgb->SetSwept(false);
+        ball->SetActive(true);
+        v.at.emplace_back(p.x, p.y);
+        Vector2 vel = bc->rgb->velocity();
+        v.velocity.emplace_back(vel.x, vel.y);
+    }
+    return v;
+}
+
+void BM_VolleyFrame(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const int speed = int(state.range(1));
+    const bool solver = state.range(2) != 0;
+    if (const char* t = std::getenv("GAME_BENCH_ALLOC_TRACE")) traceLimit = std::atol(t);
+    Play play({"--assets", BenchAssets(), "--level", std::to_string(kVolleyLevel)});
+    if (!play.Started()) return state.SkipWithError("the play scene did not start");
+    LaunchVolley(n, speed, solver);
+    const int warm = solver && n > 500 ? 5 : 100;
+    for (int i = 0; i < warm; ++i) Engine::Frame(kStep);  // the pools grow to what the volley needs
 
     // A pool that runs dry grows by one object, which is allowed: the frames where one grew
     // are counted apart, every other frame must allocate nothing.
@@ -267,58 +292,118 @@ void BM_PlayFrame(benchmark::State& state) {
             ++growthFrames;
         }
     }
-    if (Play::ActiveBalls() != n) return state.SkipWithError("balls landed during the timed frames");
+    const int active = Play::ActiveBalls();
+    if (std::getenv("GAME_BENCH_DUMP")) {
+        for (const auto& slot : ObjectPoolerManager::Slots()) {
+            ObjectPooler* p = Play::pools()->*slot.pool;
+            int on = 0;
+            for (int i = 0; i < p->Count(); ++i) on += p->At(i)->activeInHierarchy();
+            fprintf(stderr, "pool %s: %d objects, %d active\n", slot.objectName, p->Count(), on);
+        }
+        int bodies[3] = {0, 0, 0}, awake = 0;
+        for (b2Body* b = PhysicsSystem::Instance()->world().GetBodyList(); b; b = b->GetNext())
+            if (b->IsEnabled()) {
+                ++bodies[b->GetType()];
+                awake += b->IsAwake() && b->GetType() != b2_staticBody;
+            }
+        fprintf(stderr, "bodies static %d kinematic %d dynamic %d awake %d contacts %d proxies %d\n", bodies[0], bodies[1], bodies[2], awake,
+                PhysicsSystem::Instance()->world().GetContactCount(), PhysicsSystem::Instance()->world().GetProxyCount());
+    }
+    BallControll::duplicate = 1;
+    if (active != n) return state.SkipWithError("balls left the volley during the timed frames");
     const double steadyFrames = double(state.iterations() - growthFrames);
     state.counters["balls"] = n;
     state.counters["speed"] = Play::MeanBallSpeed();
     state.counters["hits_per_frame"] = double(Play::BrickHits() - hitsBefore) / double(state.iterations());
     state.counters["allocs_per_frame"] = steadyFrames > 0 ? double(steadyAllocations) / steadyFrames : 0;
     state.counters["growth_frames"] = double(growthFrames);
-    state.counters["growth_allocs"] = double(growthAllocations);
     state.counters["pooled"] = Play::Pooled();
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-// The same box in bare Box2D: walls, ceiling and floor as the play scene lays them, N bullets
-// at four times the launch speed, balls passing through balls, begin-contacts recorded as the
-// engine records them. With range(1) = 1 the sturdy board's squares stand in it too.
-using bare::AddStaticBox;
-
-void BM_BareBox2DFrame(benchmark::State& state) {
+// The same bodies in bare Box2D: every body of the volley board's world (walls, floor,
+// ceiling, the 81 cells' bricks and triggers, bounds), copied with its shapes and materials and
+// with the layer matrix as category bits, and the N balls as bullets at the same spots and
+// velocities, passing through one another. Begin-contacts are recorded as the engine does.
+void BM_BareBox2D(benchmark::State& state) {
     const int n = int(state.range(0));
-    const bool bricks = state.range(1) != 0;
+    const int speed = int(state.range(1));
     b2World world(b2Vec2(0, 0));
     bare::ContactRecorder rec;
-    rec.begun.reserve(4096);
+    rec.begun.reserve(8192);
     world.SetContactListener(&rec);
-    const float wallHeight = S::kBoardTop - S::kFloorTop + 2 * S::kWallThickness + S::kFloorThickness;
-    const float wallY = (S::kBoardTop + S::kWallThickness + S::kFloorTop - S::kFloorThickness) / 2;
-    const float wallX = S::kWallInnerX + S::kWallThickness / 2;
-    AddStaticBox(world, -wallX, wallY, S::kWallThickness, wallHeight);
-    AddStaticBox(world, wallX, wallY, S::kWallThickness, wallHeight);
-    AddStaticBox(world, 0, S::kBoardTop + S::kWallThickness / 2, 2 * (S::kWallInnerX + S::kWallThickness), S::kWallThickness);
-    AddStaticBox(world, 0, S::kFloorTop - S::kFloorThickness / 2, 2 * S::kWallInnerX, S::kFloorThickness);
-    if (bricks)
-        for (int r = 0; r < 9; ++r)
-            for (int j = 0; j < 9; ++j)
-                if (SturdyCell(r, j))
-                    AddStaticBox(world, S::kXstart - (S::kXspace + 1) * float(j), S::kYstart + (S::kYspace + 1) * float(r),
-                              TS::kBrickSize, TS::kBrickSize);
-    const float speed = 4 * TS::kBallForce;
-    for (int i = 0; i < n; ++i) {
-        float f = (float(i) + 0.5f) / float(n);
-        float a = 0.3f + 2.5f * std::fmod(float(i) * 0.618f, 1.0f);
-        bare::AddBall(world, b2Vec2(-3.2f + 6.4f * f, S::kFloorTop + 0.2f + 0.5f * float(i % 5)),
-                      b2Vec2(speed * std::cos(a), speed * std::sin(a)), TS::kBallRadius);
+    {
+        Play play({"--assets", BenchAssets(), "--level", std::to_string(kVolleyLevel)});
+        if (!play.Started()) return state.SkipWithError("the play scene did not start");
+        VolleySetup v = LaunchVolley(n, speed, false);
+        Physics2D::SyncTransforms();
+        // Layers in use, in order, each one category bit.
+        std::vector<int> layers;
+        auto bit = [&layers](int layer) {
+            auto it = std::find(layers.begin(), layers.end(), layer);
+            if (it == layers.end()) {
+                layers.push_back(layer);
+                it = layers.end() - 1;
+            }
+            return uint16_t(1u << (it - layers.begin()));
+        };
+        for (b2Body* b = PhysicsSystem::Instance()->world().GetBodyList(); b; b = b->GetNext())
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+                if (auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer)) bit(c->gameObject->layer);
+        bit(Layers::Ball);
+        auto maskOf = [&](int layer) {
+            uint16_t m = 0;
+            for (int other : layers)
+                if (!Physics2D::GetIgnoreLayerCollision(layer, other)) m |= bit(other);
+            return m;
+        };
+        for (b2Body* b = PhysicsSystem::Instance()->world().GetBodyList(); b; b = b->GetNext()) {
+            if (!b->IsEnabled() || !b->GetFixtureList()) continue;
+            auto* first = reinterpret_cast<Collider2D*>(b->GetFixtureList()->GetUserData().pointer);
+            if (first && first->gameObject->layer == Layers::Ball) continue;  // balls come below
+            b2BodyDef def;
+            def.type = b->GetType();
+            def.position = b->GetPosition();
+            def.angle = b->GetAngle();
+            def.fixedRotation = b->IsFixedRotation();
+            def.gravityScale = b->GetGravityScale();
+            def.allowSleep = b->IsSleepingAllowed();
+            def.awake = b->IsAwake();
+            b2Body* copy = world.CreateBody(&def);
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+                b2FixtureDef fd;
+                fd.shape = f->GetShape();
+                fd.density = f->GetDensity();
+                fd.friction = f->GetFriction();
+                fd.restitution = f->GetRestitution();
+                fd.restitutionThreshold = f->GetRestitutionThreshold();
+                fd.isSensor = f->IsSensor();
+                int layer = c ? c->gameObject->layer : 0;
+                fd.filter.categoryBits = bit(layer);
+                fd.filter.maskBits = maskOf(layer);
+                copy->CreateFixture(&fd);
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            b2Body* ball = bare::AddBall(world, v.at[size_t(i)], v.velocity[size_t(i)], TS::kBallRadius);
+            b2Fixture* f = ball->GetFixtureList();
+            b2Filter filter;
+            filter.categoryBits = bit(Layers::Ball);
+            filter.maskBits = maskOf(Layers::Ball);
+            f->SetFilterData(filter);
+        }
     }
-    for (int i = 0; i < 100; ++i) world.Step(kStep, 8, 3);
+    const int warm = n > 500 ? 5 : 100;
+    for (int i = 0; i < warm; ++i) world.Step(kStep, 8, 3);
     for (auto _ : state) {
         rec.begun.clear();
         world.Step(kStep, 8, 3);
         benchmark::DoNotOptimize(rec.begun.data());
     }
     state.counters["balls"] = n;
-    state.counters["speed"] = speed;
+    state.counters["speed"] = float(speed) * TS::kBallForce;
+    state.counters["bodies"] = world.GetBodyCount();
     state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -466,8 +551,22 @@ void BM_EmptyFrames(benchmark::State& state) {
     Engine::Shutdown();
 }
 
-BENCHMARK(BM_BareBox2DFrame)->ArgsProduct({{10, 50, 150}, {0, 1}})->ArgNames({"balls", "bricks"})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlayFrame)->Arg(10)->Arg(50)->Arg(150)->ArgName("balls")->Unit(benchmark::kMicrosecond);
+// Balls in flight, at the launch speed and at four times it; swept (as the game runs) and, up
+// to 2,000 balls, through Box2D's solver as bodies.
+void VolleyArgs(benchmark::internal::Benchmark* b) {
+    for (int speed : {1, 4})
+        for (int n : {10, 150, 500, 1000, 2000, 5000}) b->Args({n, speed, 0});
+    for (int speed : {1, 4})
+        for (int n : {10, 150, 500, 1000, 2000}) b->Args({n, speed, 1});
+    b->ArgNames({"balls", "speed", "solver"});
+}
+void BareArgs(benchmark::internal::Benchmark* b) {
+    for (int speed : {1, 4})
+        for (int n : {10, 150, 500, 1000, 2000, 5000}) b->Args({n, speed});
+    b->ArgNames({"balls", "speed"});
+}
+BENCHMARK(BM_BareBox2D)->Apply(BareArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VolleyFrame)->Apply(VolleyArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseMapText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadDataMap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayoutLevel)->UseManualTime()->Unit(benchmark::kMicrosecond);
