@@ -203,7 +203,7 @@ void BuildPlayScene() {
     // Services of the scene.
     GameObject* services = GameObject::Create("Services");
     services->AddComponent<RemoteSettingsHandler>();
-    services->AddComponent<BackDeviceGame>();
+    auto* backKey = services->AddComponent<BackDeviceGame>();
     Instantiate(Templates::SoundPlayer());  // a second copy removes itself
 
     // The board and its frame.
@@ -443,6 +443,11 @@ void BuildPlayScene() {
     PlaceInBox(resume->gameObject, 0, -120, 480, 130);
     resume->onClick.Add(pauseCtl, &SettingPause::ButContinue);
     gc->panelPause = pausePanel;
+
+    backKey->gameControll = gc;
+    backKey->settingPause = pauseCtl;
+    backKey->controlEndgame = endgame;
+    backKey->controlContinue = cont;
 
     // A level whose map cannot be loaded: the notice and the way back.
     GameObject* failedPanel = MakePanel("panelLoadFailed", root, box);

@@ -1,11 +1,34 @@
 #pragma once
-// The device back key on the play screen (stand-in): what it closes depends on `status`.
-// Here it pauses a running play (0) and resumes a paused one (2); other layers ignore it.
+// The device back key on the play screen: it closes the open layer, one per press. Each panel
+// sets `status` when it opens; the table of what a press does is in Update.
 #include "platform/core/Object.h"
+
+class GameControll;
+class SettingPause;
+class ControlEndgame;
+class ControlContinue;
+class BackToMenu;
+class BackToRetry;
+class BackToLevel;
+class HowtoPlay;
 
 class BackDeviceGame : public Component {
 public:
+    // 0 playing, 1 cross-promotion, 2 pause, 3 end screen, 4 continue offer, 5 retry
+    // confirmation, 6 back-to-menu or back-to-level confirmation, 7 how-to-play, 10 busy.
     static inline int status = 0;
+    GameControll* gameControll = nullptr;
+    SettingPause* settingPause = nullptr;
+    ControlEndgame* controlEndgame = nullptr;
+    ControlContinue* controlContinue = nullptr;
+    BackToMenu* backToMenu = nullptr;
+    BackToRetry* backToRetry = nullptr;
+    HowtoPlay* howToPlay = nullptr;
+    // Status 6 serves two confirmations: the key closes the one that is open.
+    BackToLevel* backToLevel = nullptr;
+
     void Awake() override { status = 0; }
     void Update() override;
+    // What one press does in the current status (Update calls it on a key press).
+    void Press();
 };

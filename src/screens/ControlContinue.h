@@ -1,16 +1,18 @@
 #pragma once
-// The continue offer (stand-in): a countdown; Continue asks for a rewarded video whose reward
-// pushes the board back up, Retry restarts the level, Close or the countdown's end shows the
-// end panel as a loss.
+// The continue offer: a countdown with three ways out. Continue plays a rewarded video whose
+// reward pushes the board back up; Retry restarts the level; Close, or the countdown running
+// out, shows the end screen as a loss.
 #include "platform/core/Object.h"
 
 class Image;
+class Text;
 
 class ControlContinue : public Component {
 public:
     GameObject* panelEndgame = nullptr;
-    float timeBuyRubyStart = 5;  // seconds of the countdown
-    Image* imgTimeRun = nullptr;
+    float timeBuyRubyStart = 5;  // seconds of the countdown; set on the scene object
+    Image* imgTimeRun = nullptr;  // its fill shows the share of the countdown left
+    Text* txtTime = nullptr;      // whole seconds left, in the ring (optional)
 
     void ButtonContinue();
     void ButRetry();
@@ -20,8 +22,11 @@ public:
     void OnEnable() override;
     void Update() override;
 
+    float timeLeft() const { return timeBuyRuby; }
+    bool waitingForVideo() const { return isPlayAds; }
+
 private:
     float timeBuyRuby = 0;
     bool isPlayAds = false;
-    bool closing = false;
+    bool closing = false;  // the end screen opens in a moment: no way out is taken twice
 };

@@ -1,26 +1,55 @@
 #pragma once
-// The end-of-level panel (stand-in): a plain panel that says "won" or "lost", stores the
-// best stars of a win, and starts the next level (won) or the same one again (lost).
+// The end-of-level screen: a win shows a drawn win picture and lights the stars earned one
+// by one, stores the best stars and reports milestone levels; a loss shows the failure
+// picture and offers Retry and a Skip by rewarded video. Close goes back home.
+#include <vector>
+
 #include "platform/core/Object.h"
 
+class Animator;
+class EffectStar;
+class Image;
 class Text;
+struct Sprite;
 
 class ControlEndgame : public Component {
 public:
     static inline bool win = false;  // the outcome to show; set by whoever opens the panel
-    Text* txtStatus = nullptr;       // "won" / "lost"
+    Image* imgStatus = nullptr;
     Text* txtStage = nullptr;        // "Level - N"
     GameObject* butNext = nullptr;
     GameObject* butReplay = nullptr;
+    GameObject* butSkip = nullptr;
+    Sprite* spriteFail = nullptr;
+    std::vector<EffectStar*> effectStar;  // first star first; at least three
+    std::vector<Sprite*> winImg;          // at least one
+    Animator* animStatus = nullptr;
+    Text* txtStatus = nullptr;            // "Level Complete!" / "Level Failed" (optional)
+    std::vector<Animator*> starPop;       // plays "pop" on a star as it lights (optional, by star)
 
     // Stores the stars of the play as the level's best when they are better.
     static void SetEndGame();
     void ButtonNext();
     void ButtonRetry();
+    void ButtonSkip();
+    void ButtonClose();
 
     void OnEnable() override;
 
+    int starsToLight() const { return unitStar; }
+
 private:
+    void TrackingWinGame();
+    static bool HaveSkip();
+    void NextLevelAds();
+    void RandomWinImg();
+    Routine AnimStar();
     Routine CallNewLevel(float time);
-    void ResetBoard();
+    Routine CallSceneMenu(float time);
+    float Delay() const;
+    // A button has taken effect: the panel ignores the others until it opens again.
+    bool Busy();
+
+    int unitStar = 0;
+    bool busy = false;
 };

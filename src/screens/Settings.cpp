@@ -11,14 +11,13 @@
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Layout.h"
 #include "screens/BackDeviceGame.h"
+#include "screens/ScreenActions.h"
 #include "screens/SettingPause.h"
 #include "store/DBController.h"
 
-namespace {
-void PlayButtonSound() {
-    if (auto* s = ControlSound::instance()) s->PlaySoundButton();
-}
+using ScreenActions::PlayButtonSound;
 
+namespace {
 void ShowSound(bool on, Image* img, Text* text, Sprite* soundOn, Sprite* soundOff) {
     if (img) img->SetSprite(on ? soundOn : soundOff);
     if (text) text->SetText(on ? "Sound On" : "Sound Off");
@@ -54,7 +53,7 @@ void SettingPause::ButtonMenu() {
     Vorn::Ad::ApplovinMaxController::Instance()->HideMREC();
     Time::timeScale = 1;
     PlayButtonSound();
-    if (auto* pools = ObjectPoolerManager::Instance()) pools->OffAllObject();
+    ScreenActions::ResetPools(false);
     SceneManager::LoadScene(0);
 }
 

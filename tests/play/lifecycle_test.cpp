@@ -249,5 +249,5 @@ TEST(Continue, DeclinedShowsTheEndPanelAsALoss) {
     gc->SkipAds();
     EXPECT_TRUE(gc->panelEndgame->activeSelf());
     EXPECT_FALSE(ControlEndgame::win);
-    EXPECT_EQ(gc->panelEndgame->GetComponentInChildren<Text>()->text(), "lost");
+    EXPECT_EQ(gc->panelEndgame->GetComponent<ControlEndgame>()->txtStatus->text(), "Level Failed");
 }

@@ -1,0 +1,114 @@
+// The play screen's back key and the confirmations of the pause panel.
+#include "ads/ApplovinMaxController.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "screens/BackDeviceGame.h"
+#include "screens/Confirmations.h"
+#include "screens/ControlContinue.h"
+#include "screens/ControlEndgame.h"
+#include "screens/ScreenActions.h"
+#include "screens/SettingPause.h"
+#include "services/MoreAppController.h"
+
+using namespace ScreenActions;
+
+void BackDeviceGame::Update() {
+    if (Input::GetKeyDown(KeyCode::Escape)) Press();
+}
+
+void BackDeviceGame::Press() {
+    switch (status) {
+        case 0:
+            if (gameControll) gameControll->ButtonPause();
+            status = 2;
+            break;
+        case 1:
+            if (auto* more = MoreAppController::instance.get()) more->HideSmartMoreApp();
+            status = 0;
+            break;
+        case 2:
+            if (settingPause) settingPause->ButContinue();
+            status = 0;
+            break;
+        case 3:
+            if (controlEndgame) controlEndgame->ButtonClose();
+            break;
+        case 4:
+            if (controlContinue) controlContinue->ButtonClose();
+            break;
+        case 5:
+            if (backToRetry) backToRetry->ButNo();
+            status = 2;
+            break;
+        case 6:
+            if (backToLevel && backToLevel->gameObject->activeInHierarchy())
+                backToLevel->ButtonNo();
+            else if (backToMenu)
+                backToMenu->ButtonNo();
+            status = 2;
+            break;
+        case 7:
+            if (howToPlay) howToPlay->ButClose();
+            status = 2;
+            break;
+        default:  // 10 (busy) and anything unknown
+            break;
+    }
+}
+
+// --- retry --------------------------------------------------------------------------------
+void BackToRetry::OnEnable() { BackDeviceGame::status = 5; }
+
+void BackToRetry::ButRetry() {
+    PlayButtonSound();
+    gameObject->SetActive(true);
+}
+
+void BackToRetry::ButYes() { Retry(); }
+
+void BackToRetry::Retry() {
+    RestartLevel();
+    // The pause panel goes with its confirmation: the new play must not sit under it.
+    Vorn::Ad::ApplovinMaxController::Instance()->HideMREC();
+    if (panelPause) panelPause->SetActive(false);
+    gameObject->SetActive(false);
+}
+
+void BackToRetry::ButNo() {
+    BackDeviceGame::status = 2;
+    gameObject->SetActive(false);
+}
+
+// --- back to the level list ---------------------------------------------------------------
+void BackToLevel::OnEnable() { BackDeviceGame::status = 6; }
+
+void BackToLevel::ButtonYes() {
+    Time::timeScale = 1;
+    PlayButtonSound();
+    ResetPools();
+    SetStartBalls();
+    SceneManager::LoadScene(2);
+}
+
+void BackToLevel::ButtonNo() {
+    PlayButtonSound();
+    BackDeviceGame::status = 2;
+    gameObject->SetActive(false);
+}
+
+// --- back to the menu ---------------------------------------------------------------------
+void BackToMenu::OnEnable() { BackDeviceGame::status = 6; }
+
+void BackToMenu::ButtonYes() {
+    Time::timeScale = 1;
+    PlayButtonSound();
+    ResetPools(false);
+    SceneManager::LoadScene(0);
+}
+
+void BackToMenu::ButtonNo() {
+    PlayButtonSound();
+    BackDeviceGame::status = 2;
+    gameObject->SetActive(false);
+}

@@ -1,0 +1,75 @@
+// The continue offer.
+#include <cmath>
+#include <string>
+
+#include "ads/ApplovinMaxController.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Graphics.h"
+#include "screens/BackDeviceGame.h"
+#include "screens/ControlContinue.h"
+#include "screens/ControlEndgame.h"
+#include "screens/ScreenActions.h"
+#include "services/FirebaseTracking.h"
+
+using namespace ScreenActions;
+
+void ControlContinue::OnEnable() {
+    isPlayAds = false;
+    closing = false;
+    BackDeviceGame::status = 4;
+    timeBuyRuby = timeBuyRubyStart;
+    if (imgTimeRun) imgTimeRun->SetFillAmount(1);
+    Analytics::CustomEvent("game_out_of_move");
+    Analytics::CustomEvent("game_out_of_move_level", {{"level_number", GameConfig::levelPlaying}});
+}
+
+void ControlContinue::Update() {
+    if (!isPlayAds && !closing) {
+        timeBuyRuby -= Time::deltaTime;
+        if (imgTimeRun && timeBuyRubyStart > 0) imgTimeRun->SetFillAmount(timeBuyRuby / timeBuyRubyStart);
+    }
+    if (txtTime) txtTime->SetText(std::to_string(std::max(0, int(std::ceil(timeBuyRuby)))));
+    if (timeBuyRuby <= 0 && !closing) {
+        closing = true;
+        ControlEndgame::win = false;
+        StartCoroutine(ShowEndGame());
+    }
+}
+
+Routine ControlContinue::ShowEndGame() {
+    co_await WaitForSeconds(0.1f);
+    if (panelEndgame) panelEndgame->SetActive(true);
+    gameObject->SetActive(false);  // ends this routine: keep it last
+}
+
+void ControlContinue::ButtonClose() {
+    if (closing) return;
+    PlayButtonSound();
+    ControlEndgame::win = false;
+    closing = true;
+    StartCoroutine(ShowEndGame());
+}
+
+void ControlContinue::ButtonContinue() {
+    if (closing) return;
+    isPlayAds = true;
+    Analytics::CustomEvent("watch_video");
+    GameControll::finishAdsVideo = true;
+    PlayButtonSound();
+    // Busy before the request: a reward granted at once must leave the status it sets.
+    BackDeviceGame::status = 10;
+    Weak<ControlContinue> self(this);
+    Vorn::Ad::ApplovinMaxController::Instance()->ShowRewardedAd(
+        [] {
+            if (GameControll* gc = GameControll::instane.get()) gc->FinishAds();
+        },
+        [self] {
+            if (ControlContinue* c = self.get()) c->isPlayAds = false;
+        });
+}
+
+void ControlContinue::ButRetry() {
+    if (closing) return;
+    RestartLevel();
+    gameObject->SetActive(false);
+}

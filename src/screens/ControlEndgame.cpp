@@ -1,0 +1,198 @@
+// The end-of-level screen.
+#include <string>
+
+#include "ads/ApplovinMaxController.h"
+#include "pieces/Effects.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Animation.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/Resources.h"
+#include "platform/ui/Graphics.h"
+#include "screens/BackDeviceGame.h"
+#include "screens/ControlEndgame.h"
+#include "screens/ScreenActions.h"
+#include "screens/StartGame.h"
+#include "services/FirebaseTracking.h"
+#include "store/DBController.h"
+#include "store/DataString.h"
+
+using namespace ScreenActions;
+
+namespace {
+constexpr int kHomeScene = 2;
+constexpr float kStarInterval = 0.5f;  // seconds between two stars lighting
+constexpr float kAfterDelay = 0.2f;    // buttons wait this long when the play's placement is AFTER
+
+Vorn::Ad::ApplovinMaxController* Ads() { return Vorn::Ad::ApplovinMaxController::Instance(); }
+
+void StoreBest(int level, int stars) {
+    std::string key = std::to_string(level);
+    if (PlayerPrefs::GetInt(key, 0) < stars) PlayerPrefs::SetInt(key, stars);
+}
+}  // namespace
+
+void ControlEndgame::SetEndGame() {
+    if (GameControll* gc = GameControll::instane.get()) StoreBest(GameConfig::levelPlaying, gc->star);
+}
+
+void ControlEndgame::OnEnable() {
+    busy = false;
+    unitStar = 0;
+    BackDeviceGame::status = 3;
+    Ads()->ShowMREC();
+    GameControll* gc = GameControll::instane.get();
+    const int level = GameConfig::levelPlaying;
+    ControlSound* sound = ControlSound::instance();
+    if (win) {
+        TrackingWinGame();
+        if (sound) sound->PlaySoundWin();
+        RandomWinImg();
+        // No level after the last one: Next is hidden and the level can be played again.
+        bool hasNext = Resources::HasText("mapdata" + std::to_string(level + 1));
+        if (butNext) butNext->SetActive(hasNext);
+        if (butReplay) butReplay->SetActive(!hasNext);
+        if (butSkip) butSkip->SetActive(false);
+        if (animStatus) animStatus->SetEnabled(true);
+        int star = gc ? gc->star : 0;
+        if (star >= 1 && star <= 3) unitStar = star;
+        StartCoroutine(AnimStar());
+        if (gc) StoreBest(level, gc->star);
+    } else {
+        if (sound) sound->PlaySoundEndGameFail();
+        if (imgStatus) imgStatus->SetSprite(spriteFail);
+        if (butNext) butNext->SetActive(false);
+        if (butSkip) butSkip->SetActive(true);
+        if (butReplay) butReplay->SetActive(true);
+        if (animStatus) animStatus->SetEnabled(false);
+    }
+    if (txtStatus) txtStatus->SetText(win ? "Level Complete!" : "Level Failed");
+    if (txtStage) txtStage->SetText("Level - " + std::to_string(level));
+}
+
+Routine ControlEndgame::AnimStar() {
+    for (int i = 0; i < unitStar && i < int(effectStar.size()); ++i) {
+        co_await WaitForSeconds(kStarInterval);
+        if (effectStar[size_t(i)]) effectStar[size_t(i)]->Win();
+        if (size_t(i) < starPop.size() && starPop[size_t(i)]) starPop[size_t(i)]->Play("pop");
+        if (auto* s = ControlSound::instance()) s->PlaySoundTouchItem();
+    }
+}
+
+void ControlEndgame::RandomWinImg() {
+    if (winImg.empty() || !imgStatus) return;
+    // The draw leaves out the last picture of the list; a single one is always shown.
+    int count = int(winImg.size());
+    int i = count > 1 ? Random::Range(0, count - 1) : 0;
+    imgStatus->SetSprite(winImg[size_t(i)]);
+}
+
+bool ControlEndgame::HaveSkip() {
+    const auto& track = DBController::Instance()->SKIP_LEVEL_TRACK().skipLevels;
+    const int level = GameConfig::levelPlaying;
+    for (int i = 0; i < level - 1 && i < int(track.size()); ++i)
+        if (track[size_t(i)].skip) return true;
+    return false;
+}
+
+void ControlEndgame::TrackingWinGame() {
+    const int level = GameConfig::levelPlaying;
+    if (level > 600 || level % 100 != 0) return;
+    DBController* db = DBController::Instance();
+    LevelPassSingular passes = db->LEVEL_PASS_SINGULAR();
+    LevelPass* entry = nullptr;
+    for (LevelPass& p : passes.levelPasses)
+        if (p.levelPass == level) {
+            entry = &p;
+            break;
+        }
+    Log::Info("level unlock " + std::to_string(SelectLevel::levelUnlock));
+    if (!entry || level != SelectLevel::levelUnlock || entry->isPushSingular || HaveSkip()) return;
+    std::string name = "FINISH_" + std::to_string(level) + "_LEVEL";
+    Log::Info("Push Event: " + name);
+    AttributionService::SendEvent(name);
+    entry->isPushSingular = true;
+    db->SetLEVEL_PASS_SINGULAR(passes);
+}
+
+float ControlEndgame::Delay() const {
+    GameControll* gc = GameControll::instane.get();
+    return gc && gc->placementIntersAds == GameControll::PlacementIntersAds::AFTER ? kAfterDelay : 0;
+}
+
+bool ControlEndgame::Busy() {
+    if (busy) return true;
+    busy = true;
+    return false;
+}
+
+void ControlEndgame::ButtonNext() {
+    if (Busy()) return;
+    Ads()->HideMREC();
+    PlayButtonSound();
+    ResetPools();
+    GameConfig::levelPlaying += 1;
+    SetStartBalls();
+    StartCoroutine(CallNewLevel(Delay()));
+}
+
+void ControlEndgame::ButtonRetry() {
+    if (Busy()) return;
+    Ads()->HideMREC();
+    PlayButtonSound();
+    ResetPools();
+    SetStartBalls();
+    StartCoroutine(CallNewLevel(Delay()));
+}
+
+void ControlEndgame::ButtonClose() {
+    if (Busy()) return;
+    Ads()->HideMREC();
+    PlayButtonSound();
+    ResetPools();
+    StartCoroutine(CallSceneMenu(Delay()));
+}
+
+void ControlEndgame::ButtonSkip() {
+    if (busy) return;
+    Ads()->HideMREC();
+    PlayButtonSound();
+    Weak<ControlEndgame> self(this);
+    Ads()->ShowRewardedAd(
+        [self] {
+            if (ControlEndgame* c = self.get()) c->NextLevelAds();
+        },
+        nullptr);
+}
+
+void ControlEndgame::NextLevelAds() {
+    if (Busy()) return;
+    const int level = GameConfig::levelPlaying;
+    DBController* db = DBController::Instance();
+    SkipLevelTrack track = db->SKIP_LEVEL_TRACK();
+    for (SkipLevel& s : track.skipLevels)
+        if (s.level == level) {
+            s.skip = true;
+            break;
+        }
+    db->SetSKIP_LEVEL_TRACK(track);
+    if (PlayerPrefs::GetInt(DataString::levelUnlock, level) < level + 1) PlayerPrefs::SetInt(DataString::levelUnlock, level + 1);
+    PlayerPrefs::SetInt(std::to_string(level), 3);
+    ResetPools();
+    GameConfig::levelPlaying += 1;
+    SetStartBalls();
+    StartCoroutine(CallNewLevel(0));
+}
+
+Routine ControlEndgame::CallNewLevel(float time) {
+    co_await WaitForSeconds(time);
+    if (GameControll* gc = GameControll::instane.get()) gc->StartPlay();
+    BackDeviceGame::status = 0;
+    gameObject->SetActive(false);  // ends this routine: keep it last
+}
+
+Routine ControlEndgame::CallSceneMenu(float time) {
+    co_await WaitForSeconds(time);
+    SceneManager::LoadScene(kHomeScene);
+}
