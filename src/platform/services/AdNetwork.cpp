@@ -485,6 +485,9 @@ AdNetwork::UnitView AdNetwork::Unit(const std::string& id) {
 float AdNetwork::SecondsLeft() { return N().show.active ? std::max(0.0f, N().show.duration - N().show.elapsed) : 0; }
 bool AdNetwork::ShowingRewarded() { return N().show.active && N().show.rewarded; }
 bool AdNetwork::DebuggerShown() { return N().debugger; }
+void AdNetwork::SetFill(double fill) {
+    for (FormatSettings* f : {&N().s.inter, &N().s.rewarded, &N().s.banner, &N().s.mrec}) f->fill = std::clamp(fill, 0.0, 1.0);
+}
 int AdNetwork::DebuggerOpens() { return N().debuggerOpens; }
 
 // --- the window -------------------------------------------------------------------------------

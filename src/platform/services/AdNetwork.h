@@ -140,6 +140,8 @@ public:
     static float SecondsLeft();
     static bool ShowingRewarded();
     static bool DebuggerShown();
+    // Tests: the share of loads of every format that fill from now on (0 to 1).
+    static void SetFill(double fill);
     static int DebuggerOpens();
     // Where the views and the close button are drawn, in screen pixels (tests click them).
     static ScreenRect ViewRect(const std::string& adUnitId);
