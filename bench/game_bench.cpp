@@ -3,7 +3,7 @@
 //     in a bare Box2D world of the same box;
 //   - a level layout, against parsing the map text alone;
 //   - a saved game on a full board, against one string of the same length in a transaction;
-//   - a whole level played by the bot, against as many empty engine frames.
+//   - a long level played by the bot, against as many empty engine frames.
 // The app is booted headless in this process on a fresh data directory, as the tests boot it.
 //
 // Heap allocations (global operator new, main thread) are counted during the timed frames of
@@ -413,7 +413,7 @@ void BM_BareBox2D(benchmark::State& state) {
 // layouts, untimed.
 using Clock = std::chrono::steady_clock;
 
-void BM_LayoutLevel(benchmark::State& state) {
+void BM_LevelLayout(benchmark::State& state) {
     Play play({"--level", "10"});
     if (!play.Started()) return state.SkipWithError("the play scene did not start");
     GameControll* gc = Play::gc();
@@ -492,9 +492,10 @@ void BM_SetStringInTransaction(benchmark::State& state) {
     state.counters["bytes"] = double(value.size());
 }
 
-// --- 4. a whole level played by the bot -----------------------------------------------------
-// Level 3, seed 7, on a fresh data directory each time; the frames from the boot to the bot's
-// result line are timed, the boot is not. "game_s_per_s" is game seconds per real second.
+// --- 4. a long level played by the bot -------------------------------------------------------
+// Level 300 (37 turns, some 210 game seconds), seed 7, on a fresh data directory each time;
+// the frames from the boot to the bot's result line are timed, the boot is not.
+// "game_s_per_s" is game seconds per real second.
 struct BotRun {
     long frames = 0;
     double gameSeconds = 0, realSeconds = 0;
@@ -502,7 +503,7 @@ struct BotRun {
 };
 
 BotRun PlayLevelWithBot() {
-    Play play({"--level", "3", "--bot"});
+    Play play({"--level", "300", "--bot"});
     BotRun run;
     auto t0 = Clock::now();
     while (!play.app().Done()) {
@@ -569,7 +570,7 @@ BENCHMARK(BM_BareBox2D)->Apply(BareArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VolleyFrame)->Apply(VolleyArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseMapText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadDataMap)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LayoutLevel)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelLayout)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SetStringInTransaction)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveGame)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmptyFrames)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,0 +1,124 @@
+// How long the game takes to start, each figure beside a baseline in the same run. Every
+// start is a fresh process on a fresh data directory (a first start: the store is made),
+// so nothing made once per process is already there:
+//   - headless: the game booted, one frame, shut down, against the same binary printing its
+//     version (the process start and the shared libraries alone);
+//   - in a window on SDL's offscreen driver with the dummy audio driver: the game booted, its
+//     first frame drawn and presented, shut down, against this binary opening a bare window
+//     and renderer and presenting one cleared frame.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+constexpr const char* kBareWindow = "--bare-window-frame";  // this binary's own baseline run
+
+std::string SelfPath() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, size_t(n)) : std::string();
+}
+std::string GamePath() { return (fs::path(SelfPath()).parent_path() / "brickvolley").string(); }
+
+// Runs argv with the extra environment; seconds from the spawn to its exit, or -1 if it
+// could not be started or did not exit with 0.
+double Run(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    std::vector<std::string> envStrings(env);
+    for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);  // the first one set wins
+    std::vector<char*> a, v;
+    for (auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+    for (auto& s : envStrings) v.push_back(const_cast<char*>(s.c_str()));
+    a.push_back(nullptr);
+    v.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    auto t0 = std::chrono::steady_clock::now();
+    pid_t pid;
+    int rc = posix_spawn(&pid, a[0], &fa, nullptr, a.data(), v.data());
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? s : -1;
+}
+
+const std::vector<std::string> kWindowEnv = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+
+void Time(benchmark::State& state, std::vector<std::string> argv, const std::vector<std::string>& env, bool dataDir) {
+    for (auto _ : state) {
+        std::string dir;
+        std::vector<std::string> args = argv;
+        if (dataDir) {
+            dir = (fs::temp_directory_path() / "bvstart-XXXXXX").string();
+            if (!mkdtemp(dir.data())) return state.SkipWithError("mkdtemp failed");
+            args.insert(args.end(), {"--data-dir", dir});
+        }
+        double s = Run(args, env);
+        if (!dir.empty()) {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+        if (s < 0) return state.SkipWithError(("'" + args[0] + "' failed or did not start").c_str());
+        state.SetIterationTime(s);
+    }
+}
+
+// One frame: the headless clock gives each frame 1/60 s, a window's first frame is clamped
+// to the same order, so any --seconds below it ends after the first frame.
+void BM_ColdStartHeadless(benchmark::State& state) {
+    Time(state, {GamePath(), "--headless", "--seconds", "0.001"}, {}, true);
+}
+void BM_ProcessStart(benchmark::State& state) { Time(state, {GamePath(), "--version"}, {}, false); }
+void BM_FirstWindowFrame(benchmark::State& state) {
+    Time(state, {GamePath(), "--seconds", "0.001"}, kWindowEnv, true);
+}
+void BM_BareWindowFrame(benchmark::State& state) { Time(state, {SelfPath(), kBareWindow}, kWindowEnv, false); }
+
+// The baseline's child: a window and a renderer as the game asks for them, one cleared frame.
+int BareWindowFrame() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540, 960,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
+    if (!r) return 1;
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_RenderPresent(r);
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(w);
+    SDL_Quit();
+    return 0;
+}
+
+BENCHMARK(BM_ProcessStart)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartHeadless)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareWindowFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstWindowFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], kBareWindow) == 0) return BareWindowFrame();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
