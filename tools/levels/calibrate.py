@@ -12,8 +12,12 @@ again, until no level changes or the rounds run out. Numbers only ever go down h
 so the curve of make_levels.py stays the shape of the levels and the factors mend the
 levels the bot finds too hard.
 
-Usage: calibrate.py [--rounds N] [--levels A-B] [--step F] [--binary PATH] [--jobs N]
+Usage: calibrate.py [--rounds N] [--levels A-B] [--step F] [--binary PATH] [--jobs N] [--report PATH]
+--report starts from the plays of a check of the current assets (build/levels/report.json)
+instead of playing every level again in the first round.
 """
+
+import json
 
 import argparse
 import os
@@ -78,6 +82,7 @@ def main(argv):
     parser.add_argument("--rounds", type=int, default=6)
     parser.add_argument("--step", type=float, default=0.85, help="factor applied per round")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--report", default=None, help="report.json of a check of the current assets")
     args = parser.parse_args(argv[1:])
     table = make_levels.read_calibration()
     regenerate(args.assets)
@@ -85,12 +90,19 @@ def main(argv):
     levels = check_levels.level_ranges(args.levels, max(infos)) if args.levels else sorted(infos)
     latest = {}
     todo = levels
+    if args.report:
+        with open(args.report) as handle:
+            for e in json.load(handle)["levels"]:
+                latest[e["level"]] = entry(e["level"], e["runs"], infos)
+        todo = []
+    chosen = set(levels)
     for round_number in range(1, args.rounds + 1):
-        runs = play_levels(args, todo)
+        runs = play_levels(args, todo) if todo else {}
         for level in todo:
             latest[level] = entry(level, runs[level], infos)
         entries = [latest[level] for level in sorted(latest)]
-        hard = [level for level in too_hard(entries) if table.get(level, 1.0) > MIN_FACTOR]
+        hard = [level for level in too_hard(entries)
+                if level in chosen and table.get(level, 1.0) > MIN_FACTOR]
         print(f"round {round_number}: {len(todo)} levels played, {len(hard)} too hard: {hard[:40]}"
               + (" ..." if len(hard) > 40 else ""))
         if not hard:

@@ -13,7 +13,11 @@ printed at the end says how the levels meet the targets:
   - no level won in one turn after level 10;
   - no cliff: no level far harder than its neighbours unless it is a boss.
 
-Usage: check_levels.py [--binary PATH] [--levels A-B] [--seeds N] [--jobs N] [--out DIR] [--replot]
+Usage: check_levels.py [--binary PATH] [--levels A-B,...] [--seeds N] [--jobs N] [--out DIR]
+                       [--update] [--replot]
+--update plays only the --levels given and puts them in place of theirs in the existing
+report, keeping the other levels' plays (a play is the same for the same map, seed and
+game), then judges and plots the whole again. --replot only draws the plot again.
 Exit status 1 when a map does not parse or a run fails; the targets are reported,
 not enforced.
 """
@@ -242,6 +246,8 @@ def main(argv):
     parser.add_argument("--seeds", type=int, default=3)
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     parser.add_argument("--out", default=os.path.join(ROOT, "build", "levels"))
+    parser.add_argument("--update", action="store_true",
+                        help="play only --levels and keep the other levels of report.json")
     parser.add_argument("--replot", action="store_true", help="only draw the plot again from report.json")
     args = parser.parse_args(argv[1:])
     if args.replot:
@@ -263,6 +269,22 @@ def main(argv):
     except ValueError as error:
         print(f"check_levels: {error}", file=sys.stderr)
         return 2
+    kept = []
+    if args.update:
+        if not args.levels:
+            print("check_levels: --update needs --levels", file=sys.stderr)
+            return 2
+        try:
+            with open(os.path.join(args.out, "report.json")) as handle:
+                old = json.load(handle)
+        except (OSError, ValueError) as error:
+            print(f"check_levels: --update needs a report to update: {error}", file=sys.stderr)
+            return 1
+        if old["seeds"] != args.seeds:
+            print(f"check_levels: the report has {old['seeds']} seeds, not {args.seeds}", file=sys.stderr)
+            return 2
+        replaced = set(levels)
+        kept = [e for e in old["levels"] if e["level"] not in replaced and e["level"] in infos]
     if not os.access(args.binary, os.X_OK):
         print(f"check_levels: no game at {args.binary}; build it first (./run build)", file=sys.stderr)
         return 1
@@ -285,18 +307,20 @@ def main(argv):
                         "pieces": info["non_zero"], "hits_needed": info["total_hits"],
                         "boss": level > make_levels.HANDMADE and make_levels.is_boss(level),
                         "wave": wave_name(level), "runs": level_runs})
+    entries = sorted(entries + kept, key=lambda e: e["level"])
     verdict = summarize(entries, args.seeds)
     elapsed = time.time() - started
     os.makedirs(args.out, exist_ok=True)
-    report = {"seeds": args.seeds, "plays": len(jobs), "seconds": round(elapsed, 1),
+    # seconds: this run's; kept_levels: levels whose plays came from the earlier report.
+    report = {"seeds": args.seeds, "plays": len(jobs), "seconds": round(elapsed, 1), "kept_levels": len(kept),
               "summary": verdict, "levels": entries}
     with open(os.path.join(args.out, "report.json"), "w") as handle:
         json.dump(report, handle, indent=1)
     plot(entries, os.path.join(args.out, "curve.png"), args.seeds)
     for name, v in verdict.items():
         print(f"{name}: {json.dumps(v)}")
-    print(f"{len(jobs)} plays of {len(levels)} levels in {elapsed:.0f} s on {args.jobs} workers; "
-          f"report and plot in {args.out}")
+    print(f"{len(jobs)} plays of {len(levels)} levels in {elapsed:.0f} s on {args.jobs} workers"
+          + (f" ({len(kept)} levels kept from the report)" if kept else "") + f"; report and plot in {args.out}")
     if failures:
         print("\n".join(failures[:20]), file=sys.stderr)
         return 1
