@@ -6,6 +6,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/Wiring.h"
 #include "pieces/PieceSettings.h"
 
 class Rigidbody2D;
@@ -13,6 +14,10 @@ class CircleCollider2D;
 
 class BallControll : public Component {
 public:
+    void CheckWiring(Wiring& w) const override {
+        w.Need("rgb", rgb);
+        w.Need("circleBox", circleBox);
+    }
     static inline Event eventEndTurn;  // raised right after GameControll::EndTurn
     Rigidbody2D* rgb = nullptr;
     float force = PieceSettings::kBallForce;  // launch speed, world units per second

@@ -2,12 +2,14 @@
 // The frame of the board: the bottom line that ends a play, the danger zone ahead of it and
 // the flickering walls.
 #include "platform/core/Object.h"
+#include "platform/core/Wiring.h"
 
 class Animator;
 
 // Bottom line: the first brick to reach it ends the play (continue offer, or a loss).
 class CheckGameEndFail : public Component {
 public:
+    void CheckWiring(Wiring& w) const override { w.Need("dangreous", dangreous); }
     GameObject* panelContinue = nullptr;
     GameObject* panelEndgame = nullptr;
     GameObject* dangreous = nullptr;  // danger warning display
@@ -20,6 +22,7 @@ public:
 // Danger zone: anything entering shows the warning and plays the warning sound.
 class Dangreous : public Component {
 public:
+    void CheckWiring(Wiring& w) const override { w.Need("showAnim", showAnim); }
     GameObject* showAnim = nullptr;
     void OnTriggerEnter2D(Collider2D* other) override;
 };
@@ -27,6 +30,7 @@ public:
 // A wall flickers when a ball hits it.
 class WallControl : public Component {
 public:
+    void CheckWiring(Wiring& w) const override { w.Need("anim", anim); }
     Animator* anim = nullptr;  // state "wallFlicker"
     void OnCollisionEnter2D(const Collision2D& collision) override;
 };

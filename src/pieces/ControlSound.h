@@ -6,11 +6,25 @@
 // nothing is stopped. OffSound and OnSound flip it and mute or unmute every source; a muted
 // music keeps running silently, so switching back on goes on from where it got to.
 #include "platform/core/Object.h"
+#include "platform/core/Wiring.h"
 
 class AudioSource;
 
 class ControlSound : public Component {
 public:
+    void CheckWiring(Wiring& w) const override {
+        w.Need("soundStart", soundStart);
+        w.Need("soundTouchItem", soundTouchItem);
+        w.Need("soundEndGameFail", soundEndGameFail);
+        w.Need("soundWarning", soundWarning);
+        w.Need("soundButton", soundButton);
+        w.Need("soundWin", soundWin);
+        w.Need("soundTouchBottom", soundTouchBottom);
+        w.Need("soundBoom", soundBoom);
+        w.Need("soundPlusBall", soundPlusBall);
+        w.Need("soundLazer", soundLazer);
+        w.Need("bgMusic", bgMusic);
+    }
     static ControlSound* instance() { return instance_.get(); }
 
     AudioSource* soundStart = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/core/Math.h"
 #include "pieces/PieceSettings.h"
 #include "platform/core/Object.h"
+#include "platform/core/Wiring.h"
 
 struct Sprite;
 class SpriteRenderer;
@@ -18,6 +19,12 @@ class Image;
 // A star icon of the score bar and of the end screen.
 class EffectStar : public Component {
 public:
+    void CheckWiring(Wiring& w) const override {
+        w.Need("rectTransform", rectTransform);
+        w.Need("img", img);
+        w.Need("starOn", starOn);
+        w.Need("starOff", starOff);
+    }
     RectTransform* rectTransform = nullptr;  // the icon's placement
     Image* img = nullptr;
     Sprite* starOn = nullptr;
@@ -33,6 +40,7 @@ public:
 // The level-start animation: plays once, off after 2 s.
 class EffectStart : public Component {
 public:
+    void CheckWiring(Wiring& w) const override { w.Need("skeletonAnimation", skeletonAnimation); }
     SkeletonAnimation* skeletonAnimation = nullptr;
     std::string anim;  // animation to play
 
@@ -48,6 +56,7 @@ private:
 // routine: starting a routine allocates its frame.
 class EffectTouch : public Component {
 public:
+    void CheckWiring(Wiring& w) const override { w.Need("spriteRenderer", spriteRenderer); }
     SpriteRenderer* spriteRenderer = nullptr;
     float colora = 1;
     float scale = 1;

@@ -4,6 +4,7 @@
 // breaks the brick; a bomb brick that breaks releases blasts that destroy what they touch.
 // The brick writes its state into the controller's per-cell lists through `stt`.
 #include "platform/core/Object.h"
+#include "platform/core/Wiring.h"
 #include "pieces/PieceSettings.h"
 
 struct Sprite;
@@ -12,6 +13,10 @@ class TextMesh;
 
 class Item : public Component {
 public:
+    void CheckWiring(Wiring& w) const override {
+        w.Need("sprite", sprite);
+        w.Need("text", text);
+    }
     int value = 0;  // hits still needed
     Sprite* blue = nullptr;
     Sprite* moreBlue = nullptr;

@@ -2,12 +2,14 @@
 // A laser on the board: every ball that passes through fires beams along its row and/or
 // column; a laser that fired during a turn is removed when the turn ends.
 #include "platform/core/Object.h"
+#include "platform/core/Wiring.h"
 #include "pieces/PieceSettings.h"
 
 class Animator;
 
 class ItemLaser : public Component {
 public:
+    void CheckWiring(Wiring& w) const override { w.Need("anim", anim); }
     Animator* anim = nullptr;  // firing animation, state "lazerCross"
     bool horizontal = false, vertical = false, cross = false;  // beams fired
     bool active = false;  // a ball passed through during this turn

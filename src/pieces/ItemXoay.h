@@ -4,11 +4,13 @@
 #include "platform/core/Math.h"
 #include "pieces/PieceSettings.h"
 #include "platform/core/Object.h"
+#include "platform/core/Wiring.h"
 
 class Animator;
 
 class ItemXoay : public Component {
 public:
+    void CheckWiring(Wiring& w) const override { w.Need("pop", pop); }
     bool active = false;  // a ball entered during this turn
     Vector2 force;
     int stt = 0;          // cell index

@@ -12,6 +12,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/Wiring.h"
 #include "platform/physics/Physics.h"
 
 class Slider;
@@ -24,6 +25,37 @@ class EffectStar;
 class GameControll : public Component {
 public:
     enum class PlacementIntersAds : int { BEFORE = 0, AFTER = 1 };
+
+    // Every scene reference above, checked when the play scene is built.
+    void CheckWiring(Wiring& w) const override {
+        w.Need("tutorial", tutorial);
+        w.Need("panelContinue", panelContinue);
+        w.Need("ballDim", ballDim);
+        w.Need("x2", x2);
+        w.Need("dangreous", dangreous);
+        w.Need("txtScore", txtScore);
+        w.Need("phyMaterial", phyMaterial);
+        w.Need("effectStar1", effectStar1);
+        w.Need("effectStar2", effectStar2);
+        w.Need("effectStar3", effectStar3);
+        w.Need("imgRunStar", imgRunStar);
+        w.Need("panelEndgame", panelEndgame);
+        w.Need("boxCheckAll", boxCheckAll);
+        w.Need("txtStage", txtStage);
+        w.Need("groupShootBall", groupShootBall);
+        w.Need("groupBallComeBack", groupBallComeBack);
+        w.Need("panelPause", panelPause);
+        w.Need("lineRenderer1", lineRenderer1);
+        w.Need("lineRenderer2", lineRenderer2);
+        w.Need("ballImageStart", ballImageStart);
+        w.Need("ballImageEnd", ballImageEnd);
+        w.Need("txtSllBallStart", txtSllBallStart);
+        w.Need("txtSllBallEnd", txtSllBallEnd);
+        w.Need("slider", slider);
+        w.Need("panelLoadFailed", panelLoadFailed);
+        w.Need("txtLoadFailed", txtLoadFailed);
+        w.Need("butLoadFailedBack", butLoadFailedBack);
+    }
 
     // --- fields, in the declared order of the play controller ---------------------------
     static inline Event eventBallComeBack;  // recall: every active ball flies home

@@ -12,6 +12,7 @@ class GameObject;
 class Transform;
 class Collider2D;
 struct Collision2D;
+class Wiring;
 
 // Handle of a running routine, for StopCoroutine.
 struct Coroutine {
@@ -44,6 +45,8 @@ public:
     virtual void OnApplicationFocus(bool hasFocus) {}
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationQuit() {}
+    // Lists the fields the scene or template must have set (platform/core/Wiring.h).
+    virtual void CheckWiring(Wiring&) const {}
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);

@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
+#include "platform/core/Wiring.h"
 #include "platform/core/World.h"
 
 void World::Load(int index) {
@@ -16,8 +18,14 @@ void World::Load(int index) {
     for (auto* s : systems) s->OnSceneUnloaded();
     activeSceneId = activeSceneId + 1;
     activeScene = Scene{index, it->second.name};
-    BuildScope scope;
-    it->second.builder();
+    {
+        BuildScope scope;
+        it->second.builder();
+    }
+    // A scene wired wrong is named here, once, before any of its code runs into it.
+    std::string miswired = Wiring::CheckAll(it->second.name);
+    if (!miswired.empty()) Log::Error(miswired);
+    BV_ASSERT(miswired.empty());
 }
 int World::IndexOf(const std::string& name) const {
     for (auto& [i, e] : scenes)

@@ -6,11 +6,13 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/core/Wiring.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
@@ -317,6 +319,42 @@ TEST_F(Fresh, SceneLoadsReplaceObjectsButKeepSurvivors) {
     Frames(1);
     EXPECT_TRUE(op->isDone);
     EXPECT_NE(GameObject::Find("entryThing"), nullptr);
+}
+
+// Outside the anonymous namespace, so its name reads the same with every compiler.
+struct WiredPanel : Component {
+    GameObject* button = nullptr;
+    GameObject* label = nullptr;
+    void CheckWiring(Wiring& w) const override {
+        w.Need("button", button);
+        w.Need("label", label);
+    }
+};
+namespace {
+void BuildHalfWiredScene() {
+    auto* p = GameObject::Create("pausePanel")->AddComponent<WiredPanel>();
+    p->button = GameObject::Create("resume");
+    GameObject::Create("settingsPanel")->AddComponent<WiredPanel>();
+}
+}  // namespace
+
+TEST_F(Fresh, WiringCheckNamesEveryEmptyFieldOfTheSceneInOneLine) {
+    EXPECT_EQ(Wiring::CheckAll("Empty"), "");
+    BuildHalfWiredScene();
+    EXPECT_EQ(Wiring::CheckAll("Pause"), "Pause: WiredPanel on 'pausePanel' misses label; "
+                                         "WiredPanel on 'settingsPanel' misses button, label");
+}
+
+TEST_F(Fresh, ASceneBuiltWithAnEmptyReferenceIsCaughtAtItsLoad) {
+    SceneManager::Register(1, "Pause", BuildHalfWiredScene);
+#if defined(BV_ASSERTS) || !defined(NDEBUG)
+    EXPECT_DEATH(SceneManager::LoadSceneNow(1), "miswired.empty");
+#else
+    Log::ClearRecent();
+    SceneManager::LoadSceneNow(1);
+    ASSERT_FALSE(Log::Recent().empty());
+    EXPECT_NE(Log::Recent().back().find("'settingsPanel' misses button, label"), std::string::npos);
+#endif
 }
 
 // --- random, application -----------------------------------------------------------------
