@@ -27,6 +27,7 @@
 #include "platform/services/Services.h"
 #include "platform/ui/UI.h"
 #include "app/Bot.h"
+#include "scenes/PanelOnStart.h"
 #include "scenes/Scenes.h"
 #include "screens/StartGame.h"
 #include "store/GameConfig.h"
@@ -37,7 +38,7 @@ namespace fs = std::filesystem;
 std::string UsageText() {
     return "usage: brickvolley [--data-dir DIR] [--assets DIR] [--headless] [--seconds S] [--level N]\n"
            "                   [--bot] [--bot-continue] [--seed N] [--screenshot FILE --at S]\n"
-           "                   [--fullscreen] [--log] [--push-message SENDER] [--deep-link URL [--deferred]]\n"
+           "                   [--fullscreen] [--window WxH] [--panel NAME] [--log] [--push-message SENDER] [--deep-link URL [--deferred]]\n"
            "                   [--help] [--version]\n"
            "\n"
            "  --data-dir DIR     prefs, analytics, log and service settings (default: " +
@@ -53,6 +54,9 @@ std::string UsageText() {
            "  --screenshot FILE  write the frame drawn after --at S seconds as PNG, then quit\n"
            "  --at S             when to take the screenshot (game seconds, default 0)\n"
            "  --fullscreen       start in full screen\n"
+           "  --window WxH       window size in points (default 540x960)\n"
+           "  --panel NAME       open a panel by itself once its scene is up, to look at it:\n"
+           "                     " + std::string(PanelOnStart::Names()) + "\n"
            "  --log              print the log on stderr\n"
            "  --push-message S   a push message from sender S arrives after start\n"
            "  --deep-link URL    the attribution SDK hands this link to the game after start\n"
@@ -137,6 +141,18 @@ ParseOutcome ParseArgs(int argc, const char* const* argv, AppOptions& o, std::st
                 o.at = f;
                 atGiven = true;
             }
+        } else if (a == "--window") {
+            if (!value(v)) return bad("--window needs a size such as 540x960");
+            size_t x = v.find('x');
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), o.windowWidth) ||
+                !ParseInt(v.substr(x + 1), o.windowHeight) || o.windowWidth < 100 || o.windowHeight < 100 ||
+                o.windowWidth > 8000 || o.windowHeight > 8000)
+                return bad("--window: '" + v + "' is not a size WxH from 100x100 to 8000x8000");
+        } else if (a == "--panel") {
+            if (!value(v)) return bad("--panel needs a panel name");
+            if (!PanelOnStart::IsName(v))
+                return bad("--panel: '" + v + "' is not one of " + PanelOnStart::Names());
+            o.panel = v;
         } else if (a == "--level") {
             if (!value(v)) return bad("--level needs a level number");
             if (!ParseInt(v, o.level) || o.level < 1 || o.level > 600)
@@ -174,6 +190,7 @@ struct App::Systems {
         } else {
             WindowSettings w;
             w.fullscreen = o.fullscreen;
+            if (o.windowWidth > 0) w.width = o.windowWidth, w.height = o.windowHeight;
             render = std::make_unique<RenderSystem>(w);
         }
         input = std::make_unique<InputSystem>();
@@ -254,7 +271,10 @@ bool App::Boot(const AppOptions& o, std::string& error) {
         Bot::Spawn();
     } else {
         StartGame::openLevel = o.level;
+        // A play panel needs a level on the board.
+        if (PanelOnStart::InPlayScene(o.panel) && o.level == 0) StartGame::openLevel = 1;
     }
+    PanelOnStart::name = o.panel;
     SceneManager::LoadSceneNow(0);
     return true;
 }

@@ -18,6 +18,8 @@ struct AppOptions {
     std::string screenshot;  // write the frame drawn at `at` seconds as PNG, then quit
     float at = 0;
     bool fullscreen = false;
+    int windowWidth = 0, windowHeight = 0;  // 0: the window's normal size
+    std::string panel;       // a panel that opens by itself once its scene is up
     bool log = false;        // echo the log on stderr
     std::string pushMessage; // sender of a push message that arrives after start
     std::string deepLink;    // a link the attribution SDK resolves after start

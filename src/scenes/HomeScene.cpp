@@ -10,6 +10,7 @@
 #include "platform/render/Render.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/UI.h"
+#include "scenes/PanelOnStart.h"
 #include "scenes/SceneSettings.h"
 #include "scenes/ScreenArt.h"
 #include "scenes/Scenes.h"
@@ -284,6 +285,8 @@ void BuildHomeScene() {
     list->itemTemplate = Prefab{"LevelRow", [loading] { return BuildRowWithLook(loading); }};
     list->scrollRect = scroll;
     list->content = contentRt;
+
+    AddHomePanelOpener(settings, quit);
 
     auto* back = services->AddComponent<BackDeviceStart>();
     back->startGame = startGame;

@@ -11,13 +11,11 @@
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
+#include "scenes/PlayPanels.h"
 #include "scenes/SceneSettings.h"
 #include "scenes/Scenes.h"
 #include "scenes/Templates.h"
 #include "screens/BackDeviceGame.h"
-#include "screens/ControlContinue.h"
-#include "screens/ControlEndgame.h"
-#include "screens/SettingPause.h"
 #include "services/MoreAppController.h"
 
 namespace S = SceneSettings;
@@ -392,63 +390,14 @@ void BuildPlayScene() {
     gc->tutorial = hint->gameObject;
 
     // --- panels ---
+    PlayPanels panels = BuildPlayPanels(gc, backKey);
+    gc->panelEndgame = panels.endgame;
+    gc->panelContinue = panels.continueOffer;
+    gc->panelPause = panels.pause;
+    endFail->panelEndgame = panels.endgame;
+    endFail->panelContinue = panels.continueOffer;
+
     Transform* box = nullptr;
-    GameObject* endPanel = MakePanel("panelEndgame", root, box);
-    auto* endgame = endPanel->AddComponent<ControlEndgame>();
-    endgame->txtStatus = MakeText("txtStatus", box, "won", 110, Rgb(S::kAccent));
-    PlaceInBox(endgame->txtStatus->gameObject, 0, 200, 700, 140);
-    endgame->txtStage = MakeText("txtStage", box, "Level - 1", 54, Rgb(S::kTextColor));
-    PlaceInBox(endgame->txtStage->gameObject, 0, 50, 700, 80);
-    Button* next = MakeButton("butNext", box, "Next", Rgb(S::kButtonColor));
-    PlaceInBox(next->gameObject, 0, -200, 420, 130);
-    next->onClick.Add(endgame, &ControlEndgame::ButtonNext);
-    endgame->butNext = next->gameObject;
-    Button* replay = MakeButton("butReplay", box, "Retry", Rgb(S::kButtonColor));
-    PlaceInBox(replay->gameObject, 0, -200, 420, 130);
-    replay->onClick.Add(endgame, &ControlEndgame::ButtonRetry);
-    endgame->butReplay = replay->gameObject;
-    gc->panelEndgame = endPanel;
-    endFail->panelEndgame = endPanel;
-
-    GameObject* continuePanel = MakePanel("panelContinue", root, box);
-    auto* cont = continuePanel->AddComponent<ControlContinue>();
-    cont->panelEndgame = endPanel;
-    cont->timeBuyRubyStart = S::kContinueSeconds;
-    Text* contTitle = MakeText("title", box, "Continue?", 84, Rgb(S::kTextColor));
-    PlaceInBox(contTitle->gameObject, 0, 270, 700, 110);
-    Image* ringBack = MakeImage("ring", box, ArtId::Circle, Rgb(0x2a3150));
-    PlaceInBox(ringBack->gameObject, 0, 80, 190, 190);
-    Image* ring = MakeImage("imgTimeRun", ringBack->transform, ArtId::Circle, Rgb(S::kAccent));
-    ring->rectTransform()->Stretch(0);
-    ring->SetFillMethod(FillMethod::Radial360);
-    ring->SetFillOrigin(FillOrigin::Top);
-    cont->imgTimeRun = ring;
-    Button* watch = MakeButton("ButtonContinue", box, "Continue", Rgb(S::kButtonColor));
-    PlaceInBox(watch->gameObject, 0, -110, 520, 120);
-    watch->onClick.Add(cont, &ControlContinue::ButtonContinue);
-    Button* retry = MakeButton("ButRetry", box, "Retry", Rgb(S::kButtonAltColor));
-    PlaceInBox(retry->gameObject, -140, -270, 250, 110);
-    retry->onClick.Add(cont, &ControlContinue::ButRetry);
-    Button* close = MakeButton("ButtonClose", box, "No", Rgb(S::kButtonAltColor));
-    PlaceInBox(close->gameObject, 140, -270, 250, 110);
-    close->onClick.Add(cont, &ControlContinue::ButtonClose);
-    gc->panelContinue = continuePanel;
-    endFail->panelContinue = continuePanel;
-
-    GameObject* pausePanel = MakePanel("panelPause", root, box);
-    auto* pauseCtl = pausePanel->AddComponent<SettingPause>();
-    Text* paused = MakeText("title", box, "Paused", 90, Rgb(S::kTextColor));
-    PlaceInBox(paused->gameObject, 0, 150, 700, 120);
-    Button* resume = MakeButton("ButContinue", box, "Continue", Rgb(S::kButtonColor));
-    PlaceInBox(resume->gameObject, 0, -120, 480, 130);
-    resume->onClick.Add(pauseCtl, &SettingPause::ButContinue);
-    gc->panelPause = pausePanel;
-
-    backKey->gameControll = gc;
-    backKey->settingPause = pauseCtl;
-    backKey->controlEndgame = endgame;
-    backKey->controlContinue = cont;
-
     // A level whose map cannot be loaded: the notice and the way back.
     GameObject* failedPanel = MakePanel("panelLoadFailed", root, box);
     gc->txtLoadFailed = MakeText("txtLoadFailed", box, "Level could not be loaded", 60, Rgb(S::kTextColor));

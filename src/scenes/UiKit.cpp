@@ -184,3 +184,25 @@ void PanelPop::Update() {
     if (backdrop) backdrop->SetAlpha(backdropAlpha * e);
     if (box) box->SetLocalScale({s, s, 1});
 }
+
+void RowLayout::LateUpdate() {
+    float total = 0;
+    int n = 0;
+    for (int i = 0; i < transform->childCount(); ++i) {
+        GameObject* c = transform->GetChild(i)->gameObject;
+        if (!c->activeSelf()) continue;
+        total += c->GetComponent<RectTransform>()->sizeDelta().x;
+        ++n;
+    }
+    if (n == 0) return;
+    float x = -(total + spacing * float(n - 1)) / 2;
+    for (int i = 0; i < transform->childCount(); ++i) {
+        GameObject* c = transform->GetChild(i)->gameObject;
+        if (!c->activeSelf()) continue;
+        auto* rt = c->GetComponent<RectTransform>();
+        float w = rt->sizeDelta().x;
+        rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rt->SetAnchoredPosition({x + w / 2, 0});
+        x += w + spacing;
+    }
+}

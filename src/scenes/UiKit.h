@@ -86,3 +86,12 @@ public:
 private:
     float t_ = 0;
 };
+
+// Lays its active children out in one row centred in it, `spacing` apart, each keeping its
+// own width: a panel whose buttons come and go stays balanced.
+class RowLayout final : public Component {
+public:
+    float spacing = 30;
+    void OnEnable() override { LateUpdate(); }
+    void LateUpdate() override;
+};

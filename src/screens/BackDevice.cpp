@@ -42,10 +42,7 @@ void BackDeviceGame::Press() {
             status = 2;
             break;
         case 6:
-            if (backToLevel && backToLevel->gameObject->activeInHierarchy())
-                backToLevel->ButtonNo();
-            else if (backToMenu)
-                backToMenu->ButtonNo();
+            if (backToMenu) backToMenu->ButtonNo();
             status = 2;
             break;
         case 7:

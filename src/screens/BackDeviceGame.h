@@ -9,7 +9,6 @@ class ControlEndgame;
 class ControlContinue;
 class BackToMenu;
 class BackToRetry;
-class BackToLevel;
 class HowtoPlay;
 
 class BackDeviceGame : public Component {
@@ -23,9 +22,7 @@ public:
     ControlContinue* controlContinue = nullptr;
     BackToMenu* backToMenu = nullptr;
     BackToRetry* backToRetry = nullptr;
-    HowtoPlay* howToPlay = nullptr;
-    // Status 6 serves two confirmations: the key closes the one that is open.
-    BackToLevel* backToLevel = nullptr;
+    HowtoPlay* howToPlay = nullptr;  // status 6 serves two confirmations: one panel carries both
 
     void Awake() override { status = 0; }
     void Update() override;

@@ -67,7 +67,13 @@ void ControlEndgame::OnEnable() {
         if (butReplay) butReplay->SetActive(true);
         if (animStatus) animStatus->SetEnabled(false);
     }
-    if (txtStatus) txtStatus->SetText(win ? "Level Complete!" : "Level Failed");
+    if (txtStatus) {
+        txtStatus->SetText(win ? "Level Complete!" : "Level Failed");
+        txtStatus->SetColor(win ? winColor : loseColor);
+    }
+    if (txtScore) txtScore->SetText("Score " + std::to_string(gc ? gc->score : 0));
+    if (winGroup) winGroup->SetActive(win);
+    if (loseGroup) loseGroup->SetActive(!win);
     if (txtStage) txtStage->SetText("Level - " + std::to_string(level));
 }
 

@@ -4,6 +4,7 @@
 // picture and offers Retry and a Skip by rewarded video. Close goes back home.
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
 class Animator;
@@ -24,8 +25,16 @@ public:
     std::vector<EffectStar*> effectStar;  // first star first; at least three
     std::vector<Sprite*> winImg;          // at least one
     Animator* animStatus = nullptr;
-    Text* txtStatus = nullptr;            // "Level Complete!" / "Level Failed" (optional)
-    std::vector<Animator*> starPop;       // plays "pop" on a star as it lights (optional, by star)
+    // Optional parts of the scene: the headline ("Level Complete!" / "Level Failed") in the
+    // colour of the outcome, the score of the play, what only a win or only a loss shows,
+    // and a "pop" played on each star as it lights.
+    Text* txtStatus = nullptr;
+    Color winColor = Color::white();
+    Color loseColor = Color::white();
+    Text* txtScore = nullptr;
+    GameObject* winGroup = nullptr;
+    GameObject* loseGroup = nullptr;
+    std::vector<Animator*> starPop;
 
     // Stores the stars of the play as the level's best when they are better.
     static void SetEndGame();

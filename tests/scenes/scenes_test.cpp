@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PointerCase{"OverTheHint", {0, -3.7f}, "TouchArea", nullptr},
                       PointerCase{"JustAboveTheFloor", {2.5f, -5.3f}, "TouchArea", nullptr},
                       PointerCase{"Pause", {-3.1f, 6.05f}, "ButtonPause", nullptr},
-                      PointerCase{"OpenEndPanelCoversTheBoard", {0, -4}, "panelEndgame", "panelEndgame"},
+                      PointerCase{"OpenEndPanelCoversTheBoard", {0, 1.5f}, "panelEndgame", "panelEndgame"},
                       PointerCase{"OpenPauseCoversTheBoard", {0, 3}, "panelPause", "panelPause"}),
     [](const auto& info) { return std::string(info.param.name); });
 

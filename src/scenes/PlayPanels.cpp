@@ -1,0 +1,318 @@
+// The play scene's panels, built in code with the screens' kit. The end screen and the pause
+// panel keep the middle of the screen free: the MREC view sits there while they are open.
+#include "scenes/PlayPanels.h"
+
+#include <string>
+
+#include "ads/ApplovinMaxController.h"
+#include "pieces/Effects.h"
+#include "platform/render/Animation.h"
+#include "platform/render/Sprites.h"
+#include "platform/ui/UI.h"
+#include "play/GameControll.h"
+#include "scenes/PanelOnStart.h"
+#include "scenes/SceneSettings.h"
+#include "scenes/ScreenArt.h"
+#include "scenes/UiKit.h"
+#include "screens/BackDeviceGame.h"
+#include "screens/Confirmations.h"
+#include "screens/ControlContinue.h"
+#include "screens/ControlEndgame.h"
+#include "screens/SettingPause.h"
+
+namespace S = SceneSettings;
+using namespace Kit;
+
+namespace {
+
+constexpr int kPanelCanvasOrder = 10;  // above the HUD, below the cross-promotion panel
+// Half the height the MREC view takes in the middle of the screen, and a margin around it.
+constexpr float kMrecClear = 400;
+// The tall panels around the MREC view: their size, and how far their middle sits above the
+// screen's, so the banner strip at the bottom never covers their buttons.
+constexpr float kTallWidth = 960, kTallHeight = 1700, kTallRaise = 70;
+
+// A tall panel; `box` gets its box, whose children are placed by screen height (y from the
+// screen's middle) through At.
+GameObject* TallPanel(const std::string& name, Transform* root, Transform*& box) {
+    GameObject* panel = MakeModal(name, root, kTallWidth, kTallHeight, box, S::kPanelColor);
+    box->parent()->GetComponent<RectTransform>()->SetAnchoredPosition({0, kTallRaise});
+    return panel;
+}
+constexpr float At(float screenY) { return screenY - kTallRaise; }
+
+// A layer opened over the pause panel: the pause panel's MREC view would cover it, so the view
+// goes while the layer is open and comes back when the player returns to the pause panel.
+class HidesMrec final : public Component {
+public:
+    GameObject* pausePanel = nullptr;
+    void OnEnable() override { Vorn::Ad::ApplovinMaxController::Instance()->HideMREC(); }
+    void OnDisable() override {
+        if (BackDeviceGame::status == 2 && pausePanel && pausePanel->activeInHierarchy())
+            Vorn::Ad::ApplovinMaxController::Instance()->ShowMREC();
+    }
+};
+
+ButtonStyle Style(uint32_t face, int font = 52) { return {face, font, 34, 12}; }
+
+Image* IconOf(Button* b) {
+    Transform* icon = b->transform->GetChild(0)->Find("icon");
+    return icon ? icon->gameObject->GetComponent<Image>() : nullptr;
+}
+
+GameObject* Row(const std::string& name, Transform* parent, float y, float height, float spacing = 30) {
+    GameObject* row = UI::CreateElement(name, parent);
+    PlaceCentre(row, 0, y, 10, height);
+    row->AddComponent<RowLayout>()->spacing = spacing;
+    return row;
+}
+
+Button* RowButton(Transform* row, const std::string& name, const std::string& label, ButtonStyle style, float width,
+                  float height, ArtId icon = ArtId::Count) {
+    Button* b = MakeButton(name, row, label, style, icon);
+    PlaceCentre(b->gameObject, 0, 0, width, height);
+    return b;
+}
+
+// A star that pops when it lights: small, a little past full size, then at rest.
+Animator* StarPop(GameObject* star) {
+    auto* anim = star->AddComponent<Animator>();
+    anim->AddState("idle", AnimationClip{});
+    AnimationClip pop(0.35f);
+    pop.Scale(0, {0.4f, 0.4f, 1}).Scale(0.2f, {1.25f, 1.25f, 1}).Scale(0.35f, {1, 1, 1});
+    anim->AddState("pop", pop);
+    return anim;
+}
+
+// --- end of level ---------------------------------------------------------------------------
+GameObject* EndScreen(Transform* root) {
+    Transform* box = nullptr;
+    GameObject* panel = TallPanel("panelEndgame", root, box);
+    auto* end = panel->AddComponent<ControlEndgame>();
+    end->txtStage = MakeModalTitle(box, kTallHeight, "Level - 1");
+    end->txtStatus = MakeText("txtStatus", box, "Level Complete!", 86, Rgb(S::kAccent));
+    PlaceCentre(end->txtStatus->gameObject, 0, At(700), 900, 110);
+    end->winColor = Rgb(S::kAccent);
+    end->loseColor = Rgb(S::kWarnColor);
+
+    // The stars of a win, the middle one raised and larger.
+    GameObject* winGroup = UI::CreateElement("winGroup", box);
+    winGroup->GetComponent<RectTransform>()->Stretch(0);
+    const float starX[3] = {-200, 0, 200}, starY[3] = {500, 540, 500}, starSize[3] = {170, 220, 170};
+    for (int i = 0; i < 3; ++i) {
+        Image* img = MakeImage("star" + std::to_string(i + 1), winGroup->transform, ArtId::StarUnlit, Color::white());
+        img->SetPreserveAspect(true);
+        PlaceCentre(img->gameObject, starX[i], At(starY[i]), starSize[i], starSize[i]);
+        auto* fx = img->gameObject->AddComponent<EffectStar>();
+        fx->img = img;
+        fx->rectTransform = img->rectTransform();
+        fx->starOn = GoldStar();
+        fx->starOff = Sprites::Get(ArtId::StarUnlit);
+        end->effectStar.push_back(fx);
+        end->starPop.push_back(StarPop(img->gameObject));
+    }
+    Image* glow = MakeImage("glow", winGroup->transform, ArtId::Glow, Rgb(S::kAccent, 0.35f));
+    PlaceCentre(glow->gameObject, 0, At(0), 760, 760);
+    glow->transform->SetSiblingIndex(0);
+    GameObject* loseGroup = UI::CreateElement("loseGroup", box);
+    loseGroup->GetComponent<RectTransform>()->Stretch(0);
+    Text* why = MakeText("reason", loseGroup->transform, "A brick reached the bottom", 50, Rgb(S::kDimTextColor));
+    PlaceCentre(why->gameObject, 0, At(540), 900, 80);
+    end->winGroup = winGroup;
+    end->loseGroup = loseGroup;
+
+    // The picture, under the MREC view while that is shown.
+    end->imgStatus = MakeImage("imgStatus", box, ScreenArt::WinPictures().front(), Color::white());
+    end->imgStatus->SetPreserveAspect(true);
+    PlaceCentre(end->imgStatus->gameObject, 0, At(0), 520, 520);
+    end->winImg = ScreenArt::WinPictures();
+    end->spriteFail = ScreenArt::FailPicture();
+    auto* bob = end->imgStatus->gameObject->AddComponent<Animator>();
+    AnimationClip float_(2.4f, true);
+    float_.Scale(0, {1, 1, 1}).Scale(1.2f, {1.05f, 1.05f, 1}).Scale(2.4f, {1, 1, 1});
+    bob->AddState("float", float_);
+    end->animStatus = bob;
+
+    end->txtScore = MakeText("txtScore", box, "Score 0", 60, Rgb(S::kTextColor));
+    PlaceCentre(end->txtScore->gameObject, 0, At(-kMrecClear - 50), 800, 90);
+
+    // Home, then Retry, then Next or Skip: the panel shows the ones that fit the outcome.
+    GameObject* row = Row("buttons", box, At(-kMrecClear - 230), 170);
+    Button* close = RowButton(row->transform, "ButtonClose", "", Style(S::kButtonAltColor), 170, 170, ArtId::IconHome);
+    close->onClick.Add(end, &ControlEndgame::ButtonClose);
+    Button* replay = RowButton(row->transform, "butReplay", "Retry", Style(S::kButtonColor, 56), 320, 170, ArtId::IconRetry);
+    replay->onClick.Add(end, &ControlEndgame::ButtonRetry);
+    end->butReplay = replay->gameObject;
+    Button* next = RowButton(row->transform, "butNext", "Next", Style(S::kGoColor, 60), 380, 170, ArtId::IconNext);
+    next->onClick.Add(end, &ControlEndgame::ButtonNext);
+    end->butNext = next->gameObject;
+    Button* skip = RowButton(row->transform, "butSkip", "Skip", Style(S::kVideoColor, 56), 320, 170, ArtId::IconPlay);
+    skip->onClick.Add(end, &ControlEndgame::ButtonSkip);
+    end->butSkip = skip->gameObject;
+    return panel;
+}
+
+// --- continue offer -------------------------------------------------------------------------
+GameObject* ContinueOffer(Transform* root, GameObject* endPanel) {
+    Transform* box = nullptr;
+    const float h = 1180;
+    GameObject* panel = MakeModal("panelContinue", root, 880, h, box, S::kPanelColor);
+    MakeModalTitle(box, h, "Continue?");
+    auto* cont = panel->AddComponent<ControlContinue>();
+    cont->panelEndgame = endPanel;
+    cont->timeBuyRubyStart = S::kContinueSeconds;
+    Text* ask = MakeText("question", box, "Watch a video to push\nthe bricks back up", 50, Rgb(S::kDimTextColor));
+    PlaceCentre(ask->gameObject, 0, 320, 800, 140);
+
+    Image* ringBack = MakeImage("ring", box, ArtId::Ring, Rgb(0x2a3150));
+    PlaceCentre(ringBack->gameObject, 0, 40, 300, 300);
+    Image* ring = MakeImage("imgTimeRun", ringBack->transform, ArtId::Ring, Rgb(S::kAccent));
+    ring->rectTransform()->Stretch(0);
+    ring->SetFillMethod(FillMethod::Radial360);
+    ring->SetFillOrigin(FillOrigin::Top);
+    cont->imgTimeRun = ring;
+    cont->txtTime = MakeText("txtTime", ringBack->transform, "5", 130, Rgb(S::kTextColor));
+    cont->txtTime->rectTransform()->Stretch(0);
+
+    Button* watch = MakeButton("ButtonContinue", box, "Continue", Style(S::kVideoColor, 60), ArtId::IconPlay);
+    PlaceCentre(watch->gameObject, 0, -220, 600, 160);
+    watch->onClick.Add(cont, &ControlContinue::ButtonContinue);
+    GameObject* row = Row("buttons", box, -410, 130);
+    Button* retry = RowButton(row->transform, "ButRetry", "Retry", Style(S::kButtonColor, 50), 280, 130, ArtId::IconRetry);
+    retry->onClick.Add(cont, &ControlContinue::ButRetry);
+    Button* close = RowButton(row->transform, "ButtonClose", "No thanks", Style(S::kButtonAltColor, 46), 320, 130);
+    close->onClick.Add(cont, &ControlContinue::ButtonClose);
+    return panel;
+}
+
+// --- confirmations --------------------------------------------------------------------------
+struct Confirm {
+    GameObject* panel;
+    Button* yes;
+    Button* no;
+};
+
+Confirm Confirmation(Transform* root, const std::string& name, const std::string& title, const std::string& question,
+                     GameObject* pausePanel) {
+    Transform* box = nullptr;
+    const float h = 640;
+    GameObject* panel = MakeModal(name, root, 820, h, box, S::kPanelColor);
+    MakeModalTitle(box, h, title);
+    Text* ask = MakeText("question", box, question, 54, Rgb(S::kTextColor));
+    PlaceCentre(ask->gameObject, 0, 50, 760, 160);
+    GameObject* row = Row("buttons", box, -180, 140, 50);
+    Button* yes = RowButton(row->transform, "ButtonYes", "Yes", Style(S::kGoColor, 56), 290, 140);
+    Button* no = RowButton(row->transform, "ButtonNo", "No", Style(S::kWarnColor, 56), 290, 140);
+    panel->AddComponent<HidesMrec>()->pausePanel = pausePanel;
+    return {panel, yes, no};
+}
+
+// --- how to play ----------------------------------------------------------------------------
+GameObject* HowToPlay(Transform* root, GameObject* pausePanel) {
+    Transform* box = nullptr;
+    const float h = 1300;
+    GameObject* panel = MakeModal("panelHowtoPlay", root, 920, h, box, S::kPanelColor);
+    MakeModalTitle(box, h, "How to Play");
+    auto* how = panel->AddComponent<HowtoPlay>();
+    how->tutos = ScreenArt::HowToPlayPages();
+    how->captions = {"Drag to aim, release to fire.\nEvery ball bounces until it lands.",
+                     "Bombs clear a whole row,\na column or a square.",
+                     "Lasers fire along their line\nevery time a ball crosses them.",
+                     "The spinner flings a ball\noff in a random direction.",
+                     "Catch the +1 rings: each one\nadds a ball to your volley.",
+                     "Don't let a brick reach\nthe red line at the bottom!"};
+    how->imgSlide = MakeImage("imgSlide", box, how->tutos.front(), Color::white());
+    how->imgSlide->SetPreserveAspect(true);
+    PlaceCentre(how->imgSlide->gameObject, 0, 170, 800, 560);
+    how->caption = MakeText("caption", box, "", 46, Rgb(S::kTextColor));
+    PlaceCentre(how->caption->gameObject, 0, -250, 860, 140);
+    how->text = MakeText("page", box, "1/6", 44, Rgb(S::kDimTextColor));
+    PlaceCentre(how->text->gameObject, 0, -480, 200, 70);
+    Button* prev = MakeButton("butPrevious", box, "", Style(S::kButtonColor), ArtId::IconNext);
+    PlaceCentre(prev->gameObject, -300, -480, 150, 130);
+    IconOf(prev)->transform->SetLocalRotation(180);  // the arrow points back
+    prev->onClick.Add(how, &HowtoPlay::ButPrevious);
+    how->butPrevious = prev->gameObject;
+    Button* next = MakeButton("butNext", box, "", Style(S::kButtonColor), ArtId::IconNext);
+    PlaceCentre(next->gameObject, 300, -480, 150, 130);
+    next->onClick.Add(how, &HowtoPlay::ButNext);
+    how->butNext = next->gameObject;
+    Button* close = MakeButton("ButClose", box, "", Style(S::kWarnColor, 50), ArtId::IconClose);
+    Place(close->gameObject, {1, 1}, {-10, -10}, {110, 110});
+    close->onClick.Add(how, &HowtoPlay::ButClose);
+    panel->AddComponent<HidesMrec>()->pausePanel = pausePanel;
+    return panel;
+}
+
+}  // namespace
+
+PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey) {
+    GameObject* canvas = UI::CreateCanvas("PanelCanvas", kPanelCanvasOrder);
+    // The whole 1080 x 1920 area shows on any screen: a tall phone gets room above and below.
+    canvas->GetComponent<Canvas>()->SetScreenMatchMode(ScreenMatchMode::Expand);
+    Transform* root = canvas->transform;
+    PlayPanels out;
+
+    out.endgame = EndScreen(root);
+    out.continueOffer = ContinueOffer(root, out.endgame);
+
+    // Pause: Continue and the sound switch above the MREC view, the ways out below it.
+    Transform* box = nullptr;
+    out.pause = TallPanel("panelPause", root, box);
+    MakeModalTitle(box, kTallHeight, "Paused");
+    auto* pause = out.pause->AddComponent<SettingPause>();
+    pause->soundOn = Sprites::Get(ArtId::IconSoundOn);
+    pause->soundOff = Sprites::Get(ArtId::IconSoundOff);
+    Button* resume = MakeButton("ButContinue", box, "Continue", Style(S::kGoColor, 64), ArtId::IconPlay);
+    PlaceCentre(resume->gameObject, 0, At(680), 640, 170);
+    resume->onClick.Add(pause, &SettingPause::ButContinue);
+    GameObject* top = Row("options", box, At(490), 130);
+    Button* sound = RowButton(top->transform, "ButtonSound", "Sound On", Style(S::kButtonAltColor, 46), 400, 130,
+                              ArtId::IconSoundOn);
+    pause->textSound = LabelOf(sound);
+    pause->imgSound = IconOf(sound);
+    // The same button switches the sound, as the home screen's settings do.
+    auto* soundSwitch = sound->gameObject->AddComponent<SettingStart>();
+    soundSwitch->textSound = pause->textSound;
+    soundSwitch->imgSound = pause->imgSound;
+    soundSwitch->soundOn = pause->soundOn;
+    soundSwitch->soundOff = pause->soundOff;
+    sound->onClick.Add(soundSwitch, &SettingStart::ButtonSound);
+    Button* howBtn = RowButton(top->transform, "ButHowtoPlay", "How to Play", Style(S::kButtonAltColor, 46), 400, 130);
+    howBtn->onClick.Add(pause, &SettingPause::ButHowtoPlay);
+    GameObject* bottom = Row("leave", box, At(-kMrecClear - 110), 150);
+    Button* retryBtn = RowButton(bottom->transform, "ButRetry", "Retry", Style(S::kButtonColor, 48), 270, 150, ArtId::IconRetry);
+    Button* levels = RowButton(bottom->transform, "ButLevelSelect", "Levels", Style(S::kButtonColor, 48), 270, 150);
+    levels->onClick.Add(pause, &SettingPause::ButLevelSelect);
+    Button* menu = RowButton(bottom->transform, "ButtonMenu", "Menu", Style(S::kButtonColor, 48), 270, 150, ArtId::IconHome);
+    menu->onClick.Add(pause, &SettingPause::ButtonMenu);
+    Text* paused = MakeText("note", box, "Your board waits right where you left it", 38, Rgb(S::kDimTextColor));
+    PlaceCentre(paused->gameObject, 0, At(-kMrecClear - 270), 900, 60);
+
+    // The layers over the pause panel.
+    GameObject* how = HowToPlay(root, out.pause);
+    pause->panelHowtoPlay = how;
+    Confirm retry = Confirmation(root, "panelBackToRetry", "Retry", "Start this level\nagain from the top?", out.pause);
+    auto* backToRetry = retry.panel->AddComponent<BackToRetry>();
+    backToRetry->panelPause = out.pause;
+    retry.yes->onClick.Add(backToRetry, &BackToRetry::ButYes);
+    retry.no->onClick.Add(backToRetry, &BackToRetry::ButNo);
+    retryBtn->onClick.Add(backToRetry, &BackToRetry::ButRetry);
+    // One panel serves both the back-to-level and the back-to-menu confirmation.
+    Confirm level = Confirmation(root, "panelBackToLevel", "Levels", "Leave this level for\nthe level list?", out.pause);
+    auto* backToLevel = level.panel->AddComponent<BackToLevel>();
+    auto* backToMenu = level.panel->AddComponent<BackToMenu>();
+    level.yes->onClick.Add(backToLevel, &BackToLevel::ButtonYes);
+    level.no->onClick.Add(backToLevel, &BackToLevel::ButtonNo);
+    pause->panelBackToLevel = level.panel;
+
+    backKey->gameControll = gc;
+    backKey->settingPause = pause;
+    backKey->controlEndgame = out.endgame->GetComponent<ControlEndgame>();
+    backKey->controlContinue = out.continueOffer->GetComponent<ControlContinue>();
+    backKey->backToRetry = backToRetry;
+    backKey->backToMenu = backToMenu;
+    backKey->howToPlay = how->GetComponent<HowtoPlay>();
+    AddPlayPanelOpener(gc, how, retry.panel, level.panel);
+    return out;
+}

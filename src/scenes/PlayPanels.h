@@ -1,0 +1,15 @@
+#pragma once
+// The panels of the play scene on their own canvas above the HUD: the end-of-level screen,
+// the continue offer, the pause panel with its confirmations and the how-to-play slide show.
+class BackDeviceGame;
+class GameControll;
+class GameObject;
+
+struct PlayPanels {
+    GameObject* endgame = nullptr;
+    GameObject* continueOffer = nullptr;
+    GameObject* pause = nullptr;
+};
+
+// Builds the panels (all hidden) and wires them to the controller and the back key.
+PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey);
