@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -42,7 +43,7 @@ std::string UsageText() {
            "                   [--help] [--version]\n"
            "\n"
            "  --data-dir DIR     prefs, analytics, log and service settings (default: " +
-           DefaultDataDir() +
+           (DefaultDataDir().empty() ? std::string("none, as HOME is not set") : DefaultDataDir()) +
            ")\n"
            "  --assets DIR       text assets: level maps and the starting-ball table\n"
            "  --headless         no window, no audio device, fixed 1/60 s frames\n"
@@ -65,10 +66,12 @@ std::string UsageText() {
 }
 
 std::string DefaultDataDir() {
+    // Only absolute places: a relative or missing one would land under the working directory.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return std::string(xdg) + "/brickvolley";
+    if (xdg && *xdg == '/') return std::string(xdg) + "/brickvolley";
     const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/brickvolley";
+    if (home && *home == '/') return std::string(home) + "/.local/share/brickvolley";
+    return {};
 }
 
 namespace {
@@ -225,6 +228,10 @@ bool App::Boot(const AppOptions& o, std::string& error) {
     Shutdown();
     options_ = o;
     std::error_code ec;
+    if (o.dataDir.empty()) {
+        error = "no data directory: HOME is not set (nor XDG_DATA_HOME); give one with --data-dir DIR";
+        return false;
+    }
     fs::create_directories(o.dataDir, ec);
     if (ec || !fs::is_directory(o.dataDir)) {
         error = "cannot use data directory '" + o.dataDir + "': " + (ec ? ec.message() : "not a directory");
@@ -236,7 +243,10 @@ bool App::Boot(const AppOptions& o, std::string& error) {
     }
     Log::SetEnabled(true);
     Log::SetEcho(o.log);
-    Log::SetFile(o.dataDir + "/log.txt");
+    if (std::string why = Log::SetFile(o.dataDir + "/log.txt"); !why.empty()) {
+        std::fprintf(stderr, "brickvolley: %s\n", why.c_str());
+        Log::Warning(why);
+    }
     Engine::Boot();
     Random::InitState(o.seedSet ? o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     Application::persistentDataPath = o.dataDir;
@@ -244,7 +254,13 @@ bool App::Boot(const AppOptions& o, std::string& error) {
     Resources::SetAssetsDir(o.assetsDir);
     Levels::CountMaps();
     if (!PlayerPrefs::Open(o.dataDir + "/prefs.sqlite3")) {
-        error = "cannot open the preference store '" + o.dataDir + "/prefs.sqlite3'";
+        error = "cannot open the preference store '" + o.dataDir + "/prefs.sqlite3': " + PlayerPrefs::LastError();
+        if (access(o.dataDir.c_str(), W_OK) != 0 && errno == EROFS)
+            error += " (the data directory is on a read-only file system; progress cannot be kept)";
+        else if (access(o.dataDir.c_str(), W_OK) != 0)
+            error += " (the data directory is not writable: " + std::string(std::strerror(errno)) + ")";
+        Log::Error(error);
+        Log::SetFile("");
         return false;
     }
     systems_ = std::make_unique<Systems>();
@@ -351,6 +367,7 @@ int RunMain(int argc, char** argv) {
         App app;
         int status = 0;
         void Fail(const std::string& why) {
+            Log::Error(why);  // into log.txt too while it is open
             std::fprintf(stderr, "brickvolley: %s\n", why.c_str());
             status = 1;
         }

@@ -1,6 +1,14 @@
 #include "platform/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
 
 namespace {
 bool enabled = true;
@@ -9,13 +17,39 @@ std::FILE* file = nullptr;
 std::vector<std::string> recent;
 constexpr size_t kRecentMax = 256;  // lines kept in memory
 
-void Write(const char* level, std::string_view line) {
+std::mutex mu;  // the service worker logs too
+constexpr size_t kLineMax = 2000;  // bytes of one line kept; the rest is cut
+
+// One line of text whatever it quotes: control bytes (a damaged file's) are written as \xNN.
+std::string Printable(std::string_view line) {
+    std::string out;
+    out.reserve(std::min(line.size(), kLineMax));
+    for (unsigned char c : line) {
+        if (out.size() >= kLineMax) {
+            out += "...";
+            break;
+        }
+        if (c < 0x20 || c == 0x7f) {
+            static const char* const hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+void Write(const char* level, std::string_view raw) {
     if (!enabled) return;
+    std::string line = Printable(raw);
+    std::lock_guard<std::mutex> lock(mu);
     if (recent.size() >= kRecentMax) recent.erase(recent.begin(), recent.begin() + kRecentMax / 2);
     recent.emplace_back(line);
-    if (echo) std::fprintf(stderr, "[%s] %.*s\n", level, int(line.size()), line.data());
+    if (echo) std::fprintf(stderr, "[%s] %s\n", level, line.c_str());
     if (file) {
-        std::fprintf(file, "[%s] %.*s\n", level, int(line.size()), line.data());
+        std::fprintf(file, "[%s] %s\n", level, line.c_str());
         std::fflush(file);
     }
 }
@@ -24,12 +58,37 @@ void Write(const char* level, std::string_view line) {
 void Log::SetEnabled(bool on) { enabled = on; }
 bool Log::Enabled() { return enabled; }
 void Log::SetEcho(bool on) { echo = on; }
-void Log::SetFile(const std::string& path) {
+std::string Log::SetFile(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mu);
     if (file) std::fclose(file);
-    file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    file = nullptr;
+    if (path.empty()) return {};
+    // Only a plain file of our own: a symbolic link is not followed (it could point anywhere),
+    // and a FIFO or a device is not written to.
+#ifdef O_NOFOLLOW
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+#else
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+#endif
+    if (fd < 0) {
+        if (errno == ELOOP) return path + " is a symbolic link; it is not followed and no log is written";
+        return "cannot write the log " + path + ": " + std::strerror(errno);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return path + " is not a regular file; no log is written";
+    }
+    ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
+    file = ::fdopen(fd, "a");
+    if (!file) ::close(fd);
+    return {};
 }
 const std::vector<std::string>& Log::Recent() { return recent; }
-void Log::ClearRecent() { recent.clear(); }
+void Log::ClearRecent() {
+    std::lock_guard<std::mutex> lock(mu);
+    recent.clear();
+}
 void Log::Info(std::string_view line) { Write("info", line); }
 void Log::Warning(std::string_view line) { Write("warn", line); }
 void Log::Error(std::string_view line) { Write("error", line); }

@@ -11,8 +11,9 @@ public:
     static bool Enabled();
     // Also print lines to stderr (--log).
     static void SetEcho(bool on);
-    // Append lines to this file as well (DATA/log.txt); empty path: no file.
-    static void SetFile(const std::string& path);
+    // Append lines to this file as well (DATA/log.txt); empty path: no file. A symbolic link,
+    // a directory, a FIFO or a device is refused: the result then says why (empty: in use).
+    static std::string SetFile(const std::string& path);
     // Keep the last lines in memory for tests to read.
     static const std::vector<std::string>& Recent();
     static void ClearRecent();

@@ -33,6 +33,7 @@ struct State {
     unsigned generation = 0;  // raised at every Open, so transactions of a closed file go inert
     int depth = 0;            // transactions open, the outer one included
     bool doomed = false;      // the open transaction failed and was rolled back
+    std::string lastError;    // why the last Open failed
 };
 State state;
 
@@ -111,7 +112,8 @@ OpenResult Prepare(sqlite3* db, Statements& s, std::string& why) {
 OpenResult TryOpen(const std::string& path, sqlite3*& outDb, Statements& outStmts,
                    std::string& why) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
     auto fail = [&](int code, OpenResult result) {
         why = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
         sqlite3_close_v2(db);
@@ -129,9 +131,17 @@ OpenResult TryOpen(const std::string& path, sqlite3*& outDb, Statements& outStmt
         why = "integrity check: " + check;
         return OpenResult::NotADatabase;
     }
-    std::string tables;
+    std::string tables, others;
     rc = ExecOne(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", &tables);
     if (rc != SQLITE_OK) return fail(rc, Classify(rc));
+    // A view, index or trigger named prefs: another program's layout, not ours.
+    rc = ExecOne(db, "SELECT type FROM sqlite_master WHERE type <> 'table' AND name = 'prefs'", &others);
+    if (rc != SQLITE_OK) return fail(rc, Classify(rc));
+    if (!others.empty()) {
+        sqlite3_close_v2(db);
+        why = "the prefs table has another layout: prefs is a " + others;
+        return OpenResult::NotADatabase;
+    }
     Statements s;
     const bool hadTable = tables == "1";
     if (hadTable) {
@@ -197,6 +207,45 @@ bool MoveAside(const std::string& path, std::string& broken, std::string& why) {
     }
     if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", broken + "-wal", ec);
     fs::remove(path + "-shm", ec);  // only an index of the log; rebuilt on demand
+    return true;
+}
+
+const char* KindOf(const fs::file_status& st) {
+    switch (st.type()) {
+        case fs::file_type::directory: return "directory";
+        case fs::file_type::symlink: return "symbolic link";
+        case fs::file_type::fifo: return "FIFO";
+        case fs::file_type::block:
+        case fs::file_type::character: return "device";
+        case fs::file_type::socket: return "socket";
+        default: return "special file";
+    }
+}
+
+// The store and its journal files are plain files in the data directory. A symbolic link
+// in place of the store is refused (it is not followed out of the directory); anything but a
+// plain file in place of a journal file holds no data of ours and is moved aside.
+bool CheckFiles(const std::string& file, std::string& why) {
+    std::error_code ec;
+    fs::file_status st = fs::symlink_status(file, ec);
+    if (fs::exists(st) && !fs::is_regular_file(st)) {
+        why = std::string("it is a ") + KindOf(st) + ", not a file" +
+              (fs::is_symlink(st) ? " (links are not followed out of the data directory)" : "");
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::string journal = file + suffix;
+        fs::file_status js = fs::symlink_status(journal, ec);
+        if (!fs::exists(js) || fs::is_regular_file(js)) continue;
+        std::string aside = BrokenName(journal);
+        fs::rename(journal, aside, ec);
+        if (ec) {
+            why = journal + " is a " + KindOf(js) + " and could not be moved aside: " + ec.message();
+            return false;
+        }
+        Log::Warning("PlayerPrefs: " + journal + " was a " + KindOf(js) + ", not a journal of the store; moved it to " +
+                     aside);
+    }
     return true;
 }
 
@@ -273,19 +322,22 @@ T Lookup(std::string_view key, std::string_view type, T defaultValue, Read read)
 
 bool PlayerPrefs::Open(const std::string& file) {
     Close();
+    state.lastError.clear();
     std::error_code ec;
-    if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) {
-        Log::Error("PlayerPrefs: cannot open " + file + ": it is not a regular file");
-        return false;
-    }
     fs::path parent = fs::path(file).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
 
     std::string why;
+    if (!CheckFiles(file, why)) {
+        state.lastError = why;
+        Log::Error("PlayerPrefs: cannot open " + file + ": " + why);
+        return false;
+    }
     OpenResult result = TryOpenWaiting(file, state.db, state.stmts, why);
     if (result == OpenResult::NotADatabase) {
         std::string broken, moveWhy;
         if (!MoveAside(file, broken, moveWhy)) {
+            state.lastError = "it is not a readable database (" + why + ") and could not be moved aside: " + moveWhy;
             Log::Error("PlayerPrefs: " + file + " is not a readable database (" + why +
                        ") and could not be moved aside: " + moveWhy);
             return false;
@@ -295,6 +347,7 @@ bool PlayerPrefs::Open(const std::string& file) {
         result = TryOpenWaiting(file, state.db, state.stmts, why);
     }
     if (result != OpenResult::Ok) {
+        state.lastError = why;
         Log::Error("PlayerPrefs: cannot open " + file + ": " + why);
         state.db = nullptr;
         return false;
@@ -316,6 +369,8 @@ void PlayerPrefs::Close() {
 }
 
 bool PlayerPrefs::IsOpen() { return state.db != nullptr; }
+
+const std::string& PlayerPrefs::LastError() { return state.lastError; }
 
 const std::string& PlayerPrefs::Path() { return state.path; }
 

@@ -10,6 +10,9 @@
 // with GetInt, ...) returns the default, as a missing key does. Writing a key with another
 // type replaces both its value and its type.
 //
+// The store is a plain file: a symbolic link in its place is refused, not followed. A directory
+// or link in place of its -wal or -shm file is moved aside.
+//
 // A file that is not a readable database is renamed to <file>.broken-YYYYMMDD-HHMMSS and a
 // fresh one is made in its place; one warning line names both paths.
 //
@@ -27,6 +30,8 @@ public:
     // Rolls back an unfinished transaction and closes the file.
     static void Close();
     static bool IsOpen();
+    // Why the last Open failed (empty after a success).
+    static const std::string& LastError();
     // The file currently open, or empty.
     static const std::string& Path();
 
