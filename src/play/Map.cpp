@@ -30,6 +30,8 @@ std::vector<std::string> Split(const std::string& text, char sep) {
     }
 }
 
+int skippedEntries = 0;  // tokens of the map being read that are not whole numbers
+
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 }  // namespace
 
@@ -47,11 +49,14 @@ bool ParseWholeNumber(std::string_view t, int& out) {
 
 namespace {
 // Tokens from the last to the first (the last token is cell 0), then the empty rows.
-void ParseSection(const std::string& section, std::vector<int>& into, int* nonZero) {
+void ParseSection(const std::string& section, std::vector<int>& into, int* nonZero, int& skipped) {
     std::vector<std::string> tokens = Split(section, ',');
     for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) {
         int v;
-        if (!ParseWholeNumber(*it, v)) continue;
+        if (!ParseWholeNumber(*it, v)) {
+            skipped += !it->empty();
+            continue;
+        }
         if (nonZero && v != 0) ++*nonZero;
         into.push_back(v);
     }
@@ -84,8 +89,13 @@ void GameControll::LoadDataMap() {
     std::string text = Resources::LoadText(name);
     valueData = Split(text, '.');
     if (valueData.size() < 2) Log::Error(name + ": no '.' between the codes and the numbers");
+    skippedEntries = 0;
     GetDataKeys();
     GetDataValues();
+    if (skippedEntries > 0)
+        Log::Error(name + ": " + std::to_string(skippedEntries) + " entries are not whole numbers; they are left out");
+    // A map with nothing to play (binary, or not a map at all) must not pass for a cleared level.
+    if (totalBricks == 0) throw AssetError(name + " holds no piece to play");
     NumbersInRange(name, keys, values);
     if (keys.size() != values.size()) {
         Log::Error(name + ": " + std::to_string(keys.size() - kAppendedZeros) + " codes but " +
@@ -101,12 +111,12 @@ void GameControll::LoadDataMap() {
 void GameControll::GetDataKeys() {
     keys.clear();
     totalBricks = 0;
-    ParseSection(valueData.size() > 0 ? valueData[0] : std::string(), keys, &totalBricks);
+    ParseSection(valueData.size() > 0 ? valueData[0] : std::string(), keys, &totalBricks, skippedEntries);
 }
 
 void GameControll::GetDataValues() {
     values.clear();
-    ParseSection(valueData.size() > 1 ? valueData[1] : std::string(), values, nullptr);
+    ParseSection(valueData.size() > 1 ? valueData[1] : std::string(), values, nullptr, skippedEntries);
 }
 
 void GameControll::GetPositionSpawnItem() {

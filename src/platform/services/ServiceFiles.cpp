@@ -1,5 +1,7 @@
 #include "platform/services/ServiceFiles.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +10,7 @@
 namespace ServiceFiles {
 namespace {
 std::string dataDir;
+constexpr std::uintmax_t kMaxFileBytes = 1 << 20;  // a settings file is a few hundred bytes
 }
 
 void SetDataDir(const std::string& dir) { dataDir = dir; }
@@ -17,8 +20,25 @@ std::string PathOf(const std::string& fileName) { return dataDir.empty() ? std::
 nlohmann::json ReadObject(const std::string& fileName) {
     std::string path = PathOf(fileName);
     if (path.empty()) return nlohmann::json::object();
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::file_status st = fs::status(path, ec);
+    if (!fs::exists(st)) return nlohmann::json::object();  // offline: the defaults stand
+    if (!fs::is_regular_file(st)) {
+        Log::Error(fileName + ": " + (fs::is_directory(st) ? "a directory" : "a device or special file") +
+                   " is in its place, not a file; its settings are ignored");
+        return nlohmann::json::object();
+    }
+    if (auto size = fs::file_size(path, ec); !ec && size > kMaxFileBytes) {
+        Log::Error(fileName + ": " + std::to_string(size) + " bytes, more than a settings file may hold (" +
+                   std::to_string(kMaxFileBytes) + "); its settings are ignored");
+        return nlohmann::json::object();
+    }
     std::ifstream in(path);
-    if (!in) return nlohmann::json::object();
+    if (!in) {
+        Log::Error(fileName + ": cannot be read; its settings are ignored");
+        return nlohmann::json::object();
+    }
     std::stringstream ss;
     ss << in.rdbuf();
     nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);

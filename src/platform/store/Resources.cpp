@@ -44,13 +44,29 @@ std::string Resources::LoadText(std::string_view name) {
 
     std::string path = PathOf(name);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    auto st = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(st))
         throw AssetError("text asset \"" + key + "\" not found (looked for " + path + ")");
+    if (!std::filesystem::is_regular_file(st))
+        throw AssetError("text asset \"" + key + "\" at " + path + " is " +
+                         (std::filesystem::is_directory(st) ? "a directory" : "a device or special file") +
+                         ", not a text file");
+    if (auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxTextBytes)
+        throw AssetError("text asset \"" + key + "\" at " + path + " is " + std::to_string(size) +
+                         " bytes; a text asset may hold at most " + std::to_string(kMaxTextBytes));
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw AssetError("text asset \"" + key + "\" could not be opened at " + path + ": " +
                          std::strerror(errno));
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    char buf[16384];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        text.append(buf, size_t(in.gcount()));
+        if (text.size() > kMaxTextBytes)  // grew while being read
+            throw AssetError("text asset \"" + key + "\" at " + path + " holds more than " +
+                             std::to_string(kMaxTextBytes) + " bytes");
+        if (!in) break;
+    }
     if (in.bad()) throw AssetError("text asset \"" + key + "\" could not be read from " + path);
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     return cache.emplace(std::move(key), std::move(text)).first->second;

@@ -13,12 +13,17 @@ public:
 
 class Resources {
 public:
+    // A text asset larger than this is refused: the map of a level in play is copied into
+    // every save, and the biggest shipped map is a few kilobytes.
+    static constexpr size_t kMaxTextBytes = 256 * 1024;
+
     // Where assets are looked up; forgets every text read so far.
     static void SetAssetsDir(std::string dir);
     static const std::string& AssetsDir();
 
     // The asset's text (a leading UTF-8 byte-order mark dropped). Throws AssetError naming the
-    // asset and the path looked at when it is missing or cannot be read.
+    // asset and the path looked at when it is missing, not a plain file, larger than
+    // kMaxTextBytes or cannot be read.
     static std::string LoadText(std::string_view name);
     // Whether the asset exists (read or readable).
     static bool HasText(std::string_view name);
