@@ -85,8 +85,7 @@ void GameControll::OnDestroy() {
 void GameControll::CountPlay() {
     GameHelper::startTime = RoundHalfEven(Time::time);
     GameHelper::gamePlayNum += 1;
-    DBController* db = DBController::Instance();
-    db->SetGAME_PLAY_NUM(db->GAME_PLAY_NUM() + 1);
+    DBController::Instance()->CountGamePlay();
 }
 
 void GameControll::ShowStartEffect() {
@@ -111,6 +110,7 @@ void GameControll::Start() {
     Invoke(ShowBanner, PlaySettings::kFirstBannerDelay);
     CountPlay();
     slMoveNext = 0;
+    moveTime = 0;  // advances of this play only
     CheckGameEndFail::checkWatchedVideos = false;
     firstLoaded = true;
     if (imgRunStar) imgRunStar->SetFillAmount(0);
@@ -257,6 +257,7 @@ void GameControll::StartPlay() {
     if (firstLoaded) Invoke(ShowBanner, PlaySettings::kNextBannerDelay);
     CountPlay();
     slMoveNext = 0;
+    moveTime = 0;  // advances of this play only
     firstLoaded = true;
     CheckGameEndFail::checkWatchedVideos = false;
     if (imgRunStar) imgRunStar->SetFillAmount(0);

@@ -1,32 +1,41 @@
 #include "store/DBController.h"
 
+#include <climits>
+#include <cstdint>
+
+#include "platform/core/Log.h"
+
 namespace {
 constexpr int kSkipTrackLevels = 600;     // one entry per level, 1 to 600
 constexpr int kLevelCompleteFlags = 3000;
 constexpr int kMilestoneStep = 100;       // milestone levels 100, 200, ... 600
+
+SkipLevelTrack DefaultSkipTrack() {
+    SkipLevelTrack track;
+    for (int level = 1; level <= kSkipTrackLevels; ++level) track.skipLevels.push_back({level, false});
+    return track;
+}
+LevelComplete DefaultLevelComplete() {
+    LevelComplete lc;
+    LevelInfo info;
+    info.levelCompleted.assign(kLevelCompleteFlags, false);
+    lc.levelInfo.push_back(info);
+    return lc;
+}
+LevelPassSingular DefaultPasses() {
+    LevelPassSingular passes;
+    for (int level = kMilestoneStep; level <= 6 * kMilestoneStep; level += kMilestoneStep)
+        passes.levelPasses.push_back({level, false});
+    return passes;
+}
 }  // namespace
 
 void DBController::Initializing() {
     CheckDependency(DBKey::FIRST_INSTALL, [this](const char*) { SetFIRST_INSTALL(true); });
     CheckDependency(DBKey::GAME_PLAY_NUM, [this](const char*) { SetGAME_PLAY_NUM(0); });
-    CheckDependency(DBKey::SKIP_LEVEL_TRACK, [this](const char*) {
-        SkipLevelTrack track;
-        for (int level = 1; level <= kSkipTrackLevels; ++level) track.skipLevels.push_back({level, false});
-        SetSKIP_LEVEL_TRACK(track);
-    });
-    CheckDependency(DBKey::LEVEL_COMPLETE, [this](const char*) {
-        LevelComplete lc;
-        LevelInfo info;
-        info.levelCompleted.assign(kLevelCompleteFlags, false);
-        lc.levelInfo.push_back(info);
-        SetLEVEL_COMPLETE(lc);
-    });
-    CheckDependency(DBKey::LEVEL_PASS_SINGULAR, [this](const char*) {
-        LevelPassSingular passes;
-        for (int level = kMilestoneStep; level <= 6 * kMilestoneStep; level += kMilestoneStep)
-            passes.levelPasses.push_back({level, false});
-        SetLEVEL_PASS_SINGULAR(passes);
-    });
+    CheckDependency(DBKey::SKIP_LEVEL_TRACK, [this](const char*) { SetSKIP_LEVEL_TRACK(DefaultSkipTrack()); });
+    CheckDependency(DBKey::LEVEL_COMPLETE, [this](const char*) { SetLEVEL_COMPLETE(DefaultLevelComplete()); });
+    CheckDependency(DBKey::LEVEL_PASS_SINGULAR, [this](const char*) { SetLEVEL_PASS_SINGULAR(DefaultPasses()); });
     CheckDependency(DBKey::MUSIC_STATUS, [this](const char*) { SetMUSIC_STATUS(true); });
     CheckDependency(DBKey::SOUND_STATUS, [this](const char*) { SetSOUND_STATUS(true); });
     CheckDependency(DBKey::COIN, [this](const char*) { SetCOIN(0); });
@@ -35,12 +44,30 @@ void DBController::Initializing() {
 
 void DBController::Load() {
     gamePlay = PlayerPrefs::GetInt(DBKey::GAME_PLAY_NUM);
-    levelComplete = JsonUtility::FromJson<LevelComplete>(PlayerPrefs::GetString(DBKey::LEVEL_COMPLETE));
-    skipLevelTrack = JsonUtility::FromJson<SkipLevelTrack>(PlayerPrefs::GetString(DBKey::SKIP_LEVEL_TRACK));
-    levelPassSingular =
-        JsonUtility::FromJson<LevelPassSingular>(PlayerPrefs::GetString(DBKey::LEVEL_PASS_SINGULAR));
+    LoadRecord(DBKey::LEVEL_COMPLETE, levelComplete, DefaultLevelComplete);
+    LoadRecord(DBKey::SKIP_LEVEL_TRACK, skipLevelTrack, DefaultSkipTrack);
+    LoadRecord(DBKey::LEVEL_PASS_SINGULAR, levelPassSingular, DefaultPasses);
     musicStatus = PlayerPrefs::GetInt(DBKey::MUSIC_STATUS) == 1;
     soundStatus = PlayerPrefs::GetInt(DBKey::SOUND_STATUS) == 1;
     coin = PlayerPrefs::GetInt(DBKey::COIN);
     firstInstall = PlayerPrefs::GetInt(DBKey::FIRST_INSTALL) == 1;
+}
+
+template <class R>
+void DBController::LoadRecord(const char* key, R& into, R (*makeDefault)()) {
+    R record{};
+    if (JsonUtility::FromJsonOverwrite(PlayerPrefs::GetString(key), record)) {
+        into = std::move(record);
+        return;
+    }
+    Log::Warning(std::string("stored ") + key + " does not decode; its default is used and written back");
+    into = makeDefault();
+    Save(key, into);
+}
+
+void DBController::CountGamePlay() {
+    PlayerPrefs::Transaction t;
+    int64_t n = int64_t(PlayerPrefs::GetInt(DBKey::GAME_PLAY_NUM)) + 1;
+    SetGAME_PLAY_NUM(n > INT_MAX ? INT_MAX : int(n));
+    t.Commit();
 }

@@ -16,6 +16,9 @@ public:
     void SetFIRST_INSTALL(bool v) { firstInstall = v; Save(DBKey::FIRST_INSTALL, v); }
     int GAME_PLAY_NUM() const { return gamePlay; }
     void SetGAME_PLAY_NUM(int v) { gamePlay = v; Save(DBKey::GAME_PLAY_NUM, v); }
+    // GAME_PLAY_NUM + 1, read and written in one transaction: a second process counting plays
+    // on the same store loses no count. Held at INT_MAX.
+    void CountGamePlay();
     const LevelComplete& LEVEL_COMPLETE() const { return levelComplete; }
     void SetLEVEL_COMPLETE(const LevelComplete& v) { levelComplete = v; Save(DBKey::LEVEL_COMPLETE, v); }
     const SkipLevelTrack& SKIP_LEVEL_TRACK() const { return skipLevelTrack; }
@@ -54,6 +57,9 @@ private:
         if (!PlayerPrefs::HasKey(key)) onComplete(key);
     }
     void Load();
+    // A stored record that does not decode is replaced by its default, which is written back.
+    template <class R>
+    void LoadRecord(const char* key, R& into, R (*makeDefault)());
 
     bool firstInstall = false;
     int gamePlay = 0;
