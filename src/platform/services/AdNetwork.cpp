@@ -9,6 +9,8 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/render/Sprites.h"
+#include "platform/services/AdCreatives.h"
 #include "platform/services/ServiceFiles.h"
 
 namespace {
@@ -40,6 +42,7 @@ struct AdUnit {
     AdNetwork::UnitView view;
     float timer = 0;      // loading: seconds to the outcome; views: to the next refresh
     bool created = false;  // views
+    double failedAt = -1;  // service clock of the last failed load (-1: none since the last fill)
 };
 
 struct Showing {
@@ -129,8 +132,15 @@ std::string At() {
 }
 
 void StartLoad(AdUnit& u) {
-    // Formats are named, ad unit identifiers never.
-    Log::Info(std::string("ad network: ") + FormatName(u.view.format) + " load requested at " + At());
+    // Formats are named, ad unit identifiers never. After a failure the line says how long the
+    // app waited before asking again.
+    std::string line = std::string("ad network: ") + FormatName(u.view.format) + " load requested at " + At();
+    if (u.failedAt >= 0) {
+        char gap[48];
+        std::snprintf(gap, sizeof gap, " (%.1f s after the last failure)", N().clock - u.failedAt);
+        line += gap;
+    }
+    Log::Info(line);
     u.view.state = AdNetwork::State::Loading;
     u.timer = float(std::max(0.0, SettingsOf(u.view.format).latency));
 }
@@ -154,6 +164,7 @@ void FinishLoad(AdUnit& u) {
     bool filled = NextRandom() < fs.fill;
     std::string id = u.id;
     if (filled) {
+        u.failedAt = -1;
         u.view.state = AdNetwork::State::Ready;
         u.timer = fs.refresh;
         AdInfo info = InfoOf(u);
@@ -161,6 +172,7 @@ void FinishLoad(AdUnit& u) {
         else FullscreenEvents(u.view.format).OnAdLoadedEvent.Raise(id, info);
     } else {
         u.view.state = AdNetwork::State::NotLoaded;
+        u.failedAt = N().clock;
         u.timer = fs.refresh;  // views try again on their own
         Log::Info(std::string("ad network: ") + FormatName(u.view.format) + " load failed (" + AdErrorName(fs.error) +
                   ") at " + At());
@@ -497,7 +509,10 @@ ScreenRect AdNetwork::ViewRect(const std::string& id) {
     if (!u) return {};
     float dp = Dp();
     Vector2 out = ::Draw::OutputSize();
-    Vector2 size = u->view.format == "BANNER" ? Vector2{320 * dp, 50 * dp} : Vector2{300 * dp, 250 * dp};
+    bool adaptive = false;
+    for (auto& [k, v] : u->view.extras) adaptive = adaptive || (k == "adaptive_banner" && v == "true");
+    // An adaptive banner spans the screen's width; the others are the standard 320 x 50 points.
+    Vector2 size = u->view.format == "BANNER" ? Vector2{adaptive ? out.x : 320 * dp, 50 * dp} : Vector2{300 * dp, 250 * dp};
     int p = int(u->view.position);
     int col = p == int(AdViewPosition::Centered) ? 1 : 0;
     int row = 0;
@@ -552,18 +567,16 @@ const char* StateName(AdNetwork::State s) {
     return "";
 }
 
+// Each fill brings the next creative.
+int CreativeOf(const AdUnit& u) { return u.view.loads + (u.view.format == "MREC" ? 1 : 0); }
+
 void DrawViews() {
     float dp = Dp();
     for (auto& [key, u] : N().units) {
         if (!u.created || !u.view.visible || u.view.state != AdNetwork::State::Ready) continue;
         ScreenRect r = AdNetwork::ViewRect(u.id);
-        bool banner = u.view.format == "BANNER";
-        ::Draw::Quad(nullptr, r, Color::FromRGB(banner ? 0x2b3a55 : 0x3a2b55));
-        ::Draw::Quad(nullptr, {r.x + 2 * dp, r.y + 2 * dp, r.w - 4 * dp, r.h - 4 * dp}, Color::FromRGB(0xf3f1e8));
-        ::Draw::Quad(nullptr, {r.x + 2 * dp, r.y + 2 * dp, 22 * dp, 12 * dp}, Color::FromRGB(0xf2b233));
-        ::Draw::Text("Ad", {r.x + 13 * dp, r.y + 8 * dp}, int(9 * dp), Color::FromRGB(0x222222), {0.5f, 0.5f});
-        ::Draw::Text(banner ? "Banner ad" : "MREC ad", r.center(), int((banner ? 16 : 22) * dp),
-                   Color::FromRGB(0x2b3a55), {0.5f, 0.5f});
+        if (u.view.format == "BANNER") AdCreatives::DrawBanner(r, dp, CreativeOf(u));
+        else AdCreatives::DrawMrec(r, dp, CreativeOf(u), float(N().clock));
     }
 }
 
@@ -571,41 +584,16 @@ void DrawFullscreen() {
     Net& n = N();
     float dp = Dp();
     Vector2 out = ::Draw::OutputSize();
-    ::Draw::Quad(nullptr, {0, 0, out.x, out.y}, Color::FromRGB(0x101522));
-    ::Draw::Text("Advertisement", {out.x / 2, 34 * dp}, int(16 * dp), Color::FromRGB(0xd8dce6), {0.5f, 0.5f});
-    // The creative: a made-up app's trailer frame (tiles falling into a well).
-    ScreenRect card{20 * dp, 70 * dp, out.x - 40 * dp, out.y * 0.5f};
-    Color base = Color::FromRGB(n.show.rewarded ? 0x1d5c8f : 0x7a3b1f);
-    ::Draw::Quad(nullptr, card, base);
-    const uint32_t tiles[] = {0xffc43d, 0x38e1ff, 0xff5d73, 0x6bff9a, 0xb18cff};
-    float cell = card.w / 8;
-    float phase = std::fmod(n.show.elapsed * 0.8f, 1.0f);
-    for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 8; ++col) {
-            if ((row * 3 + col * 5) % 4 == 0) continue;
-            float y = card.y + card.h - (row + 1) * cell;
-            ::Draw::Quad(nullptr, {card.x + col * cell + 3 * dp, y + 3 * dp, cell - 6 * dp, cell - 6 * dp},
-                         Color::FromRGB(tiles[(row + col) % 5]));
-        }
-    float fallY = card.y + 20 * dp + phase * (card.h - 5 * cell);
-    ::Draw::Quad(nullptr, {card.x + 3 * cell + 3 * dp, fallY, cell - 6 * dp, cell - 6 * dp}, Color::FromRGB(0xffffff));
-    ::Draw::Text(n.show.rewarded ? "Watch to earn your reward" : "Sponsored", {card.x + 14 * dp, card.y + 22 * dp},
-                 int(13 * dp), Color(1, 1, 1, 0.9f), {0, 0.5f});
-    // The app advertised and its button.
-    float infoY = card.y + card.h + 18 * dp;
-    ::Draw::Quad(nullptr, {24 * dp, infoY, 56 * dp, 56 * dp}, Color::FromRGB(0xffc43d));
-    ::Draw::Text("TS", {52 * dp, infoY + 28 * dp}, int(20 * dp), Color::FromRGB(0x101522), {0.5f, 0.5f});
-    ::Draw::Text("Tile Storm", {92 * dp, infoY + 16 * dp}, int(18 * dp), Color(1, 1, 1), {0, 0.5f});
-    ::Draw::Text("Puzzle  *****  Free", {92 * dp, infoY + 42 * dp}, int(12 * dp), Color::FromRGB(0xa9b1c7), {0, 0.5f});
-    ScreenRect install{out.x - 132 * dp, infoY + 10 * dp, 108 * dp, 38 * dp};
-    ::Draw::Quad(nullptr, install, Color::FromRGB(0x35c46a));
-    ::Draw::Text("INSTALL", install.center(), int(14 * dp), Color(1, 1, 1), {0.5f, 0.5f});
+    auto it = n.units.find(n.show.key);
+    int creative = it == n.units.end() ? 0 : CreativeOf(it->second);
+    AdCreatives::DrawFullscreen({0, 0, out.x, out.y}, dp, creative, n.show.elapsed, n.show.rewarded);
     float left = std::max(0.0f, n.show.duration - n.show.elapsed);
     std::string line;
     if (n.show.rewarded)
         line = n.show.rewardGiven ? "Reward earned" : "Reward in " + std::to_string(int(std::ceil(left))) + " s";
     else
         line = left > 0 ? "Closes in " + std::to_string(int(std::ceil(left))) + " s" : "";
+    float infoY = 64 * dp + out.y * 0.5f + 20 * dp;
     if (!line.empty())
         ::Draw::Text(line, {out.x / 2, infoY + 110 * dp}, int(20 * dp),
                      n.show.rewardGiven ? Color::FromRGB(0x6bff9a) : Color::FromRGB(0xffe08a), {0.5f, 0.5f});
@@ -617,30 +605,53 @@ void DrawFullscreen() {
     ::Draw::Quad(nullptr, {0, out.y - 6 * dp, out.x, 6 * dp}, Color(1, 1, 1, 0.15f));
     ::Draw::Quad(nullptr, {0, out.y - 6 * dp, out.x * done, 6 * dp}, Color::FromRGB(0xffe08a));
     ScreenRect close = AdNetwork::CloseButtonRect();
-    ::Draw::Quad(nullptr, close, Color(1, 1, 1, 0.2f));
-    ::Draw::Text("X", close.center(), int(18 * dp), Color(1, 1, 1), {0.5f, 0.5f});
+    ::Draw::Quad(Sprites::Get(ArtId::Circle), close, Color(1, 1, 1, 0.22f));
+    ::Draw::Quad(Sprites::Get(ArtId::IconClose), ScreenRect::Centered(close.center(), {14 * dp, 14 * dp}), Color(1, 1, 1));
+}
+
+Color StateColor(AdNetwork::State s) {
+    switch (s) {
+        case AdNetwork::State::Ready: return Color::FromRGB(0x1fa855);
+        case AdNetwork::State::Loading: return Color::FromRGB(0xe3a21a);
+        case AdNetwork::State::Showing: return Color::FromRGB(0x1c6fd1);
+        case AdNetwork::State::NotLoaded: break;
+    }
+    return Color::FromRGB(0x9aa1ad);
 }
 
 void DrawDebugger() {
     float dp = Dp();
     Vector2 out = ::Draw::OutputSize();
+    const Color ink = Color::FromRGB(0x222222), soft = Color::FromRGB(0x6b7280);
     ::Draw::Quad(nullptr, {0, 0, out.x, out.y}, Color::FromRGB(0xf4f5f7));
     ::Draw::Quad(nullptr, {0, 0, out.x, 56 * dp}, Color::FromRGB(0x1c6fd1));
     ::Draw::Text("Mediation Debugger", {16 * dp, 28 * dp}, int(18 * dp), Color(1, 1, 1), {0, 0.5f});
     Net& n = N();
-    float y = 76 * dp;
-    ::Draw::Text(std::string("SDK: ") + (n.initialized ? "initialised" : "not initialised") + "   country: " +
-                   (n.initialized ? n.s.countryCode : "-"),
-               {16 * dp, y}, int(13 * dp), Color::FromRGB(0x333333), {0, 0.5f});
-    y += 30 * dp;
+    float y = 80 * dp;
+    ::Draw::Text(std::string("SDK ") + (n.initialized ? "initialised" : "not initialised") + "   Country " +
+                     (n.initialized ? n.s.countryCode : "-") + "   Network " + n.s.network,
+                 {16 * dp, y}, int(12 * dp), soft, {0, 0.5f});
+    y += 24 * dp;
+    ::Draw::Text("AD UNITS", {16 * dp, y}, int(11 * dp), soft, {0, 0.5f});
+    y += 14 * dp;
     int i = 0;
     for (auto& [key, u] : n.units) {
-        // Ad units are listed by format and number, not by identifier.
-        std::string label = u.view.format + " unit " + std::to_string(++i) + ": " + StateName(u.view.state);
-        if (u.created) label += u.view.visible ? ", shown" : ", hidden";
-        ::Draw::Quad(nullptr, {12 * dp, y - 14 * dp, out.x - 24 * dp, 28 * dp}, Color(1, 1, 1));
-        ::Draw::Text(label, {20 * dp, y}, int(13 * dp), Color::FromRGB(0x222222), {0, 0.5f});
-        y += 34 * dp;
+        // Ad units are listed by format and number, never by identifier.
+        ScreenRect row{12 * dp, y, out.x - 24 * dp, 46 * dp};
+        ::Draw::NineSlice(Sprites::Get(ArtId::RoundedSquare), row, Color(1, 1, 1), 0.25f, 6 * dp);
+        std::string name = FormatName(u.view.format);
+        name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
+        ::Draw::Text(name + "  #" + std::to_string(++i), {row.x + 12 * dp, row.y + 15 * dp}, int(13 * dp), ink, {0, 0.5f});
+        std::string detail = std::to_string(u.view.loads) + " loads, " + std::to_string(u.view.shows) + " shows";
+        if (u.created) detail += u.view.visible ? ", on screen" : ", hidden";
+        ::Draw::Text(detail, {row.x + 12 * dp, row.y + 33 * dp}, int(10 * dp), soft, {0, 0.5f});
+        // The state as a coloured pill on the right.
+        std::string state = StateName(u.view.state);
+        float w = ::Draw::MeasureText(state, int(11 * dp)).x + 18 * dp;
+        ScreenRect pill{row.x + row.w - w - 10 * dp, row.y + 12 * dp, w, 22 * dp};
+        ::Draw::NineSlice(Sprites::Get(ArtId::RoundedSquare), pill, StateColor(u.view.state), 0.25f, 11 * dp);
+        ::Draw::Text(state, pill.center(), int(11 * dp), Color(1, 1, 1), {0.5f, 0.5f});
+        y += 54 * dp;
     }
     ::Draw::Text("Tap to close", {out.x / 2, out.y - 30 * dp}, int(13 * dp), Color::FromRGB(0x777777), {0.5f, 0.5f});
 }

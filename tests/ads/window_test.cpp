@@ -1,0 +1,124 @@
+// Ads in a real window (SDL's offscreen driver): a full-screen ad covers the game and is drawn
+// over it, pays its reward at its end, and pays nothing when its close button is pressed
+// early; banner and MREC boxes and the mediation debugger are drawn where they belong.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ads/ApplovinMaxController.h"
+#include "app/App.h"
+#include "platform/core/Application.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/Draw.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/services/AdNetwork.h"
+#include "support/Harness.h"
+
+using Vorn::Ad::ApplovinMaxController;
+
+namespace {
+// The app in a window on level 1, with quick ads. BV_AD_SHOTS=DIR keeps the pictures there.
+struct Window : ::testing::Test {
+    App app;
+    std::string dir;
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        dir = MakeTempDir();
+        std::ofstream(dir + "/ads.json") << R"({"init_seconds": 0.1, "latency_seconds": 0.1, "rewarded": {"seconds": 1.5}})";
+        std::string err;
+        if (!app.Boot({"--data-dir", dir, "--level", "1"}, err)) GTEST_SKIP() << "no offscreen window: " << err;
+        ASSERT_TRUE(RunUntil([&] { return AdNetwork::IsRewardedAdReady(max()->rewardAdUnitId); }, 10));
+    }
+    void TearDown() override {
+        app.Shutdown();
+        std::filesystem::remove_all(dir);
+    }
+    ApplovinMaxController* max() { return ApplovinMaxController::Instance(); }
+    bool RunUntil(const std::function<bool()>& done, float realSeconds) {
+        float end = Time::unscaledTime + realSeconds;
+        while (Time::unscaledTime < end) {
+            if (done()) return true;
+            app.Frame();
+        }
+        return done();
+    }
+    // The next frame as a picture; the pixel colour at `p` (0xRRGGBB).
+    uint32_t PixelAt(const std::string& name, Vector2 p) {
+        const char* keep = std::getenv("BV_AD_SHOTS");
+        std::string path = (keep ? std::string(keep) : dir) + "/" + name + ".png";
+        bool written = false;
+        RenderSystem::Instance()->RequestScreenshot(path, [&](bool ok, const std::string&) { written = ok; });
+        for (int i = 0; i < 3 && !written; ++i) app.Frame();
+        EXPECT_TRUE(written) << path;
+        SDL_Surface* s = IMG_Load(path.c_str());
+        if (!s) return 0;
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0);
+        uint32_t px = static_cast<uint32_t*>(rgb->pixels)[int(p.y) * (rgb->pitch / 4) + int(p.x)] & 0xFFFFFF;
+        SDL_FreeSurface(rgb);
+        SDL_FreeSurface(s);
+        return px;
+    }
+};
+}  // namespace
+
+TEST_F(Window, ARewardedVideoCoversTheGameAndPaysAtItsEnd) {
+    int earned = 0, notEarned = 0;
+    max()->ShowRewardedAd([&] { ++earned; }, [&] { ++notEarned; });
+    ASSERT_TRUE(RunUntil([] { return AdNetwork::Covering(); }, 2));
+    app.Frame();
+    float gameTime = Time::time;
+    EXPECT_FALSE(Application::isFocused());
+    // The ad's own dark screen lies over the board's middle.
+    EXPECT_EQ(PixelAt("rewarded", {8, 300}), 0x101522u);
+    EXPECT_EQ(Time::time, gameTime) << "the scene does not tick under the ad";
+    ASSERT_TRUE(RunUntil([] { return !AdNetwork::Covering(); }, 6));
+    app.Frame();
+    EXPECT_EQ(earned, 1);
+    EXPECT_EQ(notEarned, 0);
+    EXPECT_TRUE(Application::isFocused());
+    EXPECT_GT(Time::time, gameTime) << "the game goes on";
+}
+
+TEST_F(Window, ClosingEarlyPaysNothing) {
+    int earned = 0, notEarned = 0;
+    max()->ShowRewardedAd([&] { ++earned; }, [&] { ++notEarned; });
+    ASSERT_TRUE(RunUntil([] { return AdNetwork::Covering(); }, 2));
+    RunUntil([] { return false; }, 0.3f);
+    Vector2 close = AdNetwork::CloseButtonRect().center();
+    Input::InjectPointerDown(close);
+    app.Frame();
+    Input::InjectPointerUp(close);
+    app.Frame();
+    EXPECT_FALSE(AdNetwork::Covering());
+    EXPECT_EQ(earned, 0);
+    EXPECT_EQ(notEarned, 1);
+}
+
+TEST_F(Window, BannerAndMrecAreDrawnAtTheirAnchorsAndTheDebuggerListsTheUnits) {
+    max()->ShowBanner();
+    max()->ShowMREC();
+    ASSERT_TRUE(RunUntil([&] { return AdNetwork::Unit(max()->mrecAdUnitId).state == AdNetwork::State::Ready; }, 3));
+    ScreenRect banner = AdNetwork::ViewRect(max()->bannerAdUnitId);
+    ScreenRect mrec = AdNetwork::ViewRect(max()->mrecAdUnitId);
+    Vector2 out = Draw::OutputSize();
+    EXPECT_FLOAT_EQ(banner.y + banner.h, out.y) << "bottom";
+    EXPECT_NEAR(mrec.center().x, out.x / 2, 1) << "centred";
+    // White creatives: a point inside each box, away from its texts.
+    EXPECT_EQ(PixelAt("views", {banner.x + banner.w * 0.6f, banner.y + 3}), 0xFFFFFFu);
+    EXPECT_EQ(PixelAt("views", {mrec.x + mrec.w / 2, mrec.y + 2.5f}), 0xFFFFFFu);
+    AdNetwork::ShowMediationDebugger();
+    app.Frame();
+    EXPECT_TRUE(AdNetwork::Covering());
+    EXPECT_EQ(PixelAt("debugger", {4, 20}), 0x1C6FD1u) << "its title bar";
+    Input::InjectPointerDown({270, 500});
+    app.Frame();
+    Input::InjectPointerUp({270, 500});
+    app.Frame();
+    EXPECT_FALSE(AdNetwork::DebuggerShown()) << "a tap closes it";
+}
