@@ -212,8 +212,11 @@ constexpr float kWinVolume = 0.85f;          // soundWin
 constexpr float kTouchBottomVolume = 0.8f;   // soundTouchBottom
 constexpr float kBoomVolume = 0.65f;         // soundBoom
 constexpr float kPlusBallVolume = 0.7f;      // soundPlusBall
-constexpr float kLazerVolume = 0.4f;         // soundLazer: a ball crosses a laser
-constexpr float kLaserBeamVolume = 0.18f;    // each beam's own sound; several overlap in a volley
+constexpr float kLazerVolume = 0.28f;        // soundLazer: a ball crosses a laser (every 0.25 s in a big volley)
+constexpr float kLaserBeamVolume = 0.18f;    // each beam's own sound
+// Beams sounding at once. A volley through lasers fires a beam every few hundredths of a
+// second; unlimited, fifty balls stacked fifteen beam sounds into a clipping roar.
+constexpr int kLaserBeamVoices = 1;
 }  // namespace SoundSettings
 // ==== end of sound player ======================================================================
 

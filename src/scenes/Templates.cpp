@@ -294,7 +294,9 @@ GameObject* BuildBeam(const char* name, bool vertical) {
     Vector2 area = vertical ? Vector2(TS::kBeamThickness, TS::kColumnLength) : Vector2(TS::kRowLength, TS::kBeamThickness);
     AddTriggerBox(go, area)->SetOffset(vertical ? Vector2(0, TS::kColumnOffset) : Vector2());
     auto* sound = go->AddComponent<AudioSource>();
-    sound->SetClip(AudioClips::Get(ClipId::LaserBeam));
+    AudioClip* clip = AudioClips::Get(ClipId::LaserBeam);
+    clip->SetMaxVoices(SoundSettings::kLaserBeamVoices);
+    sound->SetClip(clip);
     sound->SetVolume(SoundSettings::kLaserBeamVolume);
     auto* off = go->AddComponent<OffGameObject>();
     off->lazer = true;

@@ -94,6 +94,11 @@ TEST_F(EffectsTest, BeamPlaysItsSoundOnlyWithTheSoundToggleOn) {
         beam->SetActive(false);
     }
     SettingPause::sound = true;
+    // Beams of a volley sound one at a time: fifty balls through a laser are no roar.
+    GameObject* first = Show(pools->effectLazerHorizontalPooler);
+    GameObject* second = Show(pools->effectLazerVerticalPooler);
+    EXPECT_TRUE(first->GetComponent<OffGameObject>()->audioLazer->isPlaying());
+    EXPECT_FALSE(second->GetComponent<OffGameObject>()->audioLazer->isPlaying());
     Engine::RemoveSystem(audio.get());
 }
 

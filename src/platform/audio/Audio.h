@@ -40,6 +40,10 @@ public:
     bool made() const { return !make_; }  // the samples exist
     // The mixer's copy in the device format; null while no mixer is open.
     Mix_Chunk* chunk() const { return chunk_; }
+    // How many sources may sound this clip at once (0: any number). A play beyond that is
+    // dropped, so a sound that many pooled copies start together never piles up into a roar.
+    int maxVoices() const { return maxVoices_; }
+    void SetMaxVoices(int n) { maxVoices_ = n > 0 ? n : 0; }
 
 private:
     friend class MixerBackend;
@@ -47,6 +51,7 @@ private:
     mutable PcmClip pcm_;
     mutable std::function<PcmClip()> make_;  // set until the samples are made
     float length_ = 0;
+    int maxVoices_ = 0;
     Mix_Chunk* chunk_ = nullptr;
     std::vector<uint8_t> deviceBytes_;  // what chunk_ points into
 };
@@ -75,7 +80,8 @@ public:
     // A new clip stops what is playing.
     void SetClip(AudioClip* c);
     // From the beginning; a play still running on this source is cut. Ignored (logged) with
-    // no clip, on an inactive source or with no audio system.
+    // no clip, on an inactive source or with no audio system; dropped (silently) while other
+    // sources already sound the clip its maxVoices times.
     void Play();
     void Stop();
     bool isPlaying() const;
@@ -137,7 +143,9 @@ public:
     // Channel calls, used by AudioSource.
     int AcquireChannel();
     void ReleaseChannel(int channel);
-    void PlayChannel(int channel, const AudioClip& clip, bool loop, float volume);
+    // False (and the channel stopped) when the clip already sounds its maxVoices times on
+    // other channels.
+    bool PlayChannel(int channel, const AudioClip& clip, bool loop, float volume);
     void StopChannel(int channel);
     void SetChannelVolume(int channel, float volume);
     bool ChannelPlaying(int channel) const;
@@ -150,11 +158,13 @@ public:
         bool loop = false;
         float length = 0;  // seconds of the clip
         double start = 0;  // backend clock at Play
+        const AudioClip* clip = nullptr;  // what Play started
     };
 
 private:
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
     bool Valid(int channel) const { return channel >= 0 && channel < int(channels_.size()); }
+    int Voices(const AudioClip& clip, int except) const;  // channels sounding the clip
 
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Channel> channels_;

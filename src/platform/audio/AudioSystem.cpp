@@ -69,14 +69,27 @@ void AudioSystem::ReleaseChannel(int channel) {
     free_.push_back(channel);
 }
 
-void AudioSystem::PlayChannel(int channel, const AudioClip& clip, bool loop, float volume) {
-    if (!Valid(channel)) return;
+int AudioSystem::Voices(const AudioClip& clip, int except) const {
+    int n = 0;
+    for (int i = 0; i < int(channels_.size()); ++i)
+        n += i != except && channels_[size_t(i)].clip == &clip && ChannelPlaying(i);
+    return n;
+}
+
+bool AudioSystem::PlayChannel(int channel, const AudioClip& clip, bool loop, float volume) {
+    if (!Valid(channel)) return false;
+    if (clip.maxVoices() > 0 && Voices(clip, channel) >= clip.maxVoices()) {
+        StopChannel(channel);
+        return false;
+    }
     auto& c = channels_[size_t(channel)];
     c.playing = true;
+    c.clip = &clip;
     c.loop = loop;
     c.length = clip.length();
     c.start = backend_->Now();
     backend_->Play(channel, clip, loop, volume);
+    return true;
 }
 
 void AudioSystem::StopChannel(int channel) {

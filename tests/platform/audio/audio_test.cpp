@@ -225,6 +225,29 @@ TEST_F(AudioSilent, SourcesPlayOnTheirOwnChannels) {
     EXPECT_EQ(audio->channelsInUse(), 2);
 }
 
+TEST_F(AudioSilent, ClipWithAVoiceLimitDropsPlaysBeyondIt) {
+    half.SetMaxVoices(2);
+    auto* a = Source(&half, "a");
+    auto* b = Source(&half, "b");
+    auto* c = Source(&half, "c");
+    auto* other = Source(&oneSecond, "other");
+    a->Play();
+    Seconds(0.2f);
+    b->Play();
+    c->Play();
+    other->Play();
+    EXPECT_TRUE(b->isPlaying());
+    EXPECT_FALSE(c->isPlaying()) << "a third voice of the clip";
+    EXPECT_TRUE(other->isPlaying()) << "other clips are not counted";
+    Seconds(0.35f);  // a has finished, b sounds on: one voice is free again
+    ASSERT_FALSE(a->isPlaying());
+    c->Play();
+    EXPECT_TRUE(c->isPlaying());
+    b->Play();  // a source restarting its own play takes no extra voice
+    EXPECT_TRUE(b->isPlaying());
+    EXPECT_FLOAT_EQ(b->time(), 0.0f);
+}
+
 TEST_F(AudioSilent, PlayIsRefusedWithoutClipOrWhenInactive) {
     auto* none = Source(nullptr, "no_clip");
     none->Play();
