@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ads/ApplovinMaxController.h"
+#include "ads/RemoteSettings.h"
 #include "app/App.h"
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
@@ -17,6 +18,7 @@
 #include "platform/render/Draw.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/AdNetwork.h"
+#include "platform/services/Social.h"
 #include "support/Harness.h"
 
 using Vorn::Ad::ApplovinMaxController;
@@ -121,4 +123,19 @@ TEST_F(Window, BannerAndMrecAreDrawnAtTheirAnchorsAndTheDebuggerListsTheUnits) {
     Input::InjectPointerUp({270, 500});
     app.Frame();
     EXPECT_FALSE(AdNetwork::DebuggerShown()) << "a tap closes it";
+}
+
+TEST_F(Window, TheRatingPromptCoversTheGameUntilItIsAnswered) {
+    InAppReviewController::Instance()->ReviewRequest();
+    ASSERT_TRUE(RunUntil([] { return StoreReview::Covering(); }, 3));
+    Vector2 out = Draw::OutputSize();
+    float dp = out.x / 360;
+    // A white box of 300 x 190 points in the middle, a dimmed game around it.
+    EXPECT_EQ(PixelAt("review", {out.x / 2 - 140 * dp, out.y / 2}), 0xFFFFFFu);
+    Vector2 notNow{out.x / 2 - 150 * dp + 80 * dp, out.y / 2 - 95 * dp + 158 * dp};
+    Input::InjectPointerDown(notNow);
+    app.Frame();
+    Input::InjectPointerUp(notNow);
+    app.Frame();
+    EXPECT_FALSE(StoreReview::Covering()) << "Not now closes it";
 }

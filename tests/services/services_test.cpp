@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ApplovinMaxController.h"
 #include "ads/RemoteSettings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -338,3 +339,81 @@ INSTANTIATE_TEST_SUITE_P(Settings, MoreAppAtPlay,
                          ::testing::Values(HomeAdsCase{"Allowed", "{}", 1},
                                            HomeAdsCase{"SwitchedOff", R"({"display_home_ads": false})", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ServiceStartup, TheLighterStartUpSwitchesCollectionOnWhateverTheOutcome) {
+    GameHarness h({"--level", "1"});
+    AnalyticsService::SetDependencyOutcome(DependencyStatus::UnavailableMissing);
+    AnalyticsService::SetAnalyticsCollectionEnabled(false);
+    Log::ClearRecent();
+    GameObject::Create("Init")->AddComponent<FirebaseInit>();
+    h.Frames(1);
+    ServiceWorker::Drain();
+    EXPECT_TRUE(AnalyticsService::CollectionEnabled());
+    EXPECT_TRUE(Logged("Init"));
+}
+
+TEST(ServiceStartup, AFailedSocialStartIsOneLine) {
+    GameHarness h({"--level", "1"});
+    SocialSdk::SetInitFails(true);  // before the entry scene's start-up runs
+    Log::ClearRecent();
+    h.Seconds(1);
+    EXPECT_TRUE(Logged("Failed to Initialize the Facebook SDK"));
+    EXPECT_EQ(SocialSdk::Activations(), 0);
+}
+
+// The SDK key and the ad unit identifiers are settings from DATA/ads.json and never reach the
+// log or the analytics file; a bad key is named as bad without being printed.
+TEST(AdSettings, KeyAndAdUnitsComeFromTheFileAndAreNeverLogged) {
+    const std::string key(86, 'k');
+    GameHarness h;
+    WriteFile(h.dataDir() + "/ads.json", R"({"sdk_key": ")" + key + R"(", "banner_ad_unit": "unit-b-7731",
+        "interstitial_ad_unit": "unit-i-7731", "rewarded_ad_unit": "unit-r-7731", "mrec_ad_unit": "unit-m-7731"})");
+    h.Reopen({"--level", "1"});
+    h.Seconds(4);
+    auto* max = Vorn::Ad::ApplovinMaxController::Instance();
+    EXPECT_EQ(max->apiKey, key);
+    EXPECT_EQ(max->rewardAdUnitId, "unit-r-7731");
+    EXPECT_TRUE(AdNetwork::IsRewardedAdReady("unit-r-7731"));
+    std::string logged = ReadFile(h.dataDir() + "/log.txt") + ReadFile(h.dataDir() + "/analytics.jsonl");
+    EXPECT_EQ(logged.find(key), std::string::npos);
+    EXPECT_EQ(logged.find("7731"), std::string::npos);
+
+    WriteFile(h.dataDir() + "/ads.json", R"({"sdk_key": "short-secret"})");
+    Log::ClearRecent();
+    h.Reopen({"--level", "1"});
+    h.Seconds(2);
+    EXPECT_FALSE(AdNetwork::IsInitialized()) << "no start without a valid key";
+    EXPECT_TRUE(Logged("ad network: the SDK key is not valid (86 letters, digits, '-' or '_' expected)"));
+    EXPECT_EQ(ReadFile(h.dataDir() + "/log.txt").find("short-secret"), std::string::npos);
+}
+
+// Bad settings get one line naming the file and what is wrong; the rest of the file and the
+// defaults stand, so ads still fill.
+struct BadAdsCase {
+    const char* name;
+    const char* file;
+    const char* line;
+};
+
+class BadAdsFile : public ::testing::TestWithParam<BadAdsCase> {};
+
+TEST_P(BadAdsFile, IsNamedAndTheDefaultsStand) {
+    GameHarness h;
+    WriteFile(h.dataDir() + "/ads.json", GetParam().file);
+    Log::ClearRecent();
+    h.Reopen({"--level", "1"});
+    h.Seconds(3);
+    EXPECT_TRUE(Logged(GetParam().line));
+    EXPECT_TRUE(AdNetwork::IsRewardedAdReady(Vorn::Ad::ApplovinMaxController::Instance()->rewardAdUnitId));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadAdsFile,
+    ::testing::Values(BadAdsCase{"NotJson", "{fill: 0", "ads.json: not a JSON object; its settings are ignored"},
+                      BadAdsCase{"FillNotANumber", R"({"fill": "none"})", "ads.json: 'fill' must be a number; using 1.000000"},
+                      BadAdsCase{"UnknownViewer", R"({"viewer": "sleep"})",
+                                 "ads.json: 'viewer' is \"watch\" or \"close_early\", not 'sleep'"},
+                      BadAdsCase{"UnknownErrorCode", R"({"interstitial": {"error": "Boom"}})",
+                                 "ads.json interstitial: 'Boom' is no error code name"},
+                      BadAdsCase{"FormatNotAnObject", R"({"rewarded": 3})", "ads.json: 'rewarded' must be an object"}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/render/Draw.h"
+#include "platform/render/Sprites.h"
 
 // --- social SDK -------------------------------------------------------------------------------
 namespace {
@@ -11,6 +12,7 @@ bool socialInitialized = false;
 bool socialInitPending = false;
 float socialInitIn = 0;
 int activations = 0;
+bool socialInitFails = false;
 std::function<void()> socialOnInit;
 std::function<void(bool)> socialOnHide;
 constexpr float kSocialInitSeconds = 0.3f;
@@ -26,7 +28,7 @@ void SocialSdk::Init(std::function<void()> onInit, std::function<void(bool)> onH
 void SocialSdk::ActivateApp() { ++activations; }
 int SocialSdk::Activations() { return activations; }
 void SocialSdk::Reset() {
-    socialInitialized = socialInitPending = false;
+    socialInitialized = socialInitPending = socialInitFails = false;
     activations = 0;
     socialOnInit = nullptr;
     socialOnHide = nullptr;
@@ -36,9 +38,10 @@ void SocialSdk::Tick(float dt) {
     socialInitIn -= dt;
     if (socialInitIn > 0) return;
     socialInitPending = false;
-    socialInitialized = true;
+    socialInitialized = !socialInitFails;
     if (auto f = socialOnInit) f();
 }
+void SocialSdk::SetInitFails(bool fails) { socialInitFails = fails; }
 void SocialSdk::SimulateHide(bool shown) {
     if (auto f = socialOnHide) f(shown);
 }
@@ -149,24 +152,25 @@ void StoreReview::Draw() {
     if (!r.prompt || !::Draw::Active()) return;
     float dp = Dp();
     Vector2 out = ::Draw::OutputSize();
+    const Sprite* round = Sprites::Get(ArtId::RoundedSquare);
     ::Draw::Quad(nullptr, {0, 0, out.x, out.y}, Color(0, 0, 0, 0.45f));
     ScreenRect box = PromptRect();
-    ::Draw::Quad(nullptr, box, Color::FromRGB(0xffffff));
-    ::Draw::Text("Rate this app", {box.x + 20 * dp, box.y + 26 * dp}, int(17 * dp), Color::FromRGB(0x202124), {0, 0.5f});
-    ::Draw::Text("Tell others what you think", {box.x + 20 * dp, box.y + 52 * dp}, int(12 * dp),
-               Color::FromRGB(0x5f6368), {0, 0.5f});
-    for (int i = 0; i < 5; ++i) {
-        ScreenRect s = StarRect(i);
-        ::Draw::Quad(nullptr, s, i < r.stars ? Color::FromRGB(0xf4b400) : Color::FromRGB(0xdadce0));
-        ::Draw::Text(std::to_string(i + 1), s.center(), int(14 * dp), Color(1, 1, 1), {0.5f, 0.5f});
-    }
+    ::Draw::NineSlice(round, box, Color::FromRGB(0xffffff), 0.25f, 16 * dp);
+    ::Draw::NineSlice(round, {box.x + 20 * dp, box.y + 16 * dp, 36 * dp, 36 * dp}, Color::FromRGB(0x3d5afe), 0.25f, 8 * dp);
+    ::Draw::Text("BV", {box.x + 38 * dp, box.y + 34 * dp}, int(14 * dp), Color(1, 1, 1), {0.5f, 0.5f});
+    ::Draw::Text("Rate this app", {box.x + 66 * dp, box.y + 26 * dp}, int(16 * dp), Color::FromRGB(0x202124), {0, 0.5f});
+    ::Draw::Text("Tell others what you think", {box.x + 66 * dp, box.y + 46 * dp}, int(11 * dp),
+                 Color::FromRGB(0x5f6368), {0, 0.5f});
+    for (int i = 0; i < 5; ++i)
+        ::Draw::Quad(Sprites::Get(ArtId::StarLit), StarRect(i),
+                     i < r.stars ? Color::FromRGB(0xf4b400) : Color::FromRGB(0xdadce0));
     const char* labels[] = {"Not now", "Submit"};
     for (int i = 0; i < 2; ++i) {
         ScreenRect b = ButtonRect(i);
         bool on = i == 0 || r.stars > 0;
-        ::Draw::Quad(nullptr, b, i == 1 && on ? Color::FromRGB(0x1a73e8) : Color::FromRGB(0xf1f3f4));
+        ::Draw::NineSlice(round, b, i == 1 && on ? Color::FromRGB(0x1a73e8) : Color::FromRGB(0xf1f3f4), 0.25f, 18 * dp);
         ::Draw::Text(labels[i], b.center(), int(13 * dp),
-                   i == 1 && on ? Color(1, 1, 1) : Color::FromRGB(i == 1 ? 0xa0a0a0 : 0x1a73e8), {0.5f, 0.5f});
+                     i == 1 && on ? Color(1, 1, 1) : Color::FromRGB(i == 1 ? 0xa0a0a0 : 0x1a73e8), {0.5f, 0.5f});
     }
 }
 

@@ -18,8 +18,9 @@ public:
 
     static void Reset();
     static void Tick(float realSeconds);
-    // Tests: make the SDK cover and uncover the game.
+    // Tests: make the SDK cover and uncover the game; make the next initialisation fail.
     static void SimulateHide(bool isGameShown);
+    static void SetInitFails(bool fails);
 };
 
 // One step of the review flow; `error` 0 means no error.
