@@ -288,7 +288,8 @@ void BuildHomeScene() {
 
     AddHomePanelOpener(settings, quit);
 
-    auto* back = services->AddComponent<BackDeviceStart>();
+    // Its own object: a second MoreAppController destroys the object it sits on.
+    auto* back = GameObject::Create("BackDevice")->AddComponent<BackDeviceStart>();
     back->startGame = startGame;
     back->outGame = outGame;
 }

@@ -50,7 +50,7 @@ void AddPlayPanelOpener(GameControll* gc, GameObject* howToPlay, GameObject* ret
             c->panelContinue->SetActive(true);
         } else if (n == "win" || n == "lose") {
             ControlEndgame::win = n == "win";
-            if (ControlEndgame::win) c->star = 3;
+            if (ControlEndgame::win) c->star = 3, c->score = c->maxScore;
             c->panelEndgame->SetActive(true);
         } else {
             c->ButtonPause();

@@ -1,0 +1,383 @@
+// The play scene's panels through the harness: the back key in every layer, the end screen's
+// outcomes and delays, the continue offer's countdown and video, pause and how-to-play, the
+// sound switch, and the home screen's back key and settings slide.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "ads/ApplovinMaxController.h"
+#include "pieces/ControlSound.h"
+#include "pieces/Effects.h"
+#include "pieces/Bounds.h"
+#include "platform/services/AdNetwork.h"
+#include "play/PlayFixture.h"
+#include "screens/BackDeviceGame.h"
+#include "screens/Confirmations.h"
+#include "screens/ControlContinue.h"
+#include "screens/ControlEndgame.h"
+#include "screens/SettingPause.h"
+#include "screens/StartGame.h"
+#include "services/MoreAppController.h"
+#include "store/DBController.h"
+
+namespace {
+// A data directory holding DATA/ads.json, for plays whose videos behave a given way.
+std::string DataWithAds(const std::string& ads) {
+    std::string dir = MakeTempDir();
+    std::ofstream(dir + "/ads.json") << ads;
+    return dir;
+}
+
+template <class T>
+T* Panel(PlayWorld& w, const char* name) {
+    return w.harness().Find(name)->GetComponent<T>();
+}
+GameObject* Obj(PlayWorld& w, const char* name) { return w.harness().Find(name); }
+// A button of one panel by its name (several panels have a Retry).
+GameObject* ButtonIn(GameObject* panel, const std::string& name) {
+    for (Button* b : panel->GetComponentsInChildren<Button>())
+        if (b->gameObject->name == name) return b->gameObject;
+    return nullptr;
+}
+
+void Back(PlayWorld& w) {
+    w.harness().BackKey();
+    w.Frames(1);
+}
+
+AdNetwork::UnitView Mrec() { return AdNetwork::Unit(Vorn::Ad::ApplovinMaxController::Instance()->mrecAdUnitId); }
+bool MrecShown() { return Mrec().visible; }
+// The ad views exist once the ad SDK has started.
+void WaitForAds(PlayWorld& w) { ASSERT_TRUE(w.RunUntil([] { return Mrec().format == "MREC"; }, 3)); }
+
+// The end screen opened as the play would open it.
+void OpenEnd(PlayWorld& w, bool win, int stars = 3) {
+    ControlEndgame::win = win;
+    w.gc()->star = stars;
+    w.gc()->panelEndgame->SetActive(true);
+    w.Frames(1);
+}
+
+bool AtHome() { return SceneManager::GetActiveScene().name == "Start"; }
+}  // namespace
+
+// --- back key -------------------------------------------------------------------------------
+struct BackCase {
+    const char* name;
+    std::function<void(PlayWorld&)> open;    // brings up the layer (and its status)
+    int statusBefore;
+    std::function<bool(PlayWorld&)> closed;  // what the press did
+    int statusAfter;
+};
+
+class BackKeyInPlay : public ::testing::TestWithParam<BackCase> {};
+
+TEST_P(BackKeyInPlay, OneLayerPerPress) {
+    PlayWorld w(2);
+    const BackCase& c = GetParam();
+    c.open(w);
+    w.Frames(1);
+    ASSERT_EQ(BackDeviceGame::status, c.statusBefore);
+    Back(w);
+    EXPECT_TRUE(c.closed(w));
+    EXPECT_EQ(BackDeviceGame::status, c.statusAfter);
+}
+
+namespace {
+void Pause(PlayWorld& w) { w.gc()->ButtonPause(); }
+bool PauseOpen(PlayWorld& w) { return w.gc()->panelPause->activeSelf() && Time::timeScale == 0; }
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Status, BackKeyInPlay,
+    ::testing::Values(
+        BackCase{"Playing", [](PlayWorld&) {}, 0, PauseOpen, 2},
+        BackCase{"CrossPromotion", [](PlayWorld&) { MoreAppController::instance->ShowSmartMoreApp(); }, 1,
+                 [](PlayWorld&) { return !MoreAppController::isShowing; }, 0},
+        BackCase{"Pause", Pause, 2, [](PlayWorld& w) { return !w.gc()->panelPause->activeSelf() && Time::timeScale == 1; }, 0},
+        BackCase{"EndScreen", [](PlayWorld& w) { OpenEnd(w, true); }, 3,
+                 [](PlayWorld& w) { return w.RunUntil(AtHome, 1); }, 3},
+        BackCase{"ContinueOffer", [](PlayWorld& w) { w.gc()->panelContinue->SetActive(true); }, 4,
+                 [](PlayWorld& w) {
+                     return w.RunUntil([&w] { return w.gc()->panelEndgame->activeSelf(); }, 0.3f) && !ControlEndgame::win &&
+                            !w.gc()->panelContinue->activeSelf();
+                 },
+                 3},
+        BackCase{"RetryConfirmation",
+                 [](PlayWorld& w) {
+                     Pause(w);
+                     Panel<BackToRetry>(w, "panelBackToRetry")->ButRetry();
+                 },
+                 5, [](PlayWorld& w) { return !Obj(w, "panelBackToRetry")->activeSelf() && PauseOpen(w); }, 2},
+        BackCase{"LevelConfirmation",
+                 [](PlayWorld& w) {
+                     Pause(w);
+                     Panel<SettingPause>(w, "panelPause")->ButLevelSelect();
+                 },
+                 6, [](PlayWorld& w) { return !Obj(w, "panelBackToLevel")->activeSelf() && PauseOpen(w); }, 2},
+        BackCase{"HowToPlay",
+                 [](PlayWorld& w) {
+                     Pause(w);
+                     Panel<SettingPause>(w, "panelPause")->ButHowtoPlay();
+                 },
+                 7, [](PlayWorld& w) { return !Obj(w, "panelHowtoPlay")->activeSelf() && PauseOpen(w); }, 2},
+        BackCase{"Busy", [](PlayWorld&) { BackDeviceGame::status = 10; }, 10,
+                 [](PlayWorld& w) { return !w.gc()->panelPause->activeSelf(); }, 10},
+        BackCase{"Unknown", [](PlayWorld&) { BackDeviceGame::status = 42; }, 42,
+                 [](PlayWorld& w) { return !w.gc()->panelPause->activeSelf(); }, 42}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BackKey, PauseRetryBackClosesTheConfirmationSilently) {
+    PlayWorld w(2);
+    WaitForAds(w);
+    w.gc()->ButtonPause();
+    w.harness().Click(ButtonIn(w.gc()->panelPause, "ButRetry"));
+    w.Frames(1);
+    ASSERT_TRUE(Obj(w, "panelBackToRetry")->activeSelf());
+    AudioSource* click = ControlSound::instance()->soundButton;
+    click->Stop();
+    Back(w);
+    EXPECT_FALSE(click->isPlaying()) << "No closes without the button sound";
+    EXPECT_FALSE(Obj(w, "panelBackToRetry")->activeSelf());
+    EXPECT_EQ(BackDeviceGame::status, 2);
+    EXPECT_TRUE(MrecShown()) << "the pause panel's MREC is back once the confirmation closes";
+}
+
+TEST(BackKey, HomeOpensClosesAndOpensTheQuitConfirmation) {
+    GameHarness h;
+    ASSERT_TRUE(h.RunUntil(AtHome, 2));
+    h.Frames(2);
+    GameObject* quit = h.Find("panelOutGame");
+    for (bool open : {true, false, true}) {
+        h.BackKey();
+        h.Frames(1);
+        EXPECT_EQ(quit->activeSelf(), open);
+        EXPECT_EQ(BackDeviceStart::status, open ? 1 : 0);
+    }
+}
+
+// --- end of level ---------------------------------------------------------------------------
+TEST(EndScreen, BestStarsStayAtTheirBest) {
+    PlayWorld w(1);
+    OpenEnd(w, true, 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("1"), 3);
+    w.gc()->panelEndgame->SetActive(false);
+    OpenEnd(w, true, 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("1"), 3);
+    EXPECT_EQ(w.gc()->panelEndgame->GetComponent<ControlEndgame>()->starsToLight(), 2);
+}
+
+TEST(EndScreen, WinAndLossFaces) {
+    PlayWorld w(3);
+    WaitForAds(w);
+    auto* end = w.gc()->panelEndgame->GetComponent<ControlEndgame>();
+    OpenEnd(w, true, 3);
+    EXPECT_TRUE(end->butNext->activeSelf());
+    EXPECT_FALSE(end->butReplay->activeSelf());
+    EXPECT_FALSE(end->butSkip->activeSelf());
+    EXPECT_EQ(end->txtStage->text(), "Level - 3");
+    EXPECT_TRUE(MrecShown());
+    // The stars light 0.5 s apart.
+    w.Seconds(0.45f);
+    EXPECT_EQ(end->effectStar[0]->img->sprite(), end->effectStar[0]->starOff);
+    w.Seconds(0.1f);
+    EXPECT_EQ(end->effectStar[0]->img->sprite(), end->effectStar[0]->starOn);
+    EXPECT_EQ(end->effectStar[1]->img->sprite(), end->effectStar[1]->starOff);
+    w.Seconds(1.0f);
+    EXPECT_EQ(end->effectStar[2]->img->sprite(), end->effectStar[2]->starOn);
+
+    w.gc()->panelEndgame->SetActive(false);
+    PlayerPrefs::SetInt("3", 1);
+    OpenEnd(w, false, 0);
+    EXPECT_FALSE(end->butNext->activeSelf());
+    EXPECT_TRUE(end->butReplay->activeSelf());
+    EXPECT_TRUE(end->butSkip->activeSelf());
+    EXPECT_EQ(end->imgStatus->sprite(), end->spriteFail);
+    EXPECT_EQ(PlayerPrefs::GetInt("3"), 1) << "a loss never changes the best stars";
+}
+
+TEST(EndScreen, TheLastLevelOffersRetryInsteadOfNext) {
+    TestAssets assets;
+    assets.Map(1, {"1,0,0,0,0,0,0,0,0"}, {"1,0,0,0,0,0,0,0,0"});
+    PlayWorld w(1, 7, "", assets.dir());
+    OpenEnd(w, true, 3);
+    auto* end = w.gc()->panelEndgame->GetComponent<ControlEndgame>();
+    EXPECT_FALSE(end->butNext->activeSelf());
+    EXPECT_TRUE(end->butReplay->activeSelf());
+}
+
+struct DelayCase {
+    const char* name;
+    GameControll::PlacementIntersAds placement;
+    float seconds;  // after the press, the new level has started by then and not before
+};
+
+class NextDelay : public ::testing::TestWithParam<DelayCase> {};
+
+TEST_P(NextDelay, NextStartsOneLevelAfterTheDelay) {
+    PlayWorld w(4);
+    WaitForAds(w);
+    OpenEnd(w, true, 3);
+    w.gc()->placementIntersAds = GetParam().placement;
+    auto* end = w.gc()->panelEndgame->GetComponent<ControlEndgame>();
+    end->ButtonNext();
+    end->ButtonNext();  // a second quick press does nothing
+    EXPECT_EQ(GameConfig::levelPlaying, 5);
+    const float pressed = Time::time;
+    ASSERT_TRUE(w.RunUntil([&w] { return !w.gc()->panelEndgame->activeSelf(); }, 1));
+    EXPECT_NEAR(Time::time - pressed, GetParam().seconds, 1.5f / 60);
+    EXPECT_EQ(GameConfig::levelPlaying, 5);
+    EXPECT_EQ(BackDeviceGame::status, 0) << "the back key pauses the new play";
+    EXPECT_FALSE(MrecShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Placement, NextDelay,
+                         ::testing::Values(DelayCase{"After", GameControll::PlacementIntersAds::AFTER, 0.2f},
+                                           DelayCase{"Before", GameControll::PlacementIntersAds::BEFORE, 1.0f / 60}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SkipCase {
+    int level, b;
+    int bAfter;
+};
+
+class Skip : public ::testing::TestWithParam<SkipCase> {};
+
+TEST_P(Skip, AVideoSkipsTheLevel) {
+    const SkipCase& c = GetParam();
+    PlayWorld w(c.level, 7, DataWithAds("{}"));
+    PlayerPrefs::SetInt("b", c.b);
+    auto* max = Vorn::Ad::ApplovinMaxController::Instance();
+    ASSERT_TRUE(w.RunUntil([max] { return AdNetwork::IsRewardedAdReady(max->rewardAdUnitId); }, 5));
+    OpenEnd(w, false);
+    w.gc()->panelEndgame->GetComponent<ControlEndgame>()->ButtonSkip();
+    ASSERT_TRUE(w.RunUntil([] { return GameConfig::levelPlaying == GetParam().level + 1; }, 30));
+    w.Frames(2);
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), c.bAfter);
+    EXPECT_EQ(PlayerPrefs::GetInt(std::to_string(c.level)), 3);
+    bool skipped = false;
+    for (const SkipLevel& s : DBController::Instance()->SKIP_LEVEL_TRACK().skipLevels)
+        if (s.level == c.level) skipped = s.skip;
+    EXPECT_TRUE(skipped);
+    EXPECT_FALSE(w.gc()->panelEndgame->activeSelf()) << "the next level starts at once";
+    EXPECT_EQ(w.gc()->txtStage->text(), "Level " + std::to_string(c.level + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Skip, ::testing::Values(SkipCase{12, 12, 13}, SkipCase{5, 40, 40}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+// --- continue offer -------------------------------------------------------------------------
+TEST(ContinueOffer, TheCountdownEndsInALoss) {
+    PlayWorld w(2);
+    w.gc()->panelContinue->SetActive(true);
+    const float opened = Time::time;
+    auto* cont = w.gc()->panelContinue->GetComponent<ControlContinue>();
+    w.Seconds(2.5f);
+    EXPECT_NEAR(cont->imgTimeRun->fillAmount(), 0.5f, 0.02f);
+    ASSERT_TRUE(w.RunUntil([&w] { return w.gc()->panelEndgame->activeSelf(); }, 4));
+    EXPECT_NEAR(Time::time - opened, 5.1f, 0.05f);
+    EXPECT_FALSE(ControlEndgame::win);
+    EXPECT_FALSE(w.gc()->panelContinue->activeSelf());
+    EXPECT_EQ(w.Sent("game_out_of_move_level"), 1);
+}
+
+TEST(ContinueOffer, ContinueWithNoVideoFreezesTheCountdown) {
+    PlayWorld w(2, 7, DataWithAds(R"({"rewarded": {"fill": 0}})"));
+    w.gc()->panelContinue->SetActive(true);
+    auto* cont = w.gc()->panelContinue->GetComponent<ControlContinue>();
+    w.Seconds(1);
+    cont->ButtonContinue();
+    const float left = cont->timeLeft();
+    w.Seconds(6);
+    EXPECT_FLOAT_EQ(cont->timeLeft(), left);
+    EXPECT_EQ(BackDeviceGame::status, 10);
+    Back(w);
+    EXPECT_TRUE(w.gc()->panelContinue->activeSelf()) << "the back key does nothing while a video is asked for";
+    cont->ButtonClose();
+    ASSERT_TRUE(w.RunUntil([&w] { return w.gc()->panelEndgame->activeSelf(); }, 0.3f));
+}
+
+TEST(ContinueOffer, AVideoClosedEarlyResumesTheCountdown) {
+    PlayWorld w(2, 7, DataWithAds(R"({"viewer": "close_early"})"));
+    auto* max = Vorn::Ad::ApplovinMaxController::Instance();
+    ASSERT_TRUE(w.RunUntil([max] { return AdNetwork::IsRewardedAdReady(max->rewardAdUnitId); }, 5));
+    w.gc()->panelContinue->SetActive(true);
+    auto* cont = w.gc()->panelContinue->GetComponent<ControlContinue>();
+    w.Seconds(1);
+    cont->ButtonContinue();
+    const float left = cont->timeLeft();
+    ASSERT_TRUE(w.RunUntil([] { return AdNetwork::Covering(); }, 1));
+    ASSERT_TRUE(w.RunUntil([] { return !AdNetwork::Covering(); }, 30));
+    w.Frames(2);
+    EXPECT_FALSE(cont->waitingForVideo());
+    EXPECT_NEAR(cont->timeLeft(), left, 0.1f);
+    w.Seconds(1);
+    EXPECT_NEAR(cont->timeLeft(), left - 1, 0.1f);
+    EXPECT_EQ(BackDeviceGame::status, 10) << "the back key still does nothing";
+    EXPECT_FALSE(CheckGameEndFail::checkWatchedVideos);
+}
+
+// --- pause, how to play, sound --------------------------------------------------------------
+TEST(HowToPlay, PagesAndTheirButtons) {
+    PlayWorld w(2);
+    WaitForAds(w);
+    w.gc()->ButtonPause();
+    EXPECT_TRUE(MrecShown());
+    auto* how = Panel<HowtoPlay>(w, "panelHowtoPlay");
+    Panel<SettingPause>(w, "panelPause")->ButHowtoPlay();
+    const int pages = int(how->tutos.size());
+    ASSERT_GE(pages, 4);
+    EXPECT_EQ(how->text->text(), "1/" + std::to_string(pages));
+    EXPECT_FALSE(how->butPrevious->activeSelf());
+    EXPECT_TRUE(how->butNext->activeSelf());
+    EXPECT_FALSE(MrecShown()) << "the slides are not covered by the pause panel's MREC";
+    for (int i = 1; i < pages; ++i) how->ButNext();
+    EXPECT_EQ(how->text->text(), std::to_string(pages) + "/" + std::to_string(pages));
+    EXPECT_TRUE(how->butPrevious->activeSelf());
+    EXPECT_FALSE(how->butNext->activeSelf());
+    // A slide show of one page.
+    how->ButClose();
+    how->tutos.resize(1);
+    Panel<SettingPause>(w, "panelPause")->ButHowtoPlay();
+    EXPECT_EQ(how->text->text(), "1/1");
+    EXPECT_FALSE(how->butPrevious->activeSelf());
+    EXPECT_FALSE(how->butNext->activeSelf());
+}
+
+TEST(Sound, TheSwitchStoresTheSettingAndTheNextLaunchShowsIt) {
+    PlayWorld w(2);
+    w.gc()->ButtonPause();
+    auto* sw = w.harness().Find("ButtonSound")->GetComponent<SettingStart>();
+    auto* pause = Panel<SettingPause>(w, "panelPause");
+    EXPECT_EQ(pause->textSound->text(), "Sound On");
+    sw->ButtonSound();
+    EXPECT_FALSE(DBController::Instance()->MUSIC_STATUS());
+    EXPECT_EQ(pause->textSound->text(), "Sound Off");
+    sw->ButtonSound();
+    EXPECT_TRUE(DBController::Instance()->MUSIC_STATUS());
+    EXPECT_EQ(pause->textSound->text(), "Sound On");
+    sw->ButtonSound();
+    // Closed with the sound off: the pause panel of the next run reads it as it is.
+    w.Reopen(2);
+    EXPECT_FALSE(SettingPause::sound);
+    w.gc()->ButtonPause();
+    EXPECT_EQ(Panel<SettingPause>(w, "panelPause")->textSound->text(), "Sound Off");
+}
+
+TEST(HomeSettings, TheSlideInTakesItsTime) {
+    GameHarness h;
+    ASSERT_TRUE(h.RunUntil(AtHome, 2));
+    h.Frames(2);
+    GameObject* panel = h.Find("panelSetting");
+    panel->SetActive(true);
+    auto* slide = panel->GetComponentInChildren<PanelSettingMove>();
+    ASSERT_NE(slide, nullptr);
+    const float opened = Time::time;
+    ASSERT_TRUE(h.RunUntil([slide] { return slide->gameObject->GetComponent<RectTransform>()->anchoredPosition().x ==
+                                            slide->target.x; }, 2));
+    EXPECT_NEAR(Time::time - opened, 0.625f, 1.5f / 60);
+    EXPECT_FLOAT_EQ(slide->target.x - slide->posStart.x, -500);
+    slide->Move();
+    ASSERT_TRUE(h.RunUntil([panel] { return !panel->activeSelf(); }, 2)) << "the slide out hides the panel";
+}
