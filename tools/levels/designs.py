@@ -95,14 +95,16 @@ def letter(ch):
 
 
 def two_digits(number):
-    """A two-digit number in 4-wide digits (3 of the 5 columns kept: drop column 1)."""
+    """A two-digit number in 4-wide digits: columns 1 and 2 of the font merged, so no stroke
+    that lies only in one of them (the foot of a 7, the bend of a 2) is lost."""
     text = "%02d" % number
     rows = []
     for r in range(7):
         parts = []
         for ch in text:
             g = FONT[ch][r]
-            parts.append(g[0] + g[2:])  # 4 wide
+            middle = "#" if "#" in g[1:3] else "."
+            parts.append(g[0] + middle + g[3:])
         rows.append(parts[0] + "." + parts[1])
     return rows
 
