@@ -101,130 +101,71 @@ LEVELS = {
 .
 .
 """,
-    # Cross bomb in the middle of a cross of bricks; a vertical laser on top of the
-    # right-hand column, two extra-ball pickups.
+    # Cross bomb in the middle of a cross of bricks, framed by two columns and a floor; a
+    # vertical laser on top of the right-hand column, two extra-ball pickups. The whole level
+    # is on the board at once, so the blast and the laser decide the stars.
     6: """
-. S6 S6 S6 . S6 S6 S6 .
-.
-. . . . P . . . .
-. . S7 . . . S7 . .
-. . D4 . . . D4 . .
-.
-.
-. . . . S6 . . . .
-. . . S6 X5 S6 . . .
-. . . . S6 . . . .
-.
-. S6 . . . . . LV .
-. S5 . . . . . S5 .
-. S5 . P . . . S5 .
-.
+. . . . S5 . . LV .
+. S4 . S5 S5 S5 . S4 .
+. S4 S5 S5 X3 S5 S5 S4 .
+. S4 . S5 S5 S5 . S4 .
+. S4 . P S5 P . S4 .
+. S4 S4 S4 S4 S4 S4 S4 .
 .
 .
 .
 """,
-    # Square bombs side by side (one sets off the other), a rotator in an open lane.
+    # Square bombs side by side (one sets off the other) and a pair above them; a rotator
+    # in the middle of the block.
     7: """
-. . S7 S7 Q4 S7 S7 . .
-. . S7 S7 S7 S7 S7 . .
-.
-.
-. TR5 . . R . . TL5 .
-.
-. S5 S6 Q3 Q3 S6 S5 . .
-. S5 S6 S6 S6 S6 S5 . .
-.
-.
-. . . P . . . . .
-. . . . . . BR5 S6 .
-. S6 BL5 . . . . . .
-.
-. . . D3 . D3 . . .
-.
-.
+. . S5 S5 S5 S5 S5 . .
+. TR4 S5 Q3 S5 Q3 S5 TL4 .
+. S4 S5 S5 R S5 S5 S4 .
+. S4 S4 Q3 Q3 S4 S4 S4 .
+. . BR4 S4 S4 S4 BL4 . .
+. . . D2 . D2 . . .
 .
 .
 .
 """,
-    # Cross laser in the middle of a diamond of triangles; a horizontal bomb in the
-    # wide row of double squares; two vertical bombs low on the first board.
+    # Cross laser at the top of a diamond of triangles; a horizontal bomb in the row of
+    # double squares sets off the two vertical bombs beside it, whose columns reach the diamond.
     8: """
-. S6 S7 S7 S7 S7 S7 S6 .
-.
-. . . . P . . . .
-.
-. . . BR6 S7 BL6 . . .
-. . BR6 S7 LX S7 BL6 . .
-. . TR6 S7 . S7 TL6 . .
-. . . TR6 S7 TL6 . . .
-.
-.
-. D3 . . . . . D3 .
-. D3 S6 S6 H4 S6 S6 D3 .
-.
-.
-. . R . . . . . .
-. . . S6 S6 S6 . . .
-. . . . . . . . .
-. V4 . . . . . V4 .
-.
+. . . BR5 S6 BL5 . . .
+. . BR5 S6 LX S6 BL5 . .
+. BR5 S6 S6 S6 S6 S6 BL5 .
+. TR5 S6 TR5 S6 TL5 S6 TL5 .
+. D3 V3 D3 H3 D3 V3 D3 .
+. S5 . . P . . S5 .
 .
 .
 .
 """,
-    # Cross bomb next to a vertical bomb (a chain through the row), lasers both ways.
+    # Cross bomb next to a vertical bomb (a chain through the row and two columns), lasers
+    # both ways, a rotator between two triangles.
     9: """
-. TR8 S8 S8 S8 S8 S8 TL8 .
-. S8 . . . . . S8 .
-.
-. . . . R . . . .
-.
-. S8 S8 X6 V6 S8 S8 S8 .
-. . . . S8 . . . .
-. . . . S8 . . . .
-.
-. LH . . . . . . .
-. S8 S8 S8 S8 S8 S8 S8 .
-.
-. . P . . . P . .
-.
-. . . D5 D5 D5 . . .
-. . BR8 . . . BL8 . .
-. LV . . . . . . .
-. S7 . . . . . S7 .
-.
-. . . H5 S7 S7 . . .
-.
+. TR6 S6 S6 S6 S6 S6 TL6 .
+. S6 S6 X4 V4 S6 S6 S6 .
+. LH S6 . S6 . S6 . .
+. S6 S6 S6 S6 S6 S6 S6 .
+. . D3 D3 S6 D3 D3 . .
+. LV . BR6 R BL6 . P .
+. S5 . . . . . S5 .
 .
 .
 .
 """,
-    # Finale: every kind at once; two chains (horizontal bomb into vertical bomb,
-    # square bomb into square bomb) and all three lasers.
+    # Finale: every kind at once; two chains (horizontal bomb into vertical bomb, square
+    # bomb into square bomb), a cross bomb and all three lasers.
     10: """
-. Q6 Q6 S9 S9 S9 S9 S9 .
-. S9 S9 S9 S9 S9 S9 S9 .
-.
-. . . . P . . . .
-.
-. TR8 S8 LX . . S8 TL8 .
-. BL8 . . . . . BR8 .
-.
-. S8 H6 S8 S8 S8 V6 S8 .
-.
-. . . R . . . . .
-.
-. D4 D4 . X6 . D4 D4 .
-.
-. LH . . . . . . .
-. S8 S8 S8 S8 S8 S8 S8 .
-.
-. . P . . . . . .
-. . . . S7 . . . .
-. . . BR7 S7 BL7 . . .
-. LV . . . . . . .
-. S6 . . . . . . .
-. . . . . . . S6 .
+. Q4 Q4 S7 S7 S7 S7 S7 .
+. S7 S7 S7 LX S7 S7 S7 .
+. TR6 S6 H4 S6 S6 V4 TL6 .
+. S6 S6 S6 R S6 S6 S6 .
+. D3 D3 . X4 . D3 D3 .
+. LH S6 S6 S6 S6 S6 S6 .
+. . P . S6 . P . .
+. LV . BR6 S6 BL6 . . .
 .
 .
 .
