@@ -50,7 +50,7 @@ TEST(LevelStart, ChosenLevelOverwritesASavedGame) {
 
 TEST(LevelStart, HomeEntryResumesTheSavedGame) {
     std::string data = MakeTempDir();
-    int savedScore = 0;
+    int savedScore = 0, savedBalls = 0;
     Vector2 launch;
     {
         PlayWorld first(9, 7, data);
@@ -59,13 +59,14 @@ TEST(LevelStart, HomeEntryResumesTheSavedGame) {
         ASSERT_TRUE(first.RunUntil([gc] { return gc->turnsPlayed == 1; }, 30));
         ASSERT_TRUE(first.WaitForAim());  // saved after the advance
         savedScore = gc->score;
+        savedBalls = GameControll::totalBall;  // the level's 11, and any extra ball the shot took
         launch = gc->posBallFirst;
         PlayerPrefs::SetInt("b", 12);
     }
     PlayWorld w(0, 7, data);
     GameControll* gc = w.gc();
     EXPECT_EQ(GameConfig::levelPlaying, 9);
-    EXPECT_EQ(GameControll::totalBall, 11);
+    EXPECT_EQ(GameControll::totalBall, savedBalls);
     EXPECT_EQ(gc->score, savedScore);
     EXPECT_EQ(gc->posBallFirst, launch);
     EXPECT_EQ(gc->txtStage->text(), "Level 9");
