@@ -156,7 +156,7 @@ CLOSE_UP = (426, 500)  # levels drawn one by one under the whole curve: fifteen 
 
 
 def plot(entries, path, seeds):
-    W, H = 1800, 1320
+    W, H = 1800, 1630
     c = png.Canvas(W, H)
     left, right = 110, W - 90
     top, gap, height = 40, 62, 250
@@ -232,6 +232,32 @@ def plot(entries, path, seeds):
             c.rect(x - bar * 0.35, y_of(0), x + bar * 0.35, y_of(max(0.02, e["win_rate"])), color)
         series(x_near, y_of, shown, [e["turns"] / max_turns for e in shown], (0, 0, 0), 2)
         axis(y + height + 8, x_near, lo, hi, 5)
+        y += height + gap
+    # The wave averaged: each place of the wave of five over all waves, and the bosses.
+    places = [("HARD", 0), ("EASY 1", 1), ("EASY 2", 2), ("EASY 3", 3), ("NORMAL", 4), ("BOSS", None)]
+    groups = []
+    for name, place in places:
+        if place is None:
+            members = [e for e in entries if e["boss"]]
+        else:
+            members = [e for e in entries if e["level"] > make_levels.HANDMADE and not e["boss"]
+                       and (e["level"] - make_levels.HANDMADE - 1) % 5 == place]
+        if members:
+            groups.append((name, members))
+    if groups:
+        slot = (right - left) / len(groups)
+        y_of = frame(y, f"THE WAVE AVERAGED: WIN RATE WITHOUT THE CONTINUE (BLUE), TURNS / {max_turns} (GREY), "
+                        "STARS / 3 (ORANGE)", 0, 1.0, lambda level: left, [])
+        for k, (name, members) in enumerate(groups):
+            x0 = left + slot * k + slot * 0.2
+            bar = slot * 0.2
+            values = [(mean([e["win_rate"] for e in members]), (90, 120, 210)),
+                      (mean([e["turns"] for e in members]) / max_turns, (120, 120, 120)),
+                      (mean([e["stars"] for e in members]) / 3, (220, 140, 30))]
+            for i, (v, color) in enumerate(values):
+                c.rect(x0 + bar * i, y_of(v), x0 + bar * (i + 1) - 4, y_of(0), color)
+            label = f"{name} ({len(members)})"
+            c.text(int(left + slot * (k + 0.5)) - c.text_width(label) // 2, y + height + 8, label, (60, 60, 60), 2)
         y += height + gap
     c.text(left, y - 22, "LEVEL.  RED: BOSS LEVELS, GREY STRIPES AND DARK BARS: THE HARD LEVEL OF EACH WAVE, "
                          "THICK LINES: MEAN OF 15 LEVELS", (60, 60, 60), 2)
