@@ -239,6 +239,10 @@ void BuildHomeScene() {
     Button* rate = MakeButton("ButtonRate", box, "Rate Us", {S::kVideoColor, 52, 34, 12}, ArtId::StarLit);
     PlaceCentre(rate->gameObject, 0, -180, 560, 130);
     rate->onClick.Add(startGame, &StartGame::ButtonRate);
+    if (Transform* icon = rate->transform->GetChild(0)->Find("icon")) {
+        icon->gameObject->GetComponent<Image>()->SetSprite(GoldStar());
+        icon->gameObject->GetComponent<Image>()->SetColor(Color::white());
+    }
     Text* setVersion = MakeText("txtVersion", box, "", 34, Rgb(S::kDimTextColor));
     PlaceCentre(setVersion->gameObject, 0, -330, 600, 50);
     setVersion->gameObject->AddComponent<ApplicationVersion>()->versionTxt = setVersion;

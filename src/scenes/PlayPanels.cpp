@@ -313,6 +313,18 @@ PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey) {
     backKey->backToRetry = backToRetry;
     backKey->backToMenu = backToMenu;
     backKey->howToPlay = how->GetComponent<HowtoPlay>();
+    // A level whose map cannot be loaded: the notice and the way back.
+    const float fh = 700;
+    GameObject* failed = MakeModal("panelLoadFailed", root, 860, fh, box, S::kPanelColor);
+    MakeModalTitle(box, fh, "Oops");
+    gc->txtLoadFailed = MakeText("txtLoadFailed", box, "Level could not be loaded", 56, Rgb(S::kTextColor));
+    PlaceCentre(gc->txtLoadFailed->gameObject, 0, 60, 780, 200);
+    Button* failedBack = MakeButton("butLoadFailedBack", box, "Back", Style(S::kButtonColor, 56));
+    PlaceCentre(failedBack->gameObject, 0, -190, 580, 140);
+    failedBack->onClick.Add(gc, &GameControll::ButtonLoadFailedBack);
+    gc->butLoadFailedBack = failedBack->gameObject;
+    gc->panelLoadFailed = failed;
+
     AddPlayPanelOpener(gc, how, retry.panel, level.panel);
     return out;
 }

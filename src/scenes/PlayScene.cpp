@@ -13,6 +13,7 @@
 #include "play/GameControll.h"
 #include "scenes/PlayPanels.h"
 #include "scenes/SceneSettings.h"
+#include "scenes/UiKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/Templates.h"
 #include "screens/BackDeviceGame.h"
@@ -152,21 +153,6 @@ Button* MakeButton(const char* name, Transform* parent, const std::string& label
         t->rectTransform()->Stretch(0);
     }
     return button;
-}
-
-// A full-screen panel: a dim layer that takes the pointer, and a box in the middle.
-GameObject* MakePanel(const char* name, Transform* root, Transform*& box) {
-    Image* dim = MakeImage(name, root, ArtId::Solid, Color(0, 0, 0, S::kDimAlpha), true);
-    dim->rectTransform()->Stretch(0);
-    Image* face = MakeImage("box", dim->transform, ArtId::RoundedSquare, Rgb(S::kPanelColor));
-    face->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {S::kPanelWidth, S::kPanelHeight});
-    box = face->transform;
-    dim->gameObject->SetActive(false);
-    return dim->gameObject;
-}
-
-void PlaceInBox(GameObject* go, float x, float y, float w, float h) {
-    go->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, {w, h});
 }
 
 float CanvasY(float worldY) { return 960 + (worldY - S::kCameraY) * S::kCanvasPerUnit; }
@@ -335,7 +321,7 @@ void BuildPlayScene() {
         auto* fx = img->gameObject->AddComponent<EffectStar>();
         fx->img = img;
         fx->rectTransform = img->rectTransform();
-        fx->starOn = Sprites::Get(ArtId::StarLit);
+        fx->starOn = Kit::GoldStar();
         fx->starOff = Sprites::Get(ArtId::StarUnlit);
         stars[i] = fx;
     }
@@ -397,14 +383,4 @@ void BuildPlayScene() {
     endFail->panelEndgame = panels.endgame;
     endFail->panelContinue = panels.continueOffer;
 
-    Transform* box = nullptr;
-    // A level whose map cannot be loaded: the notice and the way back.
-    GameObject* failedPanel = MakePanel("panelLoadFailed", root, box);
-    gc->txtLoadFailed = MakeText("txtLoadFailed", box, "Level could not be loaded", 60, Rgb(S::kTextColor));
-    PlaceInBox(gc->txtLoadFailed->gameObject, 0, 130, 720, 220);
-    Button* failedBack = MakeButton("butLoadFailedBack", box, "Back", Rgb(S::kButtonColor));
-    PlaceInBox(failedBack->gameObject, 0, -160, 520, 130);
-    failedBack->onClick.Add(gc, &GameControll::ButtonLoadFailedBack);
-    gc->butLoadFailedBack = failedBack->gameObject;
-    gc->panelLoadFailed = failedPanel;
 }

@@ -68,7 +68,8 @@ void ControlEndgame::OnEnable() {
         if (animStatus) animStatus->SetEnabled(false);
     }
     if (txtStatus) {
-        txtStatus->SetText(win ? "Level Complete!" : "Level Failed");
+        bool last = win && !Resources::HasText("mapdata" + std::to_string(level + 1));
+        txtStatus->SetText(last ? "All Levels Complete!" : win ? "Level Complete!" : "Level Failed");
         txtStatus->SetColor(win ? winColor : loseColor);
     }
     if (txtScore) txtScore->SetText("Score " + std::to_string(gc ? gc->score : 0));
