@@ -381,3 +381,38 @@ TEST(HomeSettings, TheSlideInTakesItsTime) {
     slide->Move();
     ASSERT_TRUE(h.RunUntil([panel] { return !panel->activeSelf(); }, 2)) << "the slide out hides the panel";
 }
+
+// --- looking at one screen ------------------------------------------------------------------
+TEST(PanelOption, NamesAndSizesAreChecked) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* error;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {{"--panel", "pause"}, nullptr},
+        {{"--window", "1080x2340"}, nullptr},
+        {{"--panel", "shop"}, "--panel: 'shop' is not one of pause,"},
+        {{"--panel"}, "--panel needs a panel name"},
+        {{"--window", "540"}, "--window: '540' is not a size WxH"},
+        {{"--window", "50x50"}, "--window: '50x50' is not a size WxH"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"brickvolley"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        AppOptions o;
+        std::string msg;
+        ParseOutcome out = ParseArgs(int(argv.size()), argv.data(), o, msg);
+        if (!c.error) {
+            EXPECT_EQ(out, ParseOutcome::Run) << msg;
+        } else {
+            EXPECT_EQ(out, ParseOutcome::Usage);
+            EXPECT_NE(msg.find(c.error), std::string::npos) << msg;
+        }
+    }
+}
+
+TEST(PanelOption, APlayPanelOpensOnItsOwnOnLevelOne) {
+    GameHarness h({"--panel", "continue"});
+    ASSERT_TRUE(h.RunUntil([] { return GameControll::instane.get() && GameControll::instane->panelContinue->activeSelf(); }, 3));
+    EXPECT_EQ(GameConfig::levelPlaying, 1);
+}
