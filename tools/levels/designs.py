@@ -94,6 +94,23 @@ def letter(ch):
     return ["..%s.." % row for row in FONT[ch]]
 
 
+# 3 x 5 digits: three of them side by side fill the board's nine columns.
+SMALL_DIGITS = {
+    "0": ["###", "#.#", "#.#", "#.#", "###"], "1": [".#.", "##.", ".#.", ".#.", "###"],
+    "2": ["###", "..#", "###", "#..", "###"], "3": ["###", "..#", ".##", "..#", "###"],
+    "4": ["#.#", "#.#", "###", "..#", "..#"], "5": ["###", "#..", "###", "..#", "###"],
+    "6": ["###", "#..", "###", "#.#", "###"], "7": ["###", "..#", ".#.", ".#.", ".#."],
+    "8": ["###", "#.#", "###", "#.#", "###"], "9": ["###", "#.#", "###", "..#", "###"],
+}
+
+
+def three_digits(number):
+    """A three-digit number on one board: 3 x 5 digits side by side (the numbers on the
+    bricks tell the digits apart)."""
+    text = "%03d" % number
+    return ["".join(SMALL_DIGITS[ch][r] for ch in text) for r in range(5)]
+
+
 def two_digits(number):
     """A two-digit number in 4-wide digits: columns 1 and 2 of the font merged, so no stroke
     that lies only in one of them (the foot of a 7, the bend of a 2) is lost."""

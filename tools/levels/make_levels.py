@@ -267,6 +267,18 @@ def place_specials(grid, spots, rng, kinds, featured):
             grid[best[1]][best[2]] = kind
 
 
+# Number styles of the bosses' digits: the columns a digit takes, its gap included.
+DIGIT_WIDTH = {"two digits": 5, "three digits": 3}
+
+
+def digit_numbers(base):
+    """Two numbers near base whose bricks differ in colour (the colour is the number mod 8)."""
+    low, high = max(1, round(base * 0.9)), max(2, round(base * 1.1))
+    if high % 8 == low % 8:
+        high += 1
+    return low, high
+
+
 def numbers_for(grid, rng, base, style):
     """A number on every brick: bombs low so they go off early, the rest around base."""
     h = len(grid)
@@ -276,13 +288,14 @@ def numbers_for(grid, rng, base, style):
             code = grid[r][c]
             if not 1 <= code <= 10:
                 continue
-            if style == "gradient":  # higher toward the top of the block
-                f = 0.7 + 0.6 * (h - 1 - r) / max(1, h - 1)
+            if style in DIGIT_WIDTH:  # one number a digit, every other digit apart
+                v = digit_numbers(base)[(c // DIGIT_WIDTH[style]) % 2]
+            elif style == "gradient":  # higher toward the top of the block
+                v = base * (0.7 + 0.6 * (h - 1 - r) / max(1, h - 1))
             elif style == "alternate":
-                f = 1.25 if (r + c) % 2 else 0.75
+                v = base * (1.25 if (r + c) % 2 else 0.75)
             else:
-                f = 0.8 + 0.4 * rng.random()
-            v = base * f
+                v = base * (0.8 + 0.4 * rng.random())
             if code >= BOMB_H:
                 v = base * 0.45
             elif code == DOUBLE:
@@ -304,8 +317,8 @@ def make_level(level, calibration):
     shapes = []
     if is_boss(level):
         # The boss shows its number, the player meeting the first digit first.
-        digits = [designs.two_digits(level)] if level < 100 else [designs.letter(d) for d in str(level)]
-        shapes.extend(digits)
+        digits = designs.two_digits(level) if level < 100 else designs.three_digits(level)
+        shapes.append(digits)
     for index in range(count):
         if word:
             shapes.append(designs.letter(word[index]))
@@ -322,6 +335,8 @@ def make_level(level, calibration):
         place_bombs(grid, rng, kinds, feature_here)
         place_specials(grid, spots, rng, kinds, feature_here)
         style = rng.choice(["even", "even", "gradient", "alternate"])
+        if is_boss(level) and index == 0:
+            style = "two digits" if level < 100 else "three digits"
         # Later blocks a little harder: the board fills up as the level goes on.
         values = numbers_for(grid, rng, base * (1 + 0.08 * index), style)
         blocks.append((grid, values))
