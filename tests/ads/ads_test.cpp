@@ -16,6 +16,8 @@
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
 #include "screens/ControlContinue.h"
+#include "screens/ControlEndgame.h"
+#include "store/GameConfig.h"
 #include "support/Harness.h"
 
 using Vorn::Ad::ApplovinMaxController;
@@ -258,6 +260,25 @@ TEST(NoFill, ContinueDoesNothingAndTheCountdownStaysFrozen) {
     if (timer) {
         EXPECT_FLOAT_EQ(timer->fillAmount(), left);
     }
+}
+
+TEST(NoFill, SkipOnTheEndScreenDoesNothing) {
+    Booted app(Files{{"ads.json", R"({"fill": 0})"}});
+    app.h.Seconds(2);
+    GameControll* gc = GameControll::instane.get();
+    ASSERT_NE(gc, nullptr);
+    ControlEndgame::win = false;
+    gc->panelEndgame->SetActive(true);
+    app.h.Seconds(2);
+    GameObject* skip = app.h.Find("butSkip");
+    ASSERT_TRUE(skip && skip->activeInHierarchy());
+    int unlocked = app.h.PrefInt("b");
+    app.h.Click(skip);
+    app.h.Seconds(3);
+    EXPECT_TRUE(gc->panelEndgame->activeSelf()) << "still on the end screen";
+    EXPECT_FALSE(AdNetwork::Covering());
+    EXPECT_EQ(GameConfig::levelPlaying, 1);
+    EXPECT_EQ(app.h.PrefInt("b"), unlocked);
 }
 
 // --- remote configuration ---------------------------------------------------------------------

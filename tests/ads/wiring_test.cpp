@@ -48,6 +48,18 @@ INSTANTIATE_TEST_SUITE_P(Config, InterAtStartPlay,
                                            InterCase{"Never", R"({"inter_ads_after_session": 0})", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(BannerAtPlay, OneSecondIntoTheSceneAndThreeSecondsIntoTheNextLevel) {
+    PlayWorld w(1);
+    ApplovinMaxController* max = ApplovinMaxController::Instance();
+    ASSERT_TRUE(w.RunUntil([&] { return AdNetwork::Unit(max->bannerAdUnitId).visible; }, 1.1f));
+    max->HideBanner();
+    w.gc()->StartPlay();
+    w.Seconds(2.9f);
+    EXPECT_FALSE(AdNetwork::Unit(max->bannerAdUnitId).visible);
+    w.Seconds(0.2f);
+    EXPECT_TRUE(AdNetwork::Unit(max->bannerAdUnitId).visible);
+}
+
 struct ReviewCase {
     const char* name;
     GameControll::PlacementIntersAds placement;
