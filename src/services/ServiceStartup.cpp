@@ -1,6 +1,6 @@
 #include "services/ServiceStartup.h"
 
-#include "ads/RemoteSettings.h"
+#include "ads/FirebaseRemoteConfigController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/services/AdNetwork.h"
