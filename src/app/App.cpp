@@ -55,7 +55,8 @@ std::string UsageText() {
            "  --screenshot FILE  write the frame drawn after --at S seconds as PNG, then quit\n"
            "  --at S             when to take the screenshot (game seconds, default 0)\n"
            "  --fullscreen       start in full screen\n"
-           "  --window WxH       window size in points (default 540x960)\n"
+           "  --window WxH       window size in points (default 540x960); headless, the screen's\n"
+           "                     size in pixels\n"
            "  --panel NAME       open a panel by itself once its scene is up, to look at it:\n"
            "                     " + std::string(PanelOnStart::Names()) + "\n"
            "  --log              print the log on stderr\n"
@@ -190,6 +191,8 @@ struct App::Systems {
     void Create(const AppOptions& o) {
         if (o.headless) {
             render = std::make_unique<RenderSystem>();
+            Screen::Reset();  // the virtual screen: 540 x 960 unless given
+            if (o.windowWidth > 0) Screen::SetSize(o.windowWidth, o.windowHeight);
         } else {
             WindowSettings w;
             w.fullscreen = o.fullscreen;

@@ -114,8 +114,22 @@ GameObject* BallImage(const char* name, TextMesh*& label, Transform* parent) {
 // --- UI pieces ----------------------------------------------------------------------------
 
 // Places an element by its centre: x from the screen's middle, y from the bottom (canvas units).
-void Place(GameObject* go, float x, float y, float w, float h) {
+// The HUD canvas expands with the screen: the title band keeps to the top edge, the slider
+// to the bottom edge, and what lies over the board keeps to the camera's centre. Heights are
+// given on the 1920-unit reference, from its bottom.
+void PlaceTop(GameObject* go, float x, float y, float w, float h) {
+    go->GetComponent<RectTransform>()->Place({0.5f, 1}, {0.5f, 1}, {x, y - 1920}, {w, h});
+}
+
+void PlaceBottom(GameObject* go, float x, float y, float w, float h) {
     go->GetComponent<RectTransform>()->Place({0.5f, 0}, {0.5f, 0}, {x, y}, {w, h});
+}
+
+// A corner button: `side` -1 left, +1 right, its centre kCornerInset from that side.
+void PlaceCorner(GameObject* go, int side, float y) {
+    const float ax = side < 0 ? 0.0f : 1.0f;
+    go->GetComponent<RectTransform>()->Place({ax, 1}, {ax, 1}, {-side * S::kCornerInset, y - 1920},
+                                             {S::kCornerButton, S::kCornerButton});
 }
 
 Image* MakeImage(const char* name, Transform* parent, ArtId art, Color color, bool takesPointer = false) {
@@ -155,7 +169,13 @@ Button* MakeButton(const char* name, Transform* parent, const std::string& label
     return button;
 }
 
-float CanvasY(float worldY) { return 960 + (worldY - S::kCameraY) * S::kCanvasPerUnit; }
+// Canvas height of a world y, from the canvas centre (which shows the camera's centre).
+float CanvasY(float worldY) { return (worldY - S::kCameraY) * S::kCanvasPerUnit; }
+
+// A HUD element over the board, at a world height.
+void PlaceOverBoard(GameObject* go, float worldY, float w, float h) {
+    go->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, CanvasY(worldY)}, {w, h});
+}
 
 // Collision matrix of the play scene: only these pairs of layers meet.
 void SetLayerMatrix() {
@@ -278,11 +298,12 @@ void BuildPlayScene() {
 
     // --- HUD and controls ---
     GameObject* canvas = UI::CreateCanvas("Canvas");
+    canvas->GetComponent<Canvas>()->SetScreenMatchMode(ScreenMatchMode::Expand);
     Transform* root = canvas->transform;
 
     // The touch area over the board, first so every control lies above it.
     GameObject* touch = UI::CreateElement("TouchArea", root);
-    touch->GetComponent<RectTransform>()->Place({0, 0}, {1, 0}, {0, (CanvasY(S::kFloorTop) - 40 + CanvasY(S::kBoardTop)) / 2},
+    touch->GetComponent<RectTransform>()->Place({0, 0.5f}, {1, 0.5f}, {0, (CanvasY(S::kFloorTop) - 40 + CanvasY(S::kBoardTop)) / 2},
                                                 {0, CanvasY(S::kBoardTop) - CanvasY(S::kFloorTop) + 40});
     auto* area = touch->AddComponent<PointerArea>();
     area->onPointerDown.AddListener([gc](const PointerEventData& e) {
@@ -304,9 +325,9 @@ void BuildPlayScene() {
 
     // Title, score, score bar and stars.
     gc->txtStage = MakeText("txtStage", root, "Level", S::kTitleFont, Rgb(S::kTextColor));
-    Place(gc->txtStage->gameObject, 0, S::kTopBarY, 600, 90);
+    PlaceTop(gc->txtStage->gameObject, 0, S::kTopBarY, 600, 90);
     Image* barBack = MakeImage("ScoreBar", root, ArtId::RoundedSquare, Rgb(0x2a3150));
-    Place(barBack->gameObject, 0, S::kScoreBarY, S::kScoreBarWidth, S::kScoreBarHeight);
+    PlaceTop(barBack->gameObject, 0, S::kScoreBarY, S::kScoreBarWidth, S::kScoreBarHeight);
     Image* bar = MakeImage("imgRunStar", barBack->transform, ArtId::RoundedSquare, Rgb(S::kAccent));
     bar->rectTransform()->Stretch(0);
     bar->SetFillMethod(FillMethod::Horizontal);
@@ -316,7 +337,7 @@ void BuildPlayScene() {
     const float starAt[3] = {0.05f, 0.7f, 1.0f};  // the bar values of the three stars
     for (int i = 0; i < 3; ++i) {
         Image* img = MakeImage(("star" + std::to_string(i + 1)).c_str(), root, ArtId::StarUnlit, Color::white());
-        Place(img->gameObject, -S::kScoreBarWidth / 2 + starAt[i] * S::kScoreBarWidth, S::kScoreBarY, S::kStarSize,
+        PlaceTop(img->gameObject, -S::kScoreBarWidth / 2 + starAt[i] * S::kScoreBarWidth, S::kScoreBarY, S::kStarSize,
               S::kStarSize);
         auto* fx = img->gameObject->AddComponent<EffectStar>();
         fx->img = img;
@@ -329,25 +350,25 @@ void BuildPlayScene() {
     gc->effectStar2 = stars[1];
     gc->effectStar3 = stars[2];
     gc->txtScore = MakeText("txtScore", root, "0", S::kScoreFont, Rgb(S::kTextColor));
-    Place(gc->txtScore->gameObject, 0, S::kScoreY, 400, 80);
+    PlaceTop(gc->txtScore->gameObject, 0, S::kScoreY, 400, 80);
 
     // Pause, always there.
     Button* pause = MakeButton("ButtonPause", root, "", Rgb(S::kButtonAltColor), ArtId::IconPause);
-    Place(pause->gameObject, -540 + 90, S::kTopBarY, S::kCornerButton, S::kCornerButton);
+    PlaceCorner(pause->gameObject, -1, S::kTopBarY);
     pause->onClick.Add(gc, &GameControll::ButtonPause);
 
     // Volley controls: the recall button.
     GameObject* volley = UI::CreateElement("groupBallComeBack", root);
     volley->GetComponent<RectTransform>()->Stretch(0);
     Button* recall = MakeButton("ButtonBallComeBack", volley->transform, "", Rgb(S::kButtonAltColor), ArtId::IconRecall);
-    Place(recall->gameObject, 540 - 90, S::kTopBarY, S::kCornerButton, S::kCornerButton);
+    PlaceCorner(recall->gameObject, +1, S::kTopBarY);
     recall->onClick.Add(gc, &GameControll::ButtonBallComeBack);
     volley->SetActive(false);
     gc->groupBallComeBack = volley;
 
     // Speed-up indicator.
     Image* x2 = MakeImage("x2", root, ArtId::IconSpeedUp, Rgb(0xff9a3d));
-    Place(x2->gameObject, 540 - 90, S::kTopBarY - 120, 90, 90);
+    x2->rectTransform()->Place({1, 1}, {1, 1}, {-S::kCornerInset, S::kTopBarY - 120 - 1920}, {90, 90});
     Text* x2Label = MakeText("label", x2->transform, "x2", 34, Rgb(0xff9a3d));
     x2Label->rectTransform()->Place({0.5f, 0}, {0.5f, 0}, {0, -22}, {120, 40});
     x2->gameObject->SetActive(false);
@@ -357,7 +378,7 @@ void BuildPlayScene() {
     GameObject* aiming = UI::CreateElement("groupShootBall", root);
     aiming->GetComponent<RectTransform>()->Stretch(0);
     Image* track = MakeImage("Slider", aiming->transform, ArtId::RoundedSquare, Rgb(0x262d45), true);
-    Place(track->gameObject, 0, S::kSliderY, S::kSliderWidth, S::kSliderHeight * 0.45f);
+    PlaceBottom(track->gameObject, 0, S::kSliderY, S::kSliderWidth, S::kSliderHeight * 0.45f);
     auto* slider = track->gameObject->AddComponent<Slider>();
     Image* handle = MakeImage("Handle", track->transform, ArtId::Circle, Rgb(S::kBallColor));
     handle->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {S::kSliderHeight, S::kSliderHeight});
@@ -371,7 +392,7 @@ void BuildPlayScene() {
 
     // Level 1's hint.
     Text* hint = MakeText("tutorial", root, "Drag up to aim, release to fire", S::kHintFont, Rgb(S::kDimTextColor));
-    Place(hint->gameObject, 0, CanvasY(-3.7f), 900, 70);
+    PlaceOverBoard(hint->gameObject, -3.7f, 900, 70);
     hint->gameObject->SetActive(false);
     gc->tutorial = hint->gameObject;
 

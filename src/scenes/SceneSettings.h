@@ -15,13 +15,14 @@ constexpr int kPlayScene = 1;
 constexpr int kHomeScene = 2;   // named "Start"
 
 // --- camera -------------------------------------------------------------------------------
-// The view keeps the score band above the top wall and the banner ad's strip (the lowest
-// 150 canvas units) below the floor, so the ad never covers the launch line or its labels.
-constexpr float kCameraSize = 6.9f;   // half the visible height; at 9:16 x spans +/-3.88
-constexpr float kCameraY = -0.17f;    // centre of the view: the board sits a little high
+// The view keeps the score band above the top wall, and the aim slider and the banner ad's
+// strip (the lowest 250 canvas units at 9:16) below the floor, so the ad never covers the
+// launch line, its labels or the slider. Taller screens widen the view to kFieldHalfWidth.
+constexpr float kCameraSize = 7.35f;  // half the visible height; at 9:16 x spans +/-4.13
+constexpr float kCameraY = -0.48f;    // centre of the view: the board sits a little high
 constexpr float kFieldHalfWidth = kCameraSize * 9 / 16;  // narrower screens widen the view to keep this in sight
 constexpr uint32_t kBackdrop = 0x0b0d14;  // behind everything
-constexpr float kCanvasPerUnit = 1920.0f / (2 * kCameraSize);  // canvas units per world unit (139.13)
+constexpr float kCanvasPerUnit = 1920.0f / (2 * kCameraSize);  // canvas units per world unit (130.6)
 
 // --- grid (world) -------------------------------------------------------------------------
 constexpr float kXspace = -0.25f;   // gap between columns; pitch 0.75
@@ -88,12 +89,13 @@ constexpr int kScoreFont = 56;
 constexpr int kHintFont = 44;
 constexpr float kTopBarY = 1842;            // centre line of the title and the corner buttons
 constexpr float kCornerButton = 110;        // pause and recall buttons, square
+constexpr float kCornerInset = 90;          // their centres from the screen's side
 constexpr float kScoreBarY = 1725;
 constexpr float kScoreBarWidth = 620;
 constexpr float kScoreBarHeight = 26;
 constexpr float kStarSize = 74;
 constexpr float kScoreY = 1630;
-constexpr float kSliderY = 52;              // under the floor
+constexpr float kSliderY = 200;             // under the floor, above the banner ad
 constexpr float kSliderWidth = 760;
 constexpr float kSliderHeight = 56;
 

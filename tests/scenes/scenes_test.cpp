@@ -175,6 +175,34 @@ INSTANTIATE_TEST_SUITE_P(
                       PointerCase{"OpenPauseCoversTheBoard", {0, 3}, "panelPause", "panelPause"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// On a 9:16 screen and on a tall phone the HUD stays on screen, the touch area spans the
+// board, and the floor and the slider lie above the banner ad's strip at the bottom.
+TEST(PlayScene, HudFitsShortAndTallScreens) {
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 2340}, std::pair{1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        GameHarness harness({"--level", "1", "--window", std::to_string(w) + "x" + std::to_string(h)}, 7);
+        ASSERT_TRUE(harness.RunUntil([] { return GameControll::instane != nullptr; }, 5));
+        harness.Frames(2);
+        ASSERT_EQ(Screen::width(), w);
+        const float bannerTop = float(h) - 50 * float(w) / 360;  // an adaptive banner: 50 dp, 360 dp wide
+        for (const char* name : {"ButtonPause", "ButtonBallComeBack", "txtStage", "txtScore", "Slider"}) {
+            ScreenRect r = Named(name)->GetComponent<RectTransform>()->screenRect();
+            EXPECT_GE(r.x, 0) << name;
+            EXPECT_LE(r.x + r.w, float(w)) << name;
+            EXPECT_GE(r.y, 0) << name;
+            EXPECT_LE(r.y + r.h, bannerTop) << name;
+        }
+        const float floorPx = PlayWorld::Px({0, BoxOf("Floor").min().y}).y;
+        EXPECT_LT(floorPx, bannerTop);
+        auto* touch = Named("TouchArea")->GetComponent<RectTransform>();
+        for (float y : {S::kFloorTop + 0.05f, 0.0f, S::kBoardTop - 0.05f})
+            EXPECT_TRUE(touch->ContainsScreenPoint(PlayWorld::Px({0, y}))) << y;
+        ScreenRect score = Named("txtScore")->GetComponent<RectTransform>()->screenRect();
+        EXPECT_LE(score.y + score.h, PlayWorld::Px({0, S::kBoardTop + S::kWallThickness}).y)
+            << "the score band stays above the top wall";
+    }
+}
+
 struct MatrixCase {
     int a, b;
     bool collide;
