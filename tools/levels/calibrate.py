@@ -28,7 +28,7 @@ import check_levels
 import lint_levels
 import make_levels
 
-MIN_FACTOR = 0.3
+MIN_FACTOR = 0.2
 
 
 def write_calibration(table):
