@@ -146,6 +146,19 @@ TEST(Interstitial, HeldActionRunsAtCloseAndTheCloseIsReported) {
     EXPECT_TRUE(Booted::Logged("Interstitial dismissed"));
 }
 
+// A viewer who taps the ad: each full-screen format reports its click (the rewarded one logs it).
+TEST(Clicks, ReportedPerFormat) {
+    Booted app(Files{{"ads.json", R"({"viewer_clicks": true})"}});
+    ASSERT_TRUE(app.h.RunUntil([&] { return app.InterReady() && app.RewardedReady(); }, 5));
+    app.max()->ShowInterstitial({});
+    ASSERT_TRUE(app.h.RunUntil([] { return !AdNetwork::Covering(); }, 10));
+    app.max()->ShowRewardedAd({}, {});
+    ASSERT_TRUE(app.h.RunUntil([] { return !AdNetwork::Covering(); }, 30));
+    EXPECT_EQ(app.Lines(R"({"service":"analytics","event":"user_ad_activity","params":[["ad_type","INTERSTITIAL"],["user_action","CLICK"],["status",null]]})"), 1);
+    EXPECT_EQ(app.Lines(R"({"service":"analytics","event":"user_ad_activity","params":[["ad_type","REWARD"],["user_action","CLICK"],["status",null]]})"), 1);
+    EXPECT_TRUE(Booted::Logged("Rewarded ad clicked"));
+}
+
 // Gaps between a failed load and the next request, read from the ad network's own lines.
 std::vector<int> RetryGaps() {
     std::vector<int> gaps;

@@ -114,6 +114,17 @@ TEST_F(Window, BannerAndMrecAreDrawnAtTheirAnchorsAndTheDebuggerListsTheUnits) {
     // White creatives: a point inside each box, away from its texts.
     EXPECT_EQ(PixelAt("views", {banner.x + banner.w * 0.6f, banner.y + 3}), 0xFFFFFFu);
     EXPECT_EQ(PixelAt("views", {mrec.x + mrec.w / 2, mrec.y + 2.5f}), 0xFFFFFFu);
+    // A tap on each box reports its click.
+    for (Vector2 p : {Vector2{banner.x + banner.w * 0.6f, banner.y + 3}, mrec.center()}) {
+        Input::InjectPointerDown(p);
+        app.Frame();
+        Input::InjectPointerUp(p);
+        app.Frame();
+    }
+    std::ifstream in(dir + "/analytics.jsonl");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find(R"(["ad_type","BANNER"],["user_action","CLICK"])"), std::string::npos);
+    EXPECT_NE(all.find(R"(["ad_type","NATIVE"],["user_action","CLICK"])"), std::string::npos);
     AdNetwork::ShowMediationDebugger();
     app.Frame();
     EXPECT_TRUE(AdNetwork::Covering());
