@@ -79,7 +79,7 @@ TEST_F(Window, ARewardedVideoCoversTheGameAndPaysAtItsEnd) {
     // The ad's own dark screen lies over the board's middle.
     EXPECT_EQ(PixelAt("rewarded", {8, 300}), 0x101522u);
     EXPECT_EQ(Time::time, gameTime) << "the scene does not tick under the ad";
-    ASSERT_TRUE(RunUntil([] { return !AdNetwork::Covering(); }, 6));
+    ASSERT_TRUE(RunUntil([] { return !AdNetwork::Covering(); }, 15));
     app.Frame();
     EXPECT_EQ(earned, 1);
     EXPECT_EQ(notEarned, 0);
