@@ -18,6 +18,7 @@
 #include "scenes/SceneSettings.h"
 #include "screens/ControlEndgame.h"
 #include "screens/StartGame.h"
+#include "services/MoreAppController.h"
 #include "store/GameConfig.h"
 
 namespace {
@@ -220,6 +221,11 @@ void Bot::Update() {
     if (buttonHeld) {  // a button press is released one frame later
         Input::InjectPointerUp(buttonAt);
         buttonHeld = false;
+        return;
+    }
+    // The cross-promotion panel lies over every screen while shown: close it as a player would.
+    if (MoreAppController* more = MoreAppController::instance.get(); more && Active(more->SmartMoreApp)) {
+        if (!PressButton(GameObject::Find("btnClose"))) more->HideSmartMoreApp();
         return;
     }
     if (!homeDone && SceneManager::GetActiveScene().name == "Start") {

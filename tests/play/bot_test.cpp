@@ -34,6 +34,18 @@ TEST(BotBinary, WinsTheFirstThreeLevelsAndUnlocksTheFourth) {
     std::filesystem::remove_all(data, ec);
 }
 
+// A plain start on a fresh install: the cross-promotion panel opens over level 1 two seconds
+// in; the bot closes it by its button and plays on, and no link is opened.
+TEST(BotBinary, PlainStartClosesTheCrossPromotionAndPlays) {
+    std::string data = MakeTempDir(), out, err;
+    int rc = RunBinary({"--headless", "--bot", "--seed", "3", "--data-dir", data, "--seconds", "300", "--log"}, &out, &err);
+    EXPECT_EQ(rc, 0) << err;
+    EXPECT_NE(out.find(R"("level": 1, "result": "won")"), std::string::npos) << out;
+    EXPECT_EQ(err.find("OpenURL"), std::string::npos) << "the bot pressed a cross-promotion entry";
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+}
+
 namespace {
 // Every active ball inside the walls, above the floor and below the ceiling (world units).
 int BallsOutside(ObjectPooler* pool) {

@@ -25,7 +25,8 @@ public:
         error = "no window in a headless run";
         return false;
     }
-    bool OpenLink(const std::string& url) override { return OpenLinkWithDesktop(url); }
+    // Tests, the bot and benchmarks never start a browser; the link is in the log.
+    bool OpenLink(const std::string&) override { return true; }
 };
 }  // namespace
 
