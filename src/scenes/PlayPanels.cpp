@@ -280,11 +280,13 @@ PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey) {
     sound->onClick.Add(soundSwitch, &SettingStart::ButtonSound);
     Button* howBtn = RowButton(top->transform, "ButHowtoPlay", "How to Play", Style(S::kButtonAltColor, 46), 400, 130);
     howBtn->onClick.Add(pause, &SettingPause::ButHowtoPlay);
-    GameObject* bottom = Row("leave", box, At(-kMrecClear - 110), 150);
-    Button* retryBtn = RowButton(bottom->transform, "ButRetry", "Retry", Style(S::kButtonColor, 48), 270, 150, ArtId::IconRetry);
-    Button* levels = RowButton(bottom->transform, "ButLevelSelect", "Levels", Style(S::kButtonColor, 48), 270, 150);
+    GameObject* bottom = Row("leave", box, At(-kMrecClear - 110), 150, 20);
+    Button* retryBtn = RowButton(bottom->transform, "ButRetry", "Retry", Style(S::kButtonColor, 48), 290, 150, ArtId::IconRetry);
+    Button* levels = RowButton(bottom->transform, "ButLevelSelect", "Levels", Style(S::kButtonColor, 48), 290, 150,
+                               ArtId::IconHome);
+    IconOf(levels)->SetSprite(ScreenArt::LevelGrid());
     levels->onClick.Add(pause, &SettingPause::ButLevelSelect);
-    Button* menu = RowButton(bottom->transform, "ButtonMenu", "Menu", Style(S::kButtonColor, 48), 270, 150, ArtId::IconHome);
+    Button* menu = RowButton(bottom->transform, "ButtonMenu", "Menu", Style(S::kButtonColor, 48), 290, 150, ArtId::IconHome);
     menu->onClick.Add(pause, &SettingPause::ButtonMenu);
     Text* paused = MakeText("note", box, "Your board waits right where you left it", 38, Rgb(S::kDimTextColor));
     PlaceCentre(paused->gameObject, 0, At(-kMrecClear - 270), 900, 60);

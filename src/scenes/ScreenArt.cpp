@@ -350,6 +350,14 @@ Sprite* Gear() {
     return s = Sprites::Add("ui_gear", px);
 }
 
+Sprite* LevelGrid() {
+    static Sprite* s = nullptr;
+    if (s) return s;
+    Painter p(128, 128);
+    for (int i = 0; i < 4; ++i) p.Round(36 + float(i % 2) * 56, 36 + float(i / 2) * 56, 48, 48, 12, Color::white());
+    return s = Sprites::Add("ui_level_grid", p.pixmap());
+}
+
 Sprite* VerticalFade() {
     static Sprite* s = nullptr;
     if (s) return s;

@@ -7,6 +7,8 @@ struct Sprite;
 
 namespace ScreenArt {
 Sprite* Gear();
+// Four tiles in a square: the level list.
+Sprite* LevelGrid();
 // White at the top fading to clear at the bottom; tint it and lay it over a plain colour.
 Sprite* VerticalFade();
 // Trophy, crown, medal, rocket: the end screen draws from all but the last.
