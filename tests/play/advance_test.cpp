@@ -198,7 +198,9 @@ TEST(Advance, ContinueTakenMidAdvanceLosesNoRow) {
     for (int i = 0; i < pool->Count(); ++i)
         if (GameObject* g = pool->At(i); g->activeInHierarchy()) live[size_t(g->GetComponent<Item>()->stt)] = true;
     for (int k = 0; k < gc->loaded; ++k)
-        if (gc->keys[size_t(k)] == 1) EXPECT_TRUE(live[size_t(k)]) << "cell " << k << " left the board for good";
+        if (gc->keys[size_t(k)] == 1) {
+            EXPECT_TRUE(live[size_t(k)]) << "cell " << k << " left the board for good";
+        }
 
     // And the play goes on: every turn ends with an aim again, or with the end of the play.
     for (int turn = 0; turn < 8 && !gc->panelEndgame->activeSelf() && !gc->panelContinue->activeSelf(); ++turn) {
