@@ -30,9 +30,15 @@ function(bv_web_site target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sENVIRONMENT=web -sMINIFY_HTML=0
     # SDL 2.26's audio resumes the context at the first touch through these.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json
-    -lidbfs.js
+    -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${bv_web_font}@${bv_web_font}")
+  # The page's probes: an object library, so their exported functions are linked though
+  # nothing in the game calls them.
+  file(GLOB browser_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/browser/*.cpp)
+  add_library(bv_browser OBJECT ${browser_srcs})
+  target_link_libraries(bv_browser PUBLIC bv_platform)
+  target_link_libraries(${target} PRIVATE bv_browser)
   set(page "")
   foreach(f index.html page.js page.css)
     add_custom_command(OUTPUT ${BV_WEB_SITE}/${f} DEPENDS ${CMAKE_SOURCE_DIR}/web/${f}

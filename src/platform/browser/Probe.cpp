@@ -1,0 +1,75 @@
+// What the page's tests read from the running game: objects by name, where a UI element or
+// a world point sits on the page, and a UI text. Positions are CSS pixels from the canvas's
+// top-left corner, the space the page's pointer events use.
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Layout.h"
+
+namespace {
+std::string answer;  // the last answer, read by the page before the next call
+
+Vector2 ToPage(Vector2 screenPixels) {
+    RenderSystem* r = RenderSystem::Instance();
+    Vector2 scale = r ? r->pixelScale() : Vector2{1, 1};
+    return {screenPixels.x / scale.x, screenPixels.y / scale.y};
+}
+
+const char* Answer(const nlohmann::json& j) {
+    answer = j.dump();
+    return answer.c_str();
+}
+
+const char* Describe(GameObject* go) {
+    nlohmann::json j = {{"found", go != nullptr}};
+    if (!go) return Answer(j);
+    j["active"] = go->activeInHierarchy();
+    if (auto* rt = go->GetComponent<RectTransform>()) {
+        ScreenRect s = rt->screenRect();
+        Vector2 a = ToPage({s.x, s.y}), b = ToPage({s.x + s.w, s.y + s.h});
+        j["x"] = a.x, j["y"] = a.y, j["w"] = b.x - a.x, j["h"] = b.y - a.y;
+    }
+    if (auto* t = go->GetComponent<Text>()) j["text"] = t->text();
+    return Answer(j);
+}
+}  // namespace
+
+// {"found", "active", "x", "y", "w", "h" (a UI element's box), "text" (a UI text)}
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bv_probe(const char* name) {
+    return Describe(GameObject::FindIncludingInactive(name));
+}
+
+// The same for the parent of the first active UI text that reads `text` (a button's label).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bv_probe_text(const char* text) {
+    GameObject* found = nullptr;
+    for (Text* t : FindObjectsOfType<Text>())
+        if (!found && t->text() == text) found = t->transform->parent() ? t->transform->parent()->gameObject : t->gameObject;
+    return Describe(found);
+}
+
+// Active objects whose name starts with `prefix`.
+extern "C" EMSCRIPTEN_KEEPALIVE int bv_probe_count(const char* prefix) {
+    std::string_view p(prefix);
+    int n = 0;
+    detail::ForEachObject([&](GameObject* g) {
+        if (g->activeInHierarchy() && std::string_view(g->name).substr(0, p.size()) == p) ++n;
+    });
+    return n;
+}
+
+// {"x", "y"} of a world point, {} without a camera.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bv_probe_world(float x, float y) {
+    Camera* cam = Camera::main();
+    if (!cam) return Answer(nlohmann::json::object());
+    Vector3 s = cam->WorldToScreenPoint({x, y, 0});
+    Vector2 p = ToPage({s.x, s.y});
+    return Answer({{"x", p.x}, {"y", p.y}});
+}
+#endif

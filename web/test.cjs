@@ -1,0 +1,223 @@
+// The browser test: serves the site on 127.0.0.1, drives Debian's Chromium headless as a
+// phone player would (touch, a high-density screen) and checks what the player sees.
+//   node web/test.cjs SITE_DIR SHOTS_DIR      (puppeteer-core found through NODE_PATH)
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const { serve } = require('./serve.cjs');
+
+const site = process.argv[2] || 'build-web/site';
+const shots = process.argv[3] || 'build-web/shots';
+const chromium = process.env.BV_CHROMIUM || '/usr/bin/chromium';
+const LAUNCH = { x: 0, y: -5.445 };  // world position of the first ball on the launch line
+
+const results = [];
+let page;
+
+function check(name, ok, detail) {
+  results.push({ name, ok });
+  console.log(`${ok ? 'ok  ' : 'FAIL'}  ${name}${detail ? ' (' + detail + ')' : ''}`);
+  return ok;
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Polls fn in the page until it returns a truthy value; null after timeoutMs.
+async function waitFor(fn, timeoutMs, ...args) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const v = await page.evaluate(fn, ...args).catch(() => null);
+    if (v) return v;
+    if (Date.now() > end) return null;
+    await sleep(100);
+  }
+}
+
+// The probes of src/platform/browser, in page coordinates.
+const probeFns = {
+  object: (name) => JSON.parse(Module.ccall('bv_probe', 'string', ['string'], [name])),
+  text: (text) => JSON.parse(Module.ccall('bv_probe_text', 'string', ['string'], [text])),
+  count: (prefix) => Module.ccall('bv_probe_count', 'number', ['string'], [prefix]),
+  world: (x, y) => JSON.parse(Module.ccall('bv_probe_world', 'string', ['number', 'number'], [x, y])),
+};
+async function probe(kind, ...args) {
+  return page.evaluate((k, fns, a) => {
+    if (!window.Module || !Module.ccall || !Module.bvFrames) return null;
+    return eval('(' + fns[k] + ')')(...a);
+  }, kind, Object.fromEntries(Object.entries(probeFns).map(([k, f]) => [k, f.toString()])), args);
+}
+
+async function canvasOrigin() {
+  return page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height };
+  });
+}
+
+// Taps the middle of the part of a UI box that lies on the canvas.
+async function tapBox(box) {
+  const o = await canvasOrigin();
+  const x0 = Math.max(box.x, 0), x1 = Math.min(box.x + box.w, o.w);
+  const y0 = Math.max(box.y, 0), y1 = Math.min(box.y + box.h, o.h);
+  if (x1 <= x0 || y1 <= y0) throw new Error('the box ' + JSON.stringify(box) + ' is off the canvas');
+  await page.touchscreen.tap(o.x + (x0 + x1) / 2, o.y + (y0 + y1) / 2);
+}
+
+async function score() {
+  const s = await probe('object', 'txtScore');
+  return s && s.active ? Number(s.text) : NaN;
+}
+
+async function bricks() {
+  return (await probe('count', 'Square')) + (await probe('count', 'Triangle'));
+}
+
+async function shot(name) {
+  const file = path.join(shots, name);
+  await page.screenshot({ path: file });
+  console.log(`      screenshot ${file}`);
+}
+
+// Boots the page and waits for the game's frames; true when it runs.
+async function open(url) {
+  await page.goto(url, { waitUntil: 'load' });
+  return !!(await waitFor(() => window.Module && Module.bvFrames > 10, 60000));
+}
+
+// From the home screen (when there is one), Play; then the play scene's level text.
+async function playFromHome(label) {
+  const home = await waitFor(() => {
+    const f = (t) => JSON.parse(Module.ccall('bv_probe_text', 'string', ['string'], [t]));
+    const play = f('Play');
+    if (play.found) return { play };
+    const stage = JSON.parse(Module.ccall('bv_probe', 'string', ['string'], ['txtStage']));
+    return stage.found && stage.active ? { stage } : null;
+  }, 30000);
+  if (!home) return check(`${label}: the home screen or a level appears`, false);
+  if (home.play) {
+    check(`${label}: the home screen appears with its Play button`, true);
+    await sleep(600);  // let its panels settle for the picture
+    if (label === 'first visit') await shot('home.png');
+    await tapBox(home.play);
+  } else {
+    console.log(`      ${label}: no home screen in this build; the game opened a level directly`);
+  }
+  return true;
+}
+
+async function main() {
+  fs.mkdirSync(shots, { recursive: true });
+  const started = Date.now();
+  const server = await serve(site, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brickvolley-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: chromium, headless: true, userDataDir: profile,
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=user-gesture-required'],
+  });
+  const problems = [];
+  try {
+    page = await browser.newPage();
+    // A phone in portrait: 9:19.5 at three device pixels per CSS pixel.
+    await page.setViewport({ width: 360, height: 780, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    page.on('console', (m) => { if (m.type() === 'error') problems.push('console: ' + m.text()); });
+    page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+    page.on('requestfailed', (r) => problems.push('request failed: ' + r.url()));
+
+    if (!check('the page boots the game', await open(url))) return;
+    const canvas = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height, css: Module.canvas.clientWidth }));
+    check('the canvas draws at the device pixel density', canvas.w === canvas.css * 3, `${canvas.w} x ${canvas.h} pixels`);
+
+    if (!(await playFromHome('first visit'))) return;
+    const stage = await waitFor(() => {
+      const s = JSON.parse(Module.ccall('bv_probe', 'string', ['string'], ['txtStage']));
+      return s.active && /\b1\b/.test(s.text) ? s.text : null;
+    }, 20000);
+    if (!check('Play starts level 1', !!stage, stage || 'no level text')) return;
+    await sleep(800);
+    await shot('level.png');
+
+    // A volley: press above the launch point, drag up the same line, release.
+    const before = { score: await score(), bricks: await bricks(), balls: await probe('count', 'Ball') };
+    const from = await probe('world', LAUNCH.x + 0.05, LAUNCH.y + 0.9);
+    const to = await probe('world', LAUNCH.x + 0.1, LAUNCH.y + 1.8);
+    const o = await canvasOrigin();
+    await page.touchscreen.touchStart(o.x + from.x, o.y + from.y);
+    for (let i = 1; i <= 6; ++i) {
+      await page.touchscreen.touchMove(o.x + from.x + (to.x - from.x) * i / 6, o.y + from.y + (to.y - from.y) * i / 6);
+      await sleep(30);
+    }
+    await page.touchscreen.touchEnd();
+    const fired = await waitFor((n) => Module.ccall('bv_probe_count', 'number', ['string'], ['Ball']) > n, 5000, before.balls);
+    check('a drag fires a volley', !!fired);
+
+    // Frame time while the balls fly.
+    const f0 = await page.evaluate(() => ({ n: Module.bvFrames, ms: Module.bvFrameMs, t: performance.now() }));
+    await sleep(3000);
+    const f1 = await page.evaluate(() => ({ n: Module.bvFrames, ms: Module.bvFrameMs, t: performance.now() }));
+    const frames = f1.n - f0.n;
+    console.log(`      frame time in play: ${((f1.t - f0.t) / frames).toFixed(1)} ms a frame, ` +
+      `${((f1.ms - f0.ms) / frames).toFixed(1)} ms of it in the game (${frames} frames in ${((f1.t - f0.t) / 1000).toFixed(1)} s)`);
+
+    const hit = await (async () => {
+      const end = Date.now() + 15000;
+      for (;;) {
+        const s = await score(), b = await bricks();
+        if (s > before.score && b < before.bricks) return { s, b };
+        if (Date.now() > end) return null;
+        await sleep(200);
+      }
+    })();
+    check('a brick breaks and the score rises', !!hit,
+      hit ? `score ${before.score} -> ${hit.s}, bricks ${before.bricks} -> ${hit.b}` : `score ${await score()}, bricks ${await bricks()}`);
+
+    // The turn ends (aiming is possible again), the play is saved and written to IndexedDB.
+    const turnDone = await waitFor(() => {
+      const t = JSON.parse(Module.ccall('bv_probe', 'string', ['string'], ['Handle']));
+      return t.active && Module.bvSyncs > 0 && !Module.bvSyncing;
+    }, 30000);
+    const saved = { score: await score(), bricks: await bricks() };
+    check('the turn ends and the play is kept in IndexedDB', !!turnDone, `score ${saved.score}`);
+
+    const pause = await probe('object', 'ButtonPause');
+    if (pause && pause.active) {
+      await tapBox(pause);
+      const panel = await waitFor(() => JSON.parse(Module.ccall('bv_probe', 'string', ['string'], ['panelPause'])).active, 5000);
+      check('the pause button opens the pause panel', !!panel);
+      await sleep(600);
+      await shot('pause.png');
+    }
+
+    // Reload: the saved play comes back.
+    if (!check('the reloaded page boots again', await open(url))) return;
+    if (!(await playFromHome('second visit'))) return;
+    const resumed = await (async () => {
+      const end = Date.now() + 20000;
+      for (;;) {
+        const s = await score(), b = await bricks();
+        if (s === saved.score && b === saved.bricks && s > 0) return true;
+        if (Date.now() > end) return false;
+        await sleep(200);
+      }
+    })();
+    check('a reload resumes the saved play', resumed, `score ${await score()} (saved ${saved.score}), bricks ${await bricks()} (saved ${saved.bricks})`);
+    await sleep(500);
+    await shot('resumed.png');
+  } finally {
+    check('nothing is written to the console as an error', problems.length === 0, problems.slice(0, 5).join('; '));
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+    const failed = results.filter((r) => !r.ok).length;
+    console.log(`browser test: ${((Date.now() - started) / 1000).toFixed(1)} s`);
+    console.log(`${results.length - failed} passed, ${failed} failed`);
+    process.exitCode = failed ? 1 : 0;
+  }
+}
+
+main().catch((e) => {
+  console.error('browser test: ' + (e && e.stack || e));
+  process.exit(1);
+});
