@@ -100,16 +100,35 @@ sqlite_lib() {
   touch "$(stamp_of "$s")"
 }
 
+# Waits for background builds; fails if any failed.
+wait_all() {
+  local failed=0
+  for pid in "$@"; do wait "$pid" || failed=1; done
+  [ $failed -eq 0 ] || { echo "web: a library build failed (logs in build-web/deps/build)" >&2; exit 1; }
+}
+
 fetch_sources
-cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
-cmake_lib box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+# Independent libraries build at once (SDL2's configure checks take longest); the two SDL
+# add-ons follow SDL2 and freetype.
+cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF &
+sdl=$!
 cmake_lib freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-cmake_lib libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON &
+ft=$!
+others=()
+cmake_lib box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF &
+others+=($!)
+cmake_lib nlohmann-json3 -DJSON_BuildTests=OFF -DJSON_Install=ON &
+others+=($!)
+sqlite_lib &
+others+=($!)
+wait_all "$sdl" "$ft"
+cmake_lib libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF &
+others+=($!)
 cmake_lib libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_WAVE=ON \
   -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OGG=OFF -DSDL2MIXER_OPUS=OFF
-cmake_lib nlohmann-json3 -DJSON_BuildTests=OFF -DJSON_Install=ON
-sqlite_lib
+  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OGG=OFF -DSDL2MIXER_OPUS=OFF &
+others+=($!)
+wait_all "${others[@]}"
 rm -rf "$deps/build"
 rmdir "$src" 2>/dev/null || true
