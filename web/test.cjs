@@ -51,16 +51,17 @@ async function probe(kind, ...args) {
 
 async function canvasOrigin() {
   return page.evaluate(() => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    return { x: r.left, y: r.top, w: r.width, h: r.height };
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height, ratio: c.width / r.width };
   });
 }
 
-// Taps the middle of the part of a UI box that lies on the canvas.
+// Taps the middle of the part of a UI box (screen pixels) that lies on the canvas.
 async function tapBox(box) {
   const o = await canvasOrigin();
-  const x0 = Math.max(box.x, 0), x1 = Math.min(box.x + box.w, o.w);
-  const y0 = Math.max(box.y, 0), y1 = Math.min(box.y + box.h, o.h);
+  const x0 = Math.max(box.x / o.ratio, 0), x1 = Math.min((box.x + box.w) / o.ratio, o.w);
+  const y0 = Math.max(box.y / o.ratio, 0), y1 = Math.min((box.y + box.h) / o.ratio, o.h);
   if (x1 <= x0 || y1 <= y0) throw new Error('the box ' + JSON.stringify(box) + ' is off the canvas');
   await page.touchscreen.tap(o.x + (x0 + x1) / 2, o.y + (y0 + y1) / 2);
 }
@@ -147,9 +148,10 @@ async function main() {
     const from = await probe('world', LAUNCH.x + 0.05, LAUNCH.y + 0.9);
     const to = await probe('world', LAUNCH.x + 0.1, LAUNCH.y + 1.8);
     const o = await canvasOrigin();
-    await page.touchscreen.touchStart(o.x + from.x, o.y + from.y);
+    const at = (k) => [o.x + (from.x + (to.x - from.x) * k) / o.ratio, o.y + (from.y + (to.y - from.y) * k) / o.ratio];
+    await page.touchscreen.touchStart(...at(0));
     for (let i = 1; i <= 6; ++i) {
-      await page.touchscreen.touchMove(o.x + from.x + (to.x - from.x) * i / 6, o.y + from.y + (to.y - from.y) * i / 6);
+      await page.touchscreen.touchMove(...at(i / 6));
       await sleep(30);
     }
     await page.touchscreen.touchEnd();

@@ -1,6 +1,6 @@
 // What the page's tests read from the running game: objects by name, where a UI element or
-// a world point sits on the page, and a UI text. Positions are CSS pixels from the canvas's
-// top-left corner, the space the page's pointer events use.
+// a world point sits, and a UI text. Positions are screen pixels (the canvas's own pixels,
+// origin top-left); the page divides by its pixel ratio for CSS pixels.
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
@@ -9,18 +9,11 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Layout.h"
 
 namespace {
 std::string answer;  // the last answer, read by the page before the next call
-
-Vector2 ToPage(Vector2 screenPixels) {
-    RenderSystem* r = RenderSystem::Instance();
-    Vector2 scale = r ? r->pixelScale() : Vector2{1, 1};
-    return {screenPixels.x / scale.x, screenPixels.y / scale.y};
-}
 
 const char* Answer(const nlohmann::json& j) {
     answer = j.dump();
@@ -33,8 +26,7 @@ const char* Describe(GameObject* go) {
     j["active"] = go->activeInHierarchy();
     if (auto* rt = go->GetComponent<RectTransform>()) {
         ScreenRect s = rt->screenRect();
-        Vector2 a = ToPage({s.x, s.y}), b = ToPage({s.x + s.w, s.y + s.h});
-        j["x"] = a.x, j["y"] = a.y, j["w"] = b.x - a.x, j["h"] = b.y - a.y;
+        j["x"] = s.x, j["y"] = s.y, j["w"] = s.w, j["h"] = s.h;
     }
     if (auto* t = go->GetComponent<Text>()) j["text"] = t->text();
     return Answer(j);
@@ -69,7 +61,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bv_probe_world(float x, float y) {
     Camera* cam = Camera::main();
     if (!cam) return Answer(nlohmann::json::object());
     Vector3 s = cam->WorldToScreenPoint({x, y, 0});
-    Vector2 p = ToPage({s.x, s.y});
-    return Answer({{"x", p.x}, {"y", p.y}});
+    return Answer({{"x", s.x}, {"y", s.y}});
 }
 #endif

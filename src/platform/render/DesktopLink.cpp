@@ -1,4 +1,16 @@
-// Links on a desktop: xdg-open, started without a shell, its output thrown away.
+// Links on a desktop: xdg-open, started without a shell, its output thrown away. In a
+// browser page: a new tab that cannot reach back into the game's page.
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/render/WindowBackend.h"
+
+bool OpenLinkWithDesktop(const std::string& url) {
+    // With noopener the browser hands back no window, so there is nothing to check.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
+    return true;
+}
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -26,3 +38,4 @@ bool OpenLinkWithDesktop(const std::string& url) {
     waitpid(pid, &status, WNOHANG);
     return true;
 }
+#endif

@@ -34,6 +34,9 @@ void Loop() {
 }  // namespace
 
 void Start() {
+#ifdef __EMSCRIPTEN__
+    return;  // the browser build has no threads: jobs complete in place, on the main thread
+#endif
     std::lock_guard<std::mutex> lock(mu);
     if (thread.joinable()) return;
     stopping = false;

@@ -2,8 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/core/Log.h"
 
@@ -12,18 +10,9 @@ namespace json_detail {
 double FloatForJson(float value) {
     if (!std::isfinite(value)) return double(value);
     char text[32];
-    double shortest = 0;
-#if defined(__cpp_lib_to_chars)
     auto printed = std::to_chars(text, text + sizeof text, value);  // shortest text for a float
+    double shortest = 0;
     std::from_chars(text, printed.ptr, shortest);
-#else
-    // Without floating-point to_chars (libc++ 13): the fewest digits that read back the same.
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, double(value));
-        shortest = std::strtod(text, nullptr);
-        if (float(shortest) == value) break;
-    }
-#endif
     // Reading back goes text -> double -> float; keep the exact value if that would not land
     // on the same float.
     return float(shortest) == value ? shortest : double(value);
