@@ -88,6 +88,6 @@
   window.addEventListener('popstate', () => {
     if (!armed) return;
     armed = false;
-    if (window.Module._bv_host_back) window.Module._bv_host_back();
+    if (window.Module._bv_back_key) window.Module._bv_back_key();
   });
 })();

@@ -1,7 +1,6 @@
 // The browser host: the page's animation frames drive the frames, and the data directory is
 // an IndexedDB file system, loaded before the game boots and written back after each commit.
 #ifdef __EMSCRIPTEN__
-#include <SDL.h>
 #include <emscripten.h>
 
 #include "platform/host/Host.h"
@@ -40,18 +39,6 @@ void Step(void* arg) {
 }
 
 }  // namespace
-
-// The page's Back key (a history step back) arrives as the device back key.
-extern "C" EMSCRIPTEN_KEEPALIVE void bv_host_back() {
-    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
-        e.key.keysym.sym = SDLK_AC_BACK;
-        SDL_PushEvent(&e);
-    }
-}
 
 namespace Host {
 

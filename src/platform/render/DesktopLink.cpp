@@ -1,15 +1,9 @@
-// Links on a desktop: xdg-open, started without a shell, its output thrown away. In a
-// browser page: a new tab that cannot reach back into the game's page.
+// Links on a desktop: xdg-open, started without a shell, its output thrown away. A browser
+// page has no desktop (its backend opens links in a new tab).
 #ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-
 #include "platform/render/WindowBackend.h"
 
-bool OpenLinkWithDesktop(const std::string& url) {
-    // With noopener the browser hands back no window, so there is nothing to check.
-    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
-    return true;
-}
+bool OpenLinkWithDesktop(const std::string&) { return false; }
 #else
 #include <fcntl.h>
 #include <spawn.h>

@@ -19,13 +19,22 @@ bool OpenLink(const std::string& url) {
     RenderSystem* rs = RenderSystem::Instance();
     return rs && rs->backend().OpenLink(url);
 }
+
+// A window: the page's canvas in the WebAssembly build, an SDL window elsewhere.
+std::unique_ptr<WindowBackend> MakeWindowBackend() {
+#ifdef __EMSCRIPTEN__
+    return MakeBrowserWindowBackend();
+#else
+    return MakeSdlWindowBackend();
+#endif
+}
 }  // namespace
 
 RenderSystem* RenderSystem::Instance() { return instance; }
 
 RenderSystem::RenderSystem() : RenderSystem(MakeHeadlessWindowBackend(), WindowSettings{}) {}
 
-RenderSystem::RenderSystem(const WindowSettings& settings) : RenderSystem(MakeSdlWindowBackend(), settings) {}
+RenderSystem::RenderSystem(const WindowSettings& settings) : RenderSystem(MakeWindowBackend(), settings) {}
 
 RenderSystem::RenderSystem(std::unique_ptr<WindowBackend> backend, const WindowSettings& settings)
     : backend_(std::move(backend)) {

@@ -1,7 +1,8 @@
 #pragma once
 // The fixed set of calls the engine makes to a window and its renderer. Each platform
-// implements all of them: SDL (WindowBackendSdl.cpp) and headless (WindowBackendHeadless.cpp,
-// a real backend that opens nothing and draws nothing). A new platform adds one file beside
+// implements all of them: SDL (WindowBackendSdl.cpp), headless (WindowBackendHeadless.cpp,
+// a real backend that opens nothing and draws nothing) and the browser page's canvas
+// (WindowBackendBrowser.cpp, in the WebAssembly build only). A new platform adds one file beside
 // these and a Make...WindowBackend function here; nothing above this header changes.
 //
 // Pixels are the renderer's output pixels, origin top-left, y down. Colours are the engine's
@@ -94,6 +95,7 @@ public:
 
 std::unique_ptr<WindowBackend> MakeHeadlessWindowBackend();
 std::unique_ptr<WindowBackend> MakeSdlWindowBackend();
+std::unique_ptr<WindowBackend> MakeBrowserWindowBackend();  // WebAssembly build only
 
 // The desktop's link opener (xdg-open, no shell), for backends that have no opener of their own.
 bool OpenLinkWithDesktop(const std::string& url);

@@ -1,0 +1,73 @@
+// The browser backend: SDL's Emscripten port draws into the page's canvas with WebGL, so this
+// is the SDL backend with the page's differences: the page sizes the canvas (the window follows
+// its CSS size at the device's pixel density), links open in a new tab, and the browser's Back
+// key arrives from the page as the device back key.
+#ifdef __EMSCRIPTEN__
+#include <SDL.h>
+#include <emscripten.h>
+
+#include "platform/render/WindowBackend.h"
+
+namespace {
+
+class BrowserWindowBackend final : public WindowBackend {
+public:
+    std::string name() const override { return "browser " + sdl_->name(); }
+    bool draws() const override { return true; }
+
+    bool Open(const WindowSettings& s, std::string& error) override {
+        WindowSettings page = s;
+        page.fullscreen = false;  // the page fills the screen itself
+        page.resizable = true;    // the canvas follows the page's size
+        page.highDpi = true;      // sharp on high-density screens
+        return sdl_->Open(page, error);
+    }
+    void Close() override { sdl_->Close(); }
+
+    bool PollEvents() override { return sdl_->PollEvents(); }
+    float FrameSeconds() override { return sdl_->FrameSeconds(); }
+
+    TextureHandle CreateTexture(const Pixmap& p) override { return sdl_->CreateTexture(p); }
+    void DestroyTexture(TextureHandle t) override { sdl_->DestroyTexture(t); }
+
+    void Clear(Color c) override { sdl_->Clear(c); }
+    void DrawQuad(TextureHandle t, const ScreenRect& dst, Color tint, float rotationDeg, Vector2 pivot, bool flipX,
+                  bool flipY) override {
+        sdl_->DrawQuad(t, dst, tint, rotationDeg, pivot, flipX, flipY);
+    }
+    void DrawTriangles(TextureHandle t, const DrawVertex* v, int n, const int* indices, int indexCount) override {
+        sdl_->DrawTriangles(t, v, n, indices, indexCount);
+    }
+    void SetClip(const ClipRect* c) override { sdl_->SetClip(c); }
+    void Present() override { sdl_->Present(); }
+
+    Vector2 OutputSize() const override { return sdl_->OutputSize(); }
+    bool ReadPixels(Pixmap& out, std::string& error) override { return sdl_->ReadPixels(out, error); }
+
+    bool OpenLink(const std::string& url) override {
+        // A new tab that cannot reach back into this page; with noopener the browser hands
+        // back no window, so there is nothing to check.
+        EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
+        return true;
+    }
+
+private:
+    std::unique_ptr<WindowBackend> sdl_ = MakeSdlWindowBackend();
+};
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> MakeBrowserWindowBackend() { return std::make_unique<BrowserWindowBackend>(); }
+
+// The page's Back key (a step back in its history) arrives as the device back key.
+extern "C" EMSCRIPTEN_KEEPALIVE void bv_back_key() {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+        e.key.keysym.sym = SDLK_AC_BACK;
+        SDL_PushEvent(&e);
+    }
+}
+#endif
