@@ -67,6 +67,7 @@ void At(Component* c, float x, float y, float w, float h) {
 
 void BuildMoreAppPanel() {
     GameObject* canvas = UI::CreateCanvas("MoreAppCanvas", S::kMoreAppCanvasOrder);
+    canvas->GetComponent<Canvas>()->SetScreenMatchMode(ScreenMatchMode::Expand);  // whole on tall phones
     auto* more = canvas->AddComponent<MoreAppController>();
     more->AppID = S::kMoreAppId;
     more->isLoaded = true;  // the entries are part of the scene
