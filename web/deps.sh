@@ -53,8 +53,15 @@ fetch_sources() {
     -o Dir::State::Lists="$tmp/lists" -o Dir::Cache="$tmp/cache"
     -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache= -o APT::Sandbox::User=root)
   echo "web: fetching Debian sources: ${want[*]}"
-  apt-get "${apt[@]}" -qq update
-  (cd "$src" && apt-get "${apt[@]}" -qq source "${want[@]}" >/dev/null)
+  apt-get "${apt[@]}" -qq update || { sleep 5; apt-get "${apt[@]}" -qq update; }
+  if ! (cd "$src" && apt-get "${apt[@]}" -qq source "${want[@]}" >/dev/null); then
+    # The archive keeps only its current versions: when a machine's installed one has gone
+    # (an update not yet installed), take the archive's.
+    echo "web: not every installed version is in the archive; fetching its current ones" >&2
+    for w in "${want[@]}"; do rm -rf "${src:?}/${w%%=*}"-[0-9]*; done
+    rm -f "$src"/*.dsc "$src"/*.tar.* "$src"/*.diff.gz
+    (cd "$src" && apt-get "${apt[@]}" -qq source "${want[@]%%=*}" >/dev/null)
+  fi
   # Unpacked trees are named PACKAGE-UPSTREAMVERSION; give each its package's name.
   for w in "${want[@]}"; do
     local s=${w%%=*} d
