@@ -35,18 +35,19 @@ async function waitFor(fn, timeoutMs, ...args) {
   }
 }
 
-// The probes of src/platform/browser, in page coordinates.
-const probeFns = {
-  object: (name) => JSON.parse(Module.ccall('bv_probe', 'string', ['string'], [name])),
-  text: (text) => JSON.parse(Module.ccall('bv_probe_text', 'string', ['string'], [text])),
-  count: (prefix) => Module.ccall('bv_probe_count', 'number', ['string'], [prefix]),
-  world: (x, y) => JSON.parse(Module.ccall('bv_probe_world', 'string', ['number', 'number'], [x, y])),
-};
+// The probes of src/platform/browser, installed in the page as bvProbe before it loads.
+function installProbes() {
+  const json = (fn, types, args) => JSON.parse(Module.ccall(fn, 'string', types, args));
+  window.bvProbe = {
+    ready: () => !!(window.Module && Module.ccall && Module.bvFrames),
+    object: (name) => json('bv_probe', ['string'], [name]),
+    shown: (name) => bvProbe.object(name).active === true,
+    count: (prefix) => Module.ccall('bv_probe_count', 'number', ['string'], [prefix]),
+    world: (x, y) => json('bv_probe_world', ['number', 'number'], [x, y]),
+  };
+}
 async function probe(kind, ...args) {
-  return page.evaluate((k, fns, a) => {
-    if (!window.Module || !Module.ccall || !Module.bvFrames) return null;
-    return eval('(' + fns[k] + ')')(...a);
-  }, kind, Object.fromEntries(Object.entries(probeFns).map(([k, f]) => [k, f.toString()])), args);
+  return page.evaluate((k, a) => (bvProbe.ready() ? bvProbe[k](...a) : null), kind, args);
 }
 
 async function canvasOrigin() {
@@ -57,13 +58,39 @@ async function canvasOrigin() {
   });
 }
 
+// The player's finger on a phone, the mouse on a desktop: press, move, release in page pixels.
+let useMouse = false;
+const pointer = {
+  down: (x, y) => (useMouse ? page.mouse.move(x, y).then(() => page.mouse.down()) : page.touchscreen.touchStart(x, y)),
+  move: (x, y) => (useMouse ? page.mouse.move(x, y) : page.touchscreen.touchMove(x, y)),
+  up: () => (useMouse ? page.mouse.up() : page.touchscreen.touchEnd()),
+};
+
 // Taps the middle of the part of a UI box (screen pixels) that lies on the canvas.
 async function tapBox(box) {
   const o = await canvasOrigin();
   const x0 = Math.max(box.x / o.ratio, 0), x1 = Math.min((box.x + box.w) / o.ratio, o.w);
   const y0 = Math.max(box.y / o.ratio, 0), y1 = Math.min((box.y + box.h) / o.ratio, o.h);
   if (x1 <= x0 || y1 <= y0) throw new Error('the box ' + JSON.stringify(box) + ' is off the canvas');
-  await page.touchscreen.tap(o.x + (x0 + x1) / 2, o.y + (y0 + y1) / 2);
+  await pointer.down(o.x + (x0 + x1) / 2, o.y + (y0 + y1) / 2);
+  await pointer.up();
+}
+
+// A volley: press above the launch point, drag up the same line, release. True once more
+// balls are on the board than before.
+async function fireVolley() {
+  const balls = await probe('count', 'Ball');
+  const from = await probe('world', LAUNCH.x, LAUNCH.y + 0.9);
+  const to = await probe('world', LAUNCH.x, LAUNCH.y + 1.8);
+  const o = await canvasOrigin();
+  const at = (k) => [o.x + (from.x + (to.x - from.x) * k) / o.ratio, o.y + (from.y + (to.y - from.y) * k) / o.ratio];
+  await pointer.down(...at(0));
+  for (let i = 1; i <= 6; ++i) {
+    await pointer.move(...at(i / 6));
+    await sleep(30);
+  }
+  await pointer.up();
+  return !!(await waitFor((n) => bvProbe.count('Ball') > n, 5000, balls));
 }
 
 async function score() {
@@ -90,11 +117,9 @@ async function open(url) {
 // From the home screen (when there is one), Play; then the play scene's level text.
 async function playFromHome(label) {
   const home = await waitFor(() => {
-    const f = (t) => JSON.parse(Module.ccall('bv_probe_text', 'string', ['string'], [t]));
-    const play = f('Play');
-    if (play.found) return { play };
-    const stage = JSON.parse(Module.ccall('bv_probe', 'string', ['string'], ['txtStage']));
-    return stage.found && stage.active ? { stage } : null;
+    const play = bvProbe.object('ButtonPlay');
+    if (play.active) return { play };
+    return bvProbe.shown('txtStage') ? { stage: true } : null;
   }, 30000);
   if (!home) return check(`${label}: the home screen or a level appears`, false);
   if (home.play) {
@@ -106,6 +131,18 @@ async function playFromHome(label) {
     console.log(`      ${label}: no home screen in this build; the game opened a level directly`);
   }
   return true;
+}
+
+// The first level of a visit opens the cross-promotion panel after 2 s; its X closes it.
+async function closeMoreGames(label) {
+  if (!(await waitFor(() => bvProbe.shown('SmartMoreApp'), 10000))) {
+    console.log(`      ${label}: no cross-promotion panel opened`);
+    return;
+  }
+  await sleep(600);
+  if (label === 'first visit') await shot('more-games.png');
+  await tapBox(await probe('object', 'btnClose'));
+  check(`${label}: the cross-promotion panel's X closes it`, !!(await waitFor(() => !bvProbe.shown('SmartMoreApp'), 5000)));
 }
 
 async function main() {
@@ -120,7 +157,16 @@ async function main() {
   });
   const problems = [];
   try {
+    // A browser without WebAssembly tail calls is told so on the page.
     page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => { WebAssembly.validate = () => false; });
+    await page.goto(url, { waitUntil: 'load' });
+    const told = await page.evaluate(() => document.getElementById('message-title').textContent);
+    check('a browser lacking WebAssembly features is told so', /cannot run/.test(told), told);
+    await page.close();
+
+    page = await browser.newPage();
+    await page.evaluateOnNewDocument(installProbes);
     // A phone in portrait: 9:19.5 at three device pixels per CSS pixel.
     await page.setViewport({ width: 360, height: 780, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     page.on('console', (m) => { if (m.type() === 'error') problems.push('console: ' + m.text()); });
@@ -133,30 +179,22 @@ async function main() {
 
     if (!(await playFromHome('first visit'))) return;
     const stage = await waitFor(() => {
-      const s = JSON.parse(Module.ccall('bv_probe', 'string', ['string'], ['txtStage']));
+      const s = bvProbe.object('txtStage');
       return s.active && /\b1\b/.test(s.text) ? s.text : null;
     }, 20000);
     if (!check('Play starts level 1', !!stage, stage || 'no level text')) return;
+    await closeMoreGames('first visit');
+    const corner = await probe('object', 'ButtonPause');
+    check('the pause button lies wholly on the tall screen', corner.x >= 0 && corner.x + corner.w <= canvas.w,
+      `x ${Math.round(corner.x)} to ${Math.round(corner.x + corner.w)} of ${canvas.w}`);
     await sleep(800);
     await shot('level.png');
 
     const audio = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
     const audioBefore = await audio();
 
-    // A volley: press above the launch point, drag up the same line, release.
-    const before = { score: await score(), bricks: await bricks(), balls: await probe('count', 'Ball') };
-    const from = await probe('world', LAUNCH.x + 0.05, LAUNCH.y + 0.9);
-    const to = await probe('world', LAUNCH.x + 0.1, LAUNCH.y + 1.8);
-    const o = await canvasOrigin();
-    const at = (k) => [o.x + (from.x + (to.x - from.x) * k) / o.ratio, o.y + (from.y + (to.y - from.y) * k) / o.ratio];
-    await page.touchscreen.touchStart(...at(0));
-    for (let i = 1; i <= 6; ++i) {
-      await page.touchscreen.touchMove(...at(i / 6));
-      await sleep(30);
-    }
-    await page.touchscreen.touchEnd();
-    const fired = await waitFor((n) => Module.ccall('bv_probe_count', 'number', ['string'], ['Ball']) > n, 5000, before.balls);
-    check('a drag fires a volley', !!fired);
+    const before = { score: await score(), bricks: await bricks() };
+    check('a drag fires a volley', await fireVolley());
     const audioAfter = await audio();
     // Headless Chromium lets audio start before a gesture too, so only the state after one is checked.
     check('sound runs after the first touch', audioAfter === 'running', `audio ${audioBefore} -> ${audioAfter}`);
@@ -182,31 +220,28 @@ async function main() {
       hit ? `score ${before.score} -> ${hit.s}, bricks ${before.bricks} -> ${hit.b}` : `score ${await score()}, bricks ${await bricks()}`);
 
     // The turn ends (aiming is possible again), the play is saved and written to IndexedDB.
-    const turnDone = await waitFor(() => {
-      const t = JSON.parse(Module.ccall('bv_probe', 'string', ['string'], ['Handle']));
-      return t.active && Module.bvSyncs > 0 && !Module.bvSyncing;
-    }, 30000);
+    const turnDone = await waitFor(() => bvProbe.shown('Handle') && Module.bvSyncs > 0 && !Module.bvSyncing, 30000);
     const saved = { score: await score(), bricks: await bricks() };
-    check('the turn ends and the play is kept in IndexedDB', !!turnDone, `score ${saved.score}`);
+    check('the turn ends, bricks stay and the play is kept in IndexedDB', !!turnDone && saved.bricks > 0, `score ${saved.score}, bricks ${saved.bricks}`);
 
     const pause = await probe('object', 'ButtonPause');
     if (pause && pause.active) {
       await tapBox(pause);
-      const panel = await waitFor(() => JSON.parse(Module.ccall('bv_probe', 'string', ['string'], ['panelPause'])).active, 5000);
+      const panel = await waitFor(() => bvProbe.shown('panelPause'), 5000);
       check('the pause button opens the pause panel', !!panel);
       await sleep(600);
       await shot('pause.png');
       // The browser's Back is the game's back key (it resumes), Escape too (it pauses again).
-      const pauseShown = () => JSON.parse(Module.ccall('bv_probe', 'string', ['string'], ['panelPause'])).active;
       await page.evaluate(() => history.back());
-      check("the browser's Back key closes the pause panel", !!(await waitFor((f) => !eval(f)(), 5000, pauseShown.toString())));
+      check("the browser's Back key closes the pause panel", !!(await waitFor(() => !bvProbe.shown('panelPause'), 5000)));
       await page.keyboard.press('Escape');
-      check('Escape opens it again', !!(await waitFor((f) => eval(f)(), 5000, pauseShown.toString())));
+      check('Escape opens it again', !!(await waitFor(() => bvProbe.shown('panelPause'), 5000)));
     }
 
     // Reload: the saved play comes back.
     if (!check('the reloaded page boots again', await open(url))) return;
     if (!(await playFromHome('second visit'))) return;
+    await closeMoreGames('second visit');
     const resumed = await (async () => {
       const end = Date.now() + 20000;
       for (;;) {
@@ -219,6 +254,18 @@ async function main() {
     check('a reload resumes the saved play', resumed, `score ${await score()} (saved ${saved.score}), bricks ${await bricks()} (saved ${saved.bricks})`);
     await sleep(500);
     await shot('resumed.png');
+
+    // A wide desktop window: the canvas keeps 9:16 in the middle; the mouse plays.
+    useMouse = true;
+    await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false });
+    if (!check('the page boots again on a desktop', !!(await waitFor(() => bvProbe.ready() && Module.bvFrames > 10, 60000)))) return;
+    const box = await canvasOrigin();
+    check('a wide window letterboxes the canvas at 9:16', box.w === 405 && box.h === 720 && Math.abs(box.x - 437.5) <= 1,
+      `${box.w} x ${box.h} at x ${box.x}`);
+    if (!(await playFromHome('desktop'))) return;
+    await closeMoreGames('desktop');
+    check('a mouse drag fires a volley', await fireVolley());
+    await shot('desktop.png');
   } finally {
     check('nothing is written to the console as an error', problems.length === 0, problems.slice(0, 5).join('; '));
     await browser.close();

@@ -1,5 +1,5 @@
-// What the page's tests read from the running game: objects by name, where a UI element or
-// a world point sits, and a UI text. Positions are screen pixels (the canvas's own pixels,
+// What the page's tests read from the running game: objects by name (with a UI element's box
+// and text) and where a world point sits. Positions are screen pixels (the canvas's own pixels,
 // origin top-left); the page divides by its pixel ratio for CSS pixels.
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -36,14 +36,6 @@ const char* Describe(GameObject* go) {
 // {"found", "active", "x", "y", "w", "h" (a UI element's box), "text" (a UI text)}
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bv_probe(const char* name) {
     return Describe(GameObject::FindIncludingInactive(name));
-}
-
-// The same for the parent of the first active UI text that reads `text` (a button's label).
-extern "C" EMSCRIPTEN_KEEPALIVE const char* bv_probe_text(const char* text) {
-    GameObject* found = nullptr;
-    for (Text* t : FindObjectsOfType<Text>())
-        if (!found && t->text() == text) found = t->transform->parent() ? t->transform->parent()->gameObject : t->gameObject;
-    return Describe(found);
 }
 
 // Active objects whose name starts with `prefix`.
