@@ -19,12 +19,10 @@ void BallControll::ResetStatics() {
 
 void BallControll::OnEnable() {
     end = false;
-    if (circleBox) circleBox->SetEnabled(true);
+    circleBox->SetEnabled(true);
     touch = 0;
-    if (rgb) {
-        rgb->WakeUp();
-        rgb->SetVelocity(direction * (force * float(duplicate)));
-    }
+    rgb->WakeUp();
+    rgb->SetVelocity(direction * (force * float(duplicate)));
     GameControll::eventX2.Add(this, &BallControll::IncreaVelocity);
     GameControll::eventBallComeBack.Add(this, &BallControll::BallComeBack);
 }
@@ -37,7 +35,7 @@ void BallControll::LeaveEvents() {
 }
 
 void BallControll::IncreaVelocity() {
-    if (rgb) rgb->SetVelocity(rgb->velocity() * PieceSettings::kSpeedUpFactor);
+    rgb->SetVelocity(rgb->velocity() * PieceSettings::kSpeedUpFactor);
 }
 
 // --- contacts -----------------------------------------------------------------------------
@@ -56,11 +54,11 @@ Vector2 BallControll::AntiStuck(Vector2 v) {
 
 void BallControll::OnCollisionEnter2D(const Collision2D& collision) {
     touch += 1;
-    if (touch % 5 == 0 && rgb) rgb->SetVelocity(AntiStuck(rgb->velocity()));
+    if (touch % 5 == 0) rgb->SetVelocity(AntiStuck(rgb->velocity()));
     if (!collision.gameObject || !collision.gameObject->CompareTag(kTagBottom)) return;
 
     // Landing.
-    if (rgb) rgb->Sleep();
+    rgb->Sleep();
     if (ballEnd != 0) {
         end = true;
         StartCoroutine(MoveEnd());
@@ -86,7 +84,6 @@ void BallControll::OnTriggerEnter2D(Collider2D* other) {
 }
 
 void BallControll::Fling() {
-    if (!rgb) return;
     rgb->SetVelocity(Vector2::zero());
     int r = Random::Range(0, 5);
     using PieceSettings::kFlingMax, PieceSettings::kFlingMin;
@@ -126,8 +123,8 @@ Routine BallControll::MoveEnd() {
 
 void BallControll::BallComeBack() {
     GameControll* gc = GameControll::instane.get();
-    if (circleBox) circleBox->SetEnabled(false);
-    if (rgb) rgb->Sleep();
+    circleBox->SetEnabled(false);
+    rgb->Sleep();
     end = true;
     if (gc) ballEndShow = GameControll::totalBall + ballEnd - gc->ballShooted;
     if (ballEnd == 0 && gc) gc->SetPosBallFirst(posEnd.x, posEnd.y);

@@ -13,16 +13,16 @@
 
 Routine CheckGameEndFail::ShowEndgame(float delay) {
     co_await WaitForSeconds(delay);
-    if (panelEndgame) panelEndgame->SetActive(true);
+    panelEndgame->SetActive(true);
 }
 
 void CheckGameEndFail::OnTriggerEnter2D(Collider2D* other) {
     if (!other || other->gameObject->layer != Layers::Brick) return;
     PlayerPrefs::SetInt(DataString::playing, 0);  // the saved game is no longer resumable
-    if (dangreous) dangreous->SetActive(false);
+    dangreous->SetActive(false);
     if (ControlSound* s = ControlSound::instance()) s->PlaySoundTouchBottom();
     if (!checkWatchedVideos) {
-        if (panelContinue) panelContinue->SetActive(true);
+        panelContinue->SetActive(true);
         return;
     }
     BackDeviceGame::status = 10;
@@ -33,10 +33,10 @@ void CheckGameEndFail::OnTriggerEnter2D(Collider2D* other) {
 }
 
 void Dangreous::OnTriggerEnter2D(Collider2D*) {
-    if (showAnim) showAnim->SetActive(true);
+    showAnim->SetActive(true);
     if (ControlSound* s = ControlSound::instance()) s->PlaySoundWarning();
 }
 
 void WallControl::OnCollisionEnter2D(const Collision2D&) {
-    if (anim) anim->Play("wallFlicker");
+    anim->Play("wallFlicker");
 }

@@ -9,7 +9,11 @@ class Animator;
 // Bottom line: the first brick to reach it ends the play (continue offer, or a loss).
 class CheckGameEndFail : public Component {
 public:
-    void CheckWiring(Wiring& w) const override { w.Need("dangreous", dangreous); }
+    void CheckWiring(Wiring& w) const override {
+        w.Need("panelContinue", panelContinue);
+        w.Need("panelEndgame", panelEndgame);
+        w.Need("dangreous", dangreous);
+    }
     GameObject* panelContinue = nullptr;
     GameObject* panelEndgame = nullptr;
     GameObject* dangreous = nullptr;  // danger warning display

@@ -12,16 +12,15 @@
 // --- star icon ----------------------------------------------------------------------------
 
 void EffectStar::Reset() {
-    if (img) img->SetSprite(starOff);
+    img->SetSprite(starOff);
     if (!(startPos == Vector3::zero())) {
-        if (rectTransform) rectTransform->SetAnchoredPosition(startPos);
-        else transform->SetLocalPosition(startPos);
+        rectTransform->SetAnchoredPosition(startPos);
         transform->SetLocalRotation(0);
     }
 }
 
 void EffectStar::Win() {
-    if (img) img->SetSprite(starOn);
+    img->SetSprite(starOn);
 }
 
 void EffectStar::OnEnable() { Reset(); }
@@ -30,7 +29,7 @@ void EffectStar::OnEnable() { Reset(); }
 
 void EffectStart::OnEnable() {
     StartCoroutine(OffLater());
-    if (skeletonAnimation) skeletonAnimation->state.SetAnimation(0, anim, false);
+    skeletonAnimation->state.SetAnimation(0, anim, false);
 }
 
 Routine EffectStart::OffLater() {
@@ -41,7 +40,7 @@ Routine EffectStart::OffLater() {
 // --- touch flash --------------------------------------------------------------------------
 
 void EffectTouch::OnEnable() {
-    if (spriteRenderer) spriteRenderer->SetColor(Color(1, 1, 1, 1));
+    spriteRenderer->SetColor(Color(1, 1, 1, 1));
     transform->SetLocalScale({1, 1, 1});
     colora = 1;
     scale = 1;
@@ -71,7 +70,7 @@ void EffectTouch::Step() {
     float f = std::min(t_ / timeDuration, 1.0f);
     scale = scale + (PieceSettings::kTouchEndScale - scale) * f;
     colora = colora * (1 - f);
-    if (spriteRenderer) spriteRenderer->SetColor(Color(1, 1, 1, colora));
+    spriteRenderer->SetColor(Color(1, 1, 1, colora));
     transform->SetLocalScale({scale, scale, 0});
 }
 

@@ -14,7 +14,6 @@
 namespace {
 // Takes an object from a pool, puts it at a world position and switches it on.
 void Spawn(ObjectPooler* pool, Vector3 at) {
-    if (!pool) return;
     GameObject* go = pool->GetPooledObject();
     go->transform->SetPosition(at);
     go->SetActive(true);
@@ -53,12 +52,11 @@ Sprite* Item::SpriteForColor(int index) const {
 
 void Item::SetColor() {
     colorValue = ColorIndex(value);
-    if (colorValue < 0 || colorValue > 7 || !sprite) return;
+    if (colorValue < 0 || colorValue > 7) return;
     sprite->SetSprite(SpriteForColor(colorValue));
 }
 
 void Item::ShowValue() {
-    if (!text) return;
     text->SetText(std::to_string(value));
     FitNumber();
 }

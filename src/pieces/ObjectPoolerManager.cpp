@@ -1,7 +1,7 @@
 #include "pieces/ObjectPoolerManager.h"
 
 using M = ObjectPoolerManager;
-#define BV_SLOT(field, prefab) M::PoolSlot{&M::field, &M::prefab, #field}
+#define BV_SLOT(field, prefab) M::PoolSlot{&M::field, &M::prefab, #field, #prefab}
 
 const std::array<M::PoolSlot, M::kPoolCount>& M::Slots() {
     static const std::array<PoolSlot, kPoolCount> slots{{
@@ -31,7 +31,8 @@ const std::array<M::PoolSlot, M::kPoolCount>& M::Slots() {
         BV_SLOT(effectTouchSquarePooler, effectTouchSquarePrefab),
         BV_SLOT(effectTouchTgblPlooer, effectTouchTgblPrefab),
         // The bottom-right flash pool's object carries its historical name.
-        M::PoolSlot{&M::effectTouchTgbrPooler, &M::effectTouchTgbrPrefab, "effectTouchTgbtPooler"},
+        M::PoolSlot{&M::effectTouchTgbrPooler, &M::effectTouchTgbrPrefab, "effectTouchTgbtPooler",
+                    "effectTouchTgbrPrefab"},
         BV_SLOT(effectTouchTgtlPlooer, effectTouchTgtlPrefab),
         BV_SLOT(effectTouchTgtrPooler, effectTouchTgtrPrefab),
     }};
@@ -62,6 +63,10 @@ void ObjectPoolerManager::Awake() {
         pool->Initialize();
         this->*slot.pool = pool;
     }
+}
+
+void ObjectPoolerManager::CheckWiring(Wiring& w) const {
+    for (const PoolSlot& slot : Slots()) w.Need(slot.prefabName, this->*slot.prefab ? &(this->*slot.prefab) : nullptr);
 }
 
 void ObjectPoolerManager::OffAllObject() {

@@ -6,6 +6,7 @@
 
 #include "pieces/ObjectPooler.h"
 #include "platform/core/Object.h"
+#include "platform/core/Wiring.h"
 
 class ObjectPoolerManager : public Component {
 public:
@@ -78,6 +79,7 @@ public:
         ObjectPooler* ObjectPoolerManager::*pool;
         Prefab ObjectPoolerManager::*prefab;
         const char* objectName;
+        const char* prefabName;
     };
     static constexpr int kPoolCount = 28;
     // In the order of the fields.
@@ -86,6 +88,8 @@ public:
     static const std::array<PoolSlot, kPoolCount>& CreationOrder();
 
     void Awake() override;
+    // Every template must be set: a pool of an empty one hands out nothing.
+    void CheckWiring(Wiring& w) const override;
 
 private:
     static inline Weak<ObjectPoolerManager> instance_;

@@ -17,7 +17,6 @@
 
 namespace {
 void Spawn(ObjectPooler* pool, Vector3 at) {
-    if (!pool) return;
     GameObject* go = pool->GetPooledObject();
     go->transform->SetPosition(at);
     go->SetActive(true);
@@ -61,7 +60,7 @@ void ItemLaser::OnTriggerEnter2D(Collider2D* other) {
     if (layer == Layers::Ball) {
         active = true;
         if (ControlSound* s = ControlSound::instance()) s->PlaySoundLazer();
-        if (anim) anim->Play("lazerCross");
+        anim->Play("lazerCross");
         if (horizontal) LaserHorizontal();
         if (vertical) LaserVertical();
         if (cross) {
@@ -132,7 +131,7 @@ void ItemXoay::OnTriggerEnter2D(Collider2D* other) {
     }
     if (layer == Layers::Ball) {
         active = true;
-        if (pop) pop->Play("pop");
+        pop->Play("pop");
     }
 }
 

@@ -52,7 +52,7 @@ Routine GameControll::ObjectMoveNext() {
         ControlEndgame::win = true;
         BackDeviceGame::status = 10;
         if (placementIntersAds == PlacementIntersAds::BEFORE) co_await WaitForSeconds(kAdvanceDelay);
-        if (panelEndgame) panelEndgame->SetActive(true);
+        panelEndgame->SetActive(true);
         co_return;
     }
 }
@@ -73,8 +73,7 @@ Routine GameControll::ObjectMoveUp() {
         if (SqrDistance(next, target) < kArrived) {
             slMoveNext -= kMoveUpSteps;
             if (loaded >= kGridCells) loaded -= 9 * kMoveUpSteps;
-            if (dangreous)
-                if (Transform* parent = dangreous->transform->parent()) parent->gameObject->SetActive(true);
+            if (Transform* parent = dangreous->transform->parent()) parent->gameObject->SetActive(true);
             SaveResumable();
         }
         co_await NextFrame();

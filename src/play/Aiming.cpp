@@ -12,17 +12,17 @@ namespace {
 using namespace PlaySettings;
 
 void SetLines(LineRenderer* a, LineRenderer* b, bool on) {
-    if (a) a->SetEnabled(on);
-    if (b) b->SetEnabled(on);
+    a->SetEnabled(on);
+    b->SetEnabled(on);
 }
 
 void SetPoint(LineRenderer* lr, int i, Vector2 p) {
-    if (lr) lr->SetPosition(i, {p.x, p.y, 0});
+    lr->SetPosition(i, {p.x, p.y, 0});
 }
 }  // namespace
 
 float GameControll::AimThreshold() const {
-    float y = ballImageStart ? ballImageStart->transform->position().y : PieceSettings::kLaunchLineY;
+    float y = ballImageStart->transform->position().y;
     return y + offset;
 }
 
@@ -55,7 +55,7 @@ void GameControll::DrawPreview(RaycastHit2D hit, Vector2 d, float reflectLength)
 // --- touch path ---------------------------------------------------------------------------
 void GameControll::PointerDown() {
     if (!endTurn) return;
-    if (tutorial) tutorial->SetActive(false);
+    tutorial->SetActive(false);
     Vector2 world = PointerWorld();
     if (world.y > AimThreshold()) {
         posHand = world;
@@ -63,7 +63,7 @@ void GameControll::PointerDown() {
         pointDim = CastAim(direction);
         SetLines(lineRenderer1, lineRenderer2, true);
         SetPoint(lineRenderer1, 0, posBallFirst);
-        if (pointDim && ballDim) {
+        if (pointDim) {
             ballDim->SetActive(true);
             ballDim->transform->SetPosition({pointDim.point.x, pointDim.point.y, 0});
         }
@@ -84,7 +84,7 @@ void GameControll::PointerDrag() {
         posHand = world;
         direction = (posHand - posBallFirst).normalized();
         pointDim = CastAim(direction);
-        if (pointDim && ballDim) {
+        if (pointDim) {
             ballDim->SetActive(true);
             ballDim->transform->SetPosition({pointDim.point.x, pointDim.point.y, 0});
         }
@@ -100,48 +100,48 @@ void GameControll::PointerDrag() {
 
 void GameControll::PointerUp() {
     if (!down) return;
-    if (handPosY > AimThreshold() && lineRenderer1 && lineRenderer1->enabled()) {
+    if (handPosY > AimThreshold() && lineRenderer1->enabled()) {
         down = false;
         StartVolley();
         return;
     }
     // A release that fires nothing leaves no line or marker behind (the next press aims afresh).
-    if (ballDim) ballDim->SetActive(false);
+    ballDim->SetActive(false);
     SetLines(lineRenderer1, lineRenderer2, false);
 }
 
 void GameControll::PointerExit() {
     down = false;
-    if (ballDim) ballDim->SetActive(false);
+    ballDim->SetActive(false);
     SetLines(lineRenderer1, lineRenderer2, false);
 }
 
 // --- slider path --------------------------------------------------------------------------
 void GameControll::OnPointerDown() {
     if (!endTurn) return;
-    if (tutorial) tutorial->SetActive(false);
+    tutorial->SetActive(false);
     SetLines(lineRenderer1, lineRenderer2, true);
-    direction = SliderDirection(slider ? slider->value() : 0.5f);
+    direction = SliderDirection(slider->value());
     pointDim = CastAim(direction);
     SetPoint(lineRenderer1, 0, posBallFirst);
     DrawPreview(pointDim, direction, kSliderReflect);
-    if (pointDim && ballDim) {
+    if (pointDim) {
         ballDim->SetActive(true);
         ballDim->transform->SetPosition({pointDim.point.x, pointDim.point.y, 0});
     }
     shootBySlider = true;
     ShowMarkersAtLaunch();
     baseScore = 10;
-    if (phyMaterial) phyMaterial->bounciness = 1;
+    phyMaterial->bounciness = 1;
 }
 
 void GameControll::ShootBallBySlider() {
     if (!shootBySlider) return;
-    if (lineRenderer1) lineRenderer1->SetEnabled(true);
-    direction = SliderDirection(slider ? slider->value() : 0.5f);
+    lineRenderer1->SetEnabled(true);
+    direction = SliderDirection(slider->value());
     pointDim = CastAim(direction);
     DrawPreview(pointDim, direction, kSliderReflect);
-    if (pointDim && ballDim) ballDim->transform->SetPosition({pointDim.point.x, pointDim.point.y, 0});
+    if (pointDim) ballDim->transform->SetPosition({pointDim.point.x, pointDim.point.y, 0});
 }
 
 void GameControll::OnPointerUp() {
@@ -153,12 +153,10 @@ void GameControll::OnPointerUp() {
 // --- markers ------------------------------------------------------------------------------
 void GameControll::SetPosBallFirst(float x, float y) {
     posBallFirst = {x, y};
-    if (ballImageEnd) {
-        ballImageEnd->transform->SetPosition({x, y, 0});
-        ballImageEnd->SetActive(true);
-    }
+    ballImageEnd->transform->SetPosition({x, y, 0});
+    ballImageEnd->SetActive(true);
 }
 
 void GameControll::SetTextBall() {
-    if (txtSllBallEnd) txtSllBallEnd->SetText("x" + std::to_string(BallControll::ballEndShow));
+    txtSllBallEnd->SetText("x" + std::to_string(BallControll::ballEndShow));
 }

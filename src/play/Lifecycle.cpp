@@ -36,10 +36,6 @@ RemoteSettingsHandler* Remote() { return RemoteSettingsHandler::remoteSettingsHa
 
 void ShowBanner() { Vorn::Ad::ApplovinMaxController::Instance()->ShowBanner(); }
 
-void SetActive(GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
-
 // The starting-ball table: one whole number a line (white space and a carriage return around it
 // allowed). A line that is not a count of balls (not a number, or below 1) is reported and takes
 // the count of the line above it (1 on the first line), so a level always starts with balls and
@@ -113,7 +109,7 @@ void GameControll::Start() {
     moveTime = 0;  // advances of this play only
     CheckGameEndFail::checkWatchedVideos = false;
     firstLoaded = true;
-    if (imgRunStar) imgRunStar->SetFillAmount(0);
+    imgRunStar->SetFillAmount(0);
     shotBall = false;
     vectorUnit = {0, Yspace + PlaySettings::kBoardStep};
 
@@ -176,21 +172,19 @@ void GameControll::LevelLoadFailed(const std::string& why) {
         return;
     }
     Log::Error(line);
-    SetActive(groupShootBall, false);
-    SetActive(groupBallComeBack, false);
-    if (txtLoadFailed) txtLoadFailed->SetText("Level " + std::to_string(GameConfig::levelPlaying) + "\ncould not be loaded");
-    if (butLoadFailedBack) {
-        bool back = GameConfig::levelPlaying > 1 && !startBalls.empty();
-        if (Text* label = butLoadFailedBack->GetComponentInChildren<Text>(true))
-            label->SetText(back ? "Play level " + std::to_string(std::min(GameConfig::levelPlaying - 1, Levels::Last()))
-                                : std::string("Quit"));
-    }
-    SetActive(panelLoadFailed, true);
+    groupShootBall->SetActive(false);
+    groupBallComeBack->SetActive(false);
+    txtLoadFailed->SetText("Level " + std::to_string(GameConfig::levelPlaying) + "\ncould not be loaded");
+    bool back = GameConfig::levelPlaying > 1 && !startBalls.empty();
+    if (Text* label = butLoadFailedBack->GetComponentInChildren<Text>(true))
+        label->SetText(back ? "Play level " + std::to_string(std::min(GameConfig::levelPlaying - 1, Levels::Last()))
+                            : std::string("Quit"));
+    panelLoadFailed->SetActive(true);
 }
 
 void GameControll::ButtonLoadFailedBack() {
     if (auto* s = Sound()) s->PlaySoundButton();
-    SetActive(panelLoadFailed, false);
+    panelLoadFailed->SetActive(false);
     if (GameConfig::levelPlaying <= 1 || startBalls.empty()) {
         Application::Quit();
         return;
@@ -204,7 +198,7 @@ void GameControll::ButtonLoadFailedBack() {
 }
 
 void GameControll::ScenePlayStart() {
-    SetActive(tutorial, GameConfig::levelPlaying == 1);
+    tutorial->SetActive(GameConfig::levelPlaying == 1);
     endTurn = true;
     int64_t balls = totalBall;
     if (RemoteSettingsHandler* remote = Remote()) balls += remote->ball_bonus;
@@ -218,12 +212,12 @@ void GameControll::ScenePlayStart() {
 
 // --- layout -------------------------------------------------------------------------------
 void GameControll::Init() {
-    if (txtStage) txtStage->SetText("Level " + std::to_string(GameConfig::levelPlaying));
+    txtStage->SetText("Level " + std::to_string(GameConfig::levelPlaying));
     posBallFirst = {0, PieceSettings::kLaunchLineY};
     BallControll::posEnd = posBallFirst;
     // A play left in the middle of a volley must not hand its speed-up to the next one.
     BallControll::duplicate = 1;
-    SetActive(x2, false);
+    x2->SetActive(false);
     ShowMarkersAtLaunch();
     score = 0;
     star = 0;
@@ -238,15 +232,11 @@ void GameControll::Init() {
 
 void GameControll::ShowMarkersAtLaunch() {
     Vector2 p = BallControll::posEnd;
-    if (ballImageStart) {
-        ballImageStart->transform->SetPosition({p.x, p.y, 0});
-        ballImageStart->SetActive(true);
-    }
-    if (txtSllBallStart) {
-        txtSllBallStart->SetText("x" + std::to_string(totalBall));
-        txtSllBallStart->gameObject->SetActive(true);
-    }
-    SetActive(ballImageEnd, false);
+    ballImageStart->transform->SetPosition({p.x, p.y, 0});
+    ballImageStart->SetActive(true);
+    txtSllBallStart->SetText("x" + std::to_string(totalBall));
+    txtSllBallStart->gameObject->SetActive(true);
+    ballImageEnd->SetActive(false);
 }
 
 // --- the next or repeated level -----------------------------------------------------------
@@ -260,18 +250,16 @@ void GameControll::StartPlay() {
     moveTime = 0;  // advances of this play only
     firstLoaded = true;
     CheckGameEndFail::checkWatchedVideos = false;
-    if (imgRunStar) imgRunStar->SetFillAmount(0);
+    imgRunStar->SetFillAmount(0);
     shotBall = false;
     if (auto* s = Sound()) {
         s->PlayBGMusic(true);
         s->PlaySoundStart();
     }
-    if (dangreous) {
-        dangreous->SetActive(false);
-        if (Transform* parent = dangreous->transform->parent()) parent->gameObject->SetActive(true);
-    }
-    SetActive(groupBallComeBack, false);
-    SetActive(groupShootBall, true);
+    dangreous->SetActive(false);
+    if (Transform* parent = dangreous->transform->parent()) parent->gameObject->SetActive(true);
+    groupBallComeBack->SetActive(false);
+    groupShootBall->SetActive(true);
     ShowStartEffect();
     totalBall = StartBallsOf(GameConfig::levelPlaying);
     if (!LayOut()) return;
@@ -302,14 +290,14 @@ void GameControll::ButtonPause() {
         RecordWin();
         ControlEndgame::SetEndGame();
     }
-    SetActive(panelPause, true);
+    panelPause->SetActive(true);
     Time::timeScale = 0;
 }
 
 void GameControll::FinishAds() {
-    SetActive(panelEndgame, false);
-    SetActive(panelContinue, false);
-    SetActive(dangreous, false);
+    panelEndgame->SetActive(false);
+    panelContinue->SetActive(false);
+    dangreous->SetActive(false);
     shotBall = false;
     CheckGameEndFail::checkWatchedVideos = true;
     BackDeviceGame::status = 0;
@@ -319,15 +307,15 @@ void GameControll::FinishAds() {
 
 void GameControll::SkipAds() {
     ControlEndgame::win = false;
-    SetActive(panelEndgame, true);
-    SetActive(dangreous, false);
+    panelEndgame->SetActive(true);
+    dangreous->SetActive(false);
 }
 
 void GameControll::WinGame() {
     RecordWin();
     ControlEndgame::win = true;
     BackDeviceGame::status = 10;
-    SetActive(panelEndgame, true);
+    panelEndgame->SetActive(true);
 }
 
 void GameControll::OnApplicationQuit() {

@@ -186,7 +186,7 @@ void GameControll::SpawnItem(int k, int p) {
 
 bool GameControll::CheckBricksInView() {
     Vector3 c = transform->position();
-    Vector2 size = boxCheckAll ? boxCheckAll->size() : Vector2();
+    Vector2 size = boxCheckAll->size();
     hits = Physics2D::BoxCastAll({c.x, c.y}, size, 0, {0, 0}, 0, kBrickLayerMask);
     return !hits.empty();
 }

@@ -130,7 +130,7 @@ void GameControll::LoadGame() {
     ShowStartEffect();
     GameConfig::levelPlaying = Levels::LevelInRange(PlayerPrefs::GetInt(DataString::levelPlaying), "saved level \"e\"");
     totalBall = Levels::InRange(PlayerPrefs::GetInt(DataString::totalBallPlaying), 1, Levels::kMaxBalls, "saved balls \"f\"");
-    if (txtStage) txtStage->SetText("Level " + std::to_string(GameConfig::levelPlaying));
+    txtStage->SetText("Level " + std::to_string(GameConfig::levelPlaying));
     posBallFirst = {PlayerPrefs::GetFloat(DataString::posXFirstBall), PlayerPrefs::GetFloat(DataString::posYFirstBall)};
     BallControll::posEnd = posBallFirst;
     BallControll::duplicate = 1;

@@ -51,27 +51,27 @@ void GameControll::CalculateMaxScore() {
 
 void GameControll::SetStar() {
     ratioScore = maxScore != 0 ? float(score) / float(maxScore) : 0.0f;
-    if (txtScore) txtScore->SetText(std::to_string(score));
+    txtScore->SetText(std::to_string(score));
     if (score == 0) {
         for (EffectStar* s : {effectStar1, effectStar2, effectStar3})
-            if (s) s->Reset();
+            s->Reset();
         setFillAmountOneStar = 0;
-        if (txtScore) txtScore->SetText(std::to_string(score));
+        txtScore->SetText(std::to_string(score));
     }
     if (score >= kOneStarScore && star <= 0) {
-        if (effectStar1) effectStar1->Win();
+        effectStar1->Win();
         setFillAmountOneStar = kOneStarFill;
-        if (imgRunStar) imgRunStar->SetFillAmount(kOneStarFill);
+        imgRunStar->SetFillAmount(kOneStarFill);
         star = 1;
     }
     int twoStars = int(float(maxScore) * kTwoStarShare);
     if (score >= twoStars && star <= 1) {
-        if (effectStar2) effectStar2->Win();
+        effectStar2->Win();
         star = 2;
         StartCoroutine(RunLineStar());
     }
     if (score >= maxScore && star <= 2) {
-        if (effectStar3) effectStar3->Win();
+        effectStar3->Win();
         star = 3;
     }
     StartCoroutine(RunLineStar());
@@ -79,7 +79,7 @@ void GameControll::SetStar() {
 
 Routine GameControll::RunLineStar() {
     if (ratioScore <= setFillAmountOneStar) co_return;
-    while (imgRunStar) {
+    for (;;) {
         float fill = imgRunStar->fillAmount();
         if (fill == ratioScore) co_return;
         float next = fill + (ratioScore - fill) * Mathf::Clamp01(Time::deltaTime);

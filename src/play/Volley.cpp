@@ -19,25 +19,21 @@
 
 namespace {
 using namespace PlaySettings;
-
-void SetActive(GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
 }  // namespace
 
 void GameControll::StartVolley() {
-    if (lineRenderer1) lineRenderer1->SetEnabled(false);
-    if (lineRenderer2) lineRenderer2->SetEnabled(false);
+    lineRenderer1->SetEnabled(false);
+    lineRenderer2->SetEnabled(false);
     endTurn = false;
-    SetActive(groupBallComeBack, true);
-    SetActive(groupShootBall, false);
-    if (txtSllBallStart) txtSllBallStart->gameObject->SetActive(false);
-    SetActive(dangreous, false);
+    groupBallComeBack->SetActive(true);
+    groupShootBall->SetActive(false);
+    txtSllBallStart->gameObject->SetActive(false);
+    dangreous->SetActive(false);
     StartCoroutine(Duplicated());
     posSpawnBall = posBallFirst;
     totalBallNow = totalBall;
     previousTime = Time::time;
-    SetActive(ballDim, false);
+    ballDim->SetActive(false);
     ballEnd = false;
     ballShooted = 0;
     BallControll::ballEnd = 0;
@@ -63,7 +59,7 @@ Routine GameControll::ShootBall() {
             }
             if (ballShooted == totalBallNow) {
                 shotBall = false;
-                SetActive(ballImageStart, false);
+                ballImageStart->SetActive(false);
             }
         }
         co_await WaitForFixedUpdate();
@@ -74,7 +70,7 @@ Routine GameControll::Duplicated() {
     co_await WaitForSeconds(kFirstSpeedUp);
     if (!ballEnd) {
         eventX2.Invoke();
-        SetActive(x2, true);
+        x2->SetActive(true);
     }
     BallControll::duplicate = 2;
     StartCoroutine(Duplicated2());
@@ -84,7 +80,7 @@ Routine GameControll::Duplicated2() {
     co_await WaitForSeconds(kSecondSpeedUp);
     if (!ballEnd) {
         eventX2.Invoke();
-        SetActive(x2, true);
+        x2->SetActive(true);
     }
     BallControll::duplicate = 4;
 }
@@ -92,13 +88,11 @@ Routine GameControll::Duplicated2() {
 void GameControll::ButtonBallComeBack() {
     if (auto* s = ControlSound::instance()) s->PlaySoundButton();
     shotBall = false;
-    if (ballImageEnd) {
-        Vector2 p = BallControll::posEnd;
-        ballImageEnd->transform->SetPosition({p.x, p.y, 0});
-        ballImageEnd->SetActive(true);
-    }
-    if (txtSllBallEnd) txtSllBallEnd->gameObject->SetActive(true);
-    SetActive(ballImageStart, false);
+    Vector2 p = BallControll::posEnd;
+    ballImageEnd->transform->SetPosition({p.x, p.y, 0});
+    ballImageEnd->SetActive(true);
+    txtSllBallEnd->gameObject->SetActive(true);
+    ballImageStart->SetActive(false);
     StopAllCoroutines();
     boardAdvancing = false;
     eventBallComeBack.Invoke();
@@ -106,15 +100,15 @@ void GameControll::ButtonBallComeBack() {
 }
 
 void GameControll::EndTurn() {
-    SetActive(groupBallComeBack, false);
-    SetActive(groupShootBall, true);
+    groupBallComeBack->SetActive(false);
+    groupShootBall->SetActive(true);
     ballEnd = true;
-    if (slider) slider->SetValue(0.5f);
+    slider->SetValue(0.5f);
     StopAllCoroutines();
     boardAdvancing = false;
     ++turnsPlayed;
     StartCoroutine(EndTurnWait());
-    SetActive(x2, false);
+    x2->SetActive(false);
 }
 
 Routine GameControll::EndTurnWait() {
@@ -141,11 +135,11 @@ Routine GameControll::EndTurnWait() {
     ControlEndgame::win = true;
     BackDeviceGame::status = 10;
     if (placementIntersAds == PlacementIntersAds::AFTER) {
-        if (panelEndgame) panelEndgame->SetActive(true);
+        panelEndgame->SetActive(true);
         co_return;
     }
     int64_t every = FirebaseRemoteConfigController::Instance()->NumToShowInAppReview();
     if (every != 0 && GameHelper::gamePlayNum % every == 0) InAppReviewController::Instance()->ReviewRequest();
     co_await WaitForSeconds(kEndPanelDelay);
-    if (panelEndgame) panelEndgame->SetActive(true);
+    panelEndgame->SetActive(true);
 }

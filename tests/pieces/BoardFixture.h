@@ -15,6 +15,7 @@
 #include "pieces/BallControll.h"
 #include "pieces/Bounds.h"
 #include "pieces/ControlSound.h"
+#include "pieces/Effects.h"
 #include "pieces/Item.h"
 #include "pieces/Layers.h"
 #include "pieces/ObjectPoolerManager.h"
@@ -23,7 +24,9 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/ui/UI.h"
 #include "play/GameControll.h"
 #include "scenes/Templates.h"
 #include "support/Harness.h"
@@ -77,6 +80,7 @@ protected:
         cgo->SetActive(false);
         gc = cgo->AddComponent<GameControll>();
         gc->values.assign(81, 0);
+        WireController();
         GameControll::instane = gc;
 
         Instantiate(Templates::SoundPlayer());
@@ -103,6 +107,32 @@ protected:
         PlayerPrefs::Close();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
+    }
+
+    // The scene references the pieces reach through the controller (markers, turn-end
+    // controls, score and stars), as stand-ins under its inactive object: code past a scene's
+    // wiring check uses them without testing them.
+    void WireController() {
+        Transform* t = gc->transform;
+        auto child = [t](const char* name) {
+            GameObject* go = GameObject::Create(name);
+            go->transform->SetParent(t, false);
+            return go;
+        };
+        gc->ballImageEnd = child("ballImageEnd");
+        gc->groupShootBall = child("groupShootBall");
+        gc->groupBallComeBack = child("groupBallComeBack");
+        gc->x2 = child("x2");
+        gc->txtSllBallEnd = child("txtSllBallEnd")->AddComponent<TextMesh>();
+        gc->txtScore = UI::CreateElement("txtScore", t)->AddComponent<Text>();
+        gc->imgRunStar = UI::CreateElement("imgRunStar", t)->AddComponent<Image>();
+        gc->slider = UI::CreateElement("slider", t)->AddComponent<Slider>();
+        for (EffectStar** star : {&gc->effectStar1, &gc->effectStar2, &gc->effectStar3}) {
+            GameObject* go = UI::CreateElement("effectStar", t);
+            *star = go->AddComponent<EffectStar>();
+            (*star)->img = go->AddComponent<Image>();
+            (*star)->rectTransform = go->GetComponent<RectTransform>();
+        }
     }
 
     static void Frames(int n) {
