@@ -31,7 +31,6 @@ constexpr float kBottomGrace = 1.0f;   // seconds the bottom line gets to open i
 constexpr int kBrickMask = 1 << Layers::Brick;
 constexpr int kAimMask = 1 << Layers::Aim;
 constexpr int kSpecialMask = 1 << Layers::Special;
-constexpr float kColumnCentreY = 0.59f;  // vertical blasts and beams are centred here
 
 bool Active(GameObject* go) { return go && go->activeInHierarchy(); }
 }  // namespace
@@ -61,7 +60,7 @@ int BlastReach(const Item& bomb, Vector2 at) {
     namespace T = TemplateSettings;
     int n = 0;
     if (bomb.horizontal || bomb.cross) n += BricksIn({0, at.y}, {2 * S::kWallInnerX, T::kBlastThickness});
-    if (bomb.vertical || bomb.cross) n += BricksIn({at.x, kColumnCentreY}, {T::kBlastThickness, T::kColumnLength});
+    if (bomb.vertical || bomb.cross) n += BricksIn({at.x, PieceSettings::kBoardMiddleY}, {T::kBlastThickness, T::kColumnLength});
     if (bomb.square) n += BricksIn(at, {2 * T::kSquareBlastSize, 2 * T::kSquareBlastSize});
     return n;
 }
@@ -72,7 +71,7 @@ int LaserReach(const ItemLaser& laser, Vector2 at) {
     namespace T = TemplateSettings;
     int n = 0;
     if (laser.horizontal || laser.cross) n += BricksIn({0, at.y}, {2 * S::kWallInnerX, T::kBeamThickness});
-    if (laser.vertical || laser.cross) n += BricksIn({at.x, kColumnCentreY}, {T::kBeamThickness, T::kColumnLength});
+    if (laser.vertical || laser.cross) n += BricksIn({at.x, PieceSettings::kBoardMiddleY}, {T::kBeamThickness, T::kColumnLength});
     return n;
 }
 }  // namespace

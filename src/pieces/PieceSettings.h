@@ -27,6 +27,9 @@ constexpr float kTopFlingSpeed = kFlingMax * 1.41421356f;                       
 static_assert(kTopLaunchSpeed <= kMaxBodySpeed, "a launched ball would outrun Box2D's cap");
 static_assert(kTopFlingSpeed <= kMaxBodySpeed, "a flung ball would outrun Box2D's cap");
 
+// --- frame of the board --------------------------------------------------------------------
+constexpr float kWallInnerX = 3.4f;       // inner faces of the side walls at x = +/-3.4
+
 // --- blasts, beams and special pieces -----------------------------------------------------
 constexpr float kBoardMiddleY = 0.59f;    // world y of vertical blasts and beams (0.59)
 constexpr float kRotatorSpin = 800;       // the rotator's picture, degrees per second (800)

@@ -29,6 +29,10 @@ constexpr float kAimLength = 50;        // the aim ray (50)
 constexpr float kTouchReflect = 2;      // the preview's reflected piece, touch path (2)
 constexpr float kSliderReflect = 1;     // and slider path (1)
 
+// --- saved game ----------------------------------------------------------------------------
+// A saved launch point further than this from the launch line is refused (0.05).
+constexpr float kSavedLaunchSlack = 0.05f;
+
 // --- stars ---------------------------------------------------------------------------------
 constexpr int kOneStarScore = 10;       // points for the first star (10)
 constexpr float kOneStarFill = 0.05f;   // score bar value the first star shows (0.05)

@@ -9,6 +9,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
+#include "play/PlaySettings.h"
 #include "store/DataString.h"
 #include "store/GameConfig.h"
 #include "store/Levels.h"
@@ -57,9 +58,6 @@ void GameControll::SaveResumable() {
 }
 
 namespace {
-constexpr float kBoardHalfWidth = 3.4f;     // the walls' inner faces
-constexpr float kLaunchLineSlack = 0.05f;   // a saved launch point lies on the launch line
-
 // The saved board strings, strictly: every entry a whole number.
 bool ParseSaved(const std::string& text, size_t& count) {
     count = 0;
@@ -101,8 +99,8 @@ std::string GameControll::SavedGameFault() const {
         return "its board has " + std::to_string(nCodes) + " codes but " + std::to_string(nNumbers) + " numbers";
     if (!HasBrickCode(codes)) return "its board holds no brick";
     float x = PlayerPrefs::GetFloat(DataString::posXFirstBall), y = PlayerPrefs::GetFloat(DataString::posYFirstBall);
-    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kBoardHalfWidth ||
-        std::fabs(y - PieceSettings::kLaunchLineY) > kLaunchLineSlack)
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > PieceSettings::kWallInnerX ||
+        std::fabs(y - PieceSettings::kLaunchLineY) > PlaySettings::kSavedLaunchSlack)
         return "its launch point (\"m\", \"n\") = (" + std::to_string(x) + ", " + std::to_string(y) +
                ") is not on the launch line";
     return {};

@@ -34,7 +34,7 @@ constexpr float kLaunchLineY = PieceSettings::kLaunchLineY;  // every launch and
 constexpr float kBallRadius = 0.1f;
 
 // --- frame of the board (world) -----------------------------------------------------------
-constexpr float kWallInnerX = 3.4f;      // inner faces of the side walls at x = +/-3.4
+constexpr float kWallInnerX = PieceSettings::kWallInnerX;  // inner faces of the side walls (3.4)
 constexpr float kWallThickness = 0.3f;
 // The floor lies a little below a ball resting on the launch line: a ball launched from the
 // line must not start in contact with it.
