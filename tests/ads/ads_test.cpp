@@ -75,6 +75,7 @@ struct RewardCase {
     bool earned;
     const char* status;
 };
+void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
 
 class Rewarded : public ::testing::TestWithParam<RewardCase> {};
 
@@ -301,6 +302,7 @@ struct ConfigCase {
     int32_t inter;
     int64_t review;
 };
+void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
 
 class RemoteConfig : public ::testing::TestWithParam<ConfigCase> {};
 

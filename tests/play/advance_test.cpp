@@ -70,6 +70,7 @@ struct WinCase {
     bool byBlast;  // the last brick goes in a blast: its number stays in the lists
     GameControll::PlacementIntersAds placement;
 };
+void PrintTo(const WinCase& c, std::ostream* os) { *os << c.name; }
 
 class WinPath : public ::testing::TestWithParam<WinCase> {};
 
@@ -134,6 +135,7 @@ struct MoveUpCase {
     int loaded, slMoveNext;
     int loadedAfter, slMoveNextAfter;
 };
+void PrintTo(const MoveUpCase& c, std::ostream* os) { *os << "loaded " << c.loaded << ", moved " << c.slMoveNext; }
 
 class MoveUp : public ::testing::TestWithParam<MoveUpCase> {};
 

@@ -33,6 +33,7 @@ struct ThresholdCase {
     float pressY;
     bool aims;
 };
+void PrintTo(const ThresholdCase& c, std::ostream* os) { *os << "press at y " << c.pressY; }
 
 class AimThreshold : public ::testing::TestWithParam<ThresholdCase> {};
 
@@ -156,6 +157,7 @@ struct SliderCase {
     float v;
     Vector2 d;
 };
+void PrintTo(const SliderCase& c, std::ostream* os) { *os << "slider at " << c.v; }
 
 class SliderDirection : public ::testing::TestWithParam<SliderCase> {};
 

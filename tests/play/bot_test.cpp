@@ -68,6 +68,7 @@ struct LongRunCase {
     const char* name;
     bool fourTimes;  // every volley sped up twice as soon as it is fired
 };
+void PrintTo(const LongRunCase& c, std::ostream* os) { *os << c.name; }
 
 class BotLongRun : public ::testing::TestWithParam<LongRunCase> {};
 
@@ -102,6 +103,7 @@ struct LossCase {
     const char* name;
     bool acceptContinue;
 };
+void PrintTo(const LossCase& c, std::ostream* os) { *os << c.name; }
 
 class BotLoss : public ::testing::TestWithParam<LossCase> {};
 

@@ -78,6 +78,7 @@ struct BallTableCase {
     std::vector<int> balls;
     bool reported;  // an error names a bad line
 };
+void PrintTo(const BallTableCase& c, std::ostream* os) { *os << c.name; }
 
 class BallTable : public ::testing::TestWithParam<BallTableCase> {};
 
@@ -107,6 +108,9 @@ struct PlacementCase {
     int before, after;
     bool alwaysAfter, alwaysBefore;
 };
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << "weights " << c.before << " before, " << c.after << " after";
+}
 
 class Placement : public ::testing::TestWithParam<PlacementCase> {};
 
@@ -141,6 +145,9 @@ struct InterstitialCase {
     int every, playsBefore;
     bool requested;
 };
+void PrintTo(const InterstitialCase& c, std::ostream* os) {
+    *os << "every " << c.every << ", " << c.playsBefore << " plays before";
+}
 
 class NextLevelInterstitial : public ::testing::TestWithParam<InterstitialCase> {};
 

@@ -42,6 +42,7 @@ struct ParseCase {
     size_t count;                  // entries in each list, appended zeros included
     int totalBricks;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class MapParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -89,6 +90,7 @@ struct BadMapCase {
     const char* error;       // part of the error line, or empty for a sound map
     std::vector<int> values;  // from cell 0 on
 };
+void PrintTo(const BadMapCase& c, std::ostream* os) { *os << c.name; }
 
 class MapLoadErrors : public ::testing::TestWithParam<BadMapCase> {};
 
@@ -138,6 +140,7 @@ struct SpawnCase {
     int shown;       // Item value, or -1 for a piece without a number
     bool spawned;
 };
+void PrintTo(const SpawnCase& c, std::ostream* os) { *os << c.name; }
 
 class MapSpawn : public ::testing::TestWithParam<SpawnCase> {};
 

@@ -118,6 +118,7 @@ struct LoadFailCase {
     void (*damage)(const TestAssets&);
     const char* named;
 };
+void PrintTo(const LoadFailCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadFailure : public Recovery, public ::testing::WithParamInterface<LoadFailCase> {};
 
@@ -197,6 +198,7 @@ struct DamagedSaveCase {
     const char* why;
     int level;  // the level that starts instead
 };
+void PrintTo(const DamagedSaveCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedSave : public Recovery, public ::testing::WithParamInterface<DamagedSaveCase> {};
 

@@ -120,6 +120,7 @@ struct DoubleCase {
     const char* number;
     int shown;
 };
+void PrintTo(const DoubleCase& c, std::ostream* os) { *os << c.name; }
 
 class SavedDouble : public SavedGame, public ::testing::WithParamInterface<DoubleCase> {};
 

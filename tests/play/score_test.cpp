@@ -4,6 +4,7 @@
 struct MaxCase {
     int level, totalBricks, maxScore;
 };
+void PrintTo(const MaxCase& c, std::ostream* os) { *os << "level " << c.level << ", " << c.totalBricks << " bricks"; }
 
 class MaxScore : public ::testing::TestWithParam<MaxCase> {};
 
@@ -27,6 +28,7 @@ struct StarCase {
     std::vector<int> volleys;  // bricks broken in each volley
     int score, stars;
 };
+void PrintTo(const StarCase& c, std::ostream* os) { *os << c.name; }
 
 class Stars : public ::testing::TestWithParam<StarCase> {};
 

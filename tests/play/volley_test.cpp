@@ -135,6 +135,7 @@ struct EndPathCase {
     int balls;
     int recallAt;  // balls fired when the recall is pressed; -1: no recall, 99: once firing is over
 };
+void PrintTo(const EndPathCase& c, std::ostream* os) { *os << c.name; }
 
 class TurnEnd : public ::testing::TestWithParam<EndPathCase> {};
 

@@ -40,6 +40,7 @@ struct FramePieceCase {
     bool trigger;
     const char* tag;
 };
+void PrintTo(const FramePieceCase& c, std::ostream* os) { *os << c.name; }
 
 class PlaySceneFrame : public ::testing::TestWithParam<FramePieceCase> {};
 
@@ -154,6 +155,7 @@ struct PointerCase {
     const char* target;  // the element that takes it
     const char* openPanel;
 };
+void PrintTo(const PointerCase& c, std::ostream* os) { *os << c.name; }
 
 class PlayScenePointer : public ::testing::TestWithParam<PointerCase> {};
 
@@ -207,6 +209,9 @@ struct MatrixCase {
     int a, b;
     bool collide;
 };
+void PrintTo(const MatrixCase& c, std::ostream* os) {
+    *os << "layers " << c.a << " and " << c.b << (c.collide ? " collide" : " pass");
+}
 
 class PlaySceneMatrix : public ::testing::TestWithParam<MatrixCase> {};
 

@@ -164,6 +164,9 @@ struct LayerCase {
     int relayer;  // new layer of one ball after the first frame, or -1
     bool meet;
 };
+void PrintTo(const LayerCase& c, std::ostream* os) {
+    *os << (c.ignore ? "ignored pair" : "pair") << ", relayer " << c.relayer << (c.meet ? ", meet" : ", pass");
+}
 class LayerMatrix : public Physics, public ::testing::WithParamInterface<LayerCase> {};
 
 TEST_P(LayerMatrix, BallsMeetOnlyWhenTheirLayersCollide) {
