@@ -2,6 +2,7 @@
 // The device back key on the play screen: it closes the open layer, one per press. Each panel
 // sets `status` when it opens; the table of what a press does is in Update.
 #include "platform/core/Object.h"
+#include "platform/core/Wiring.h"
 
 class GameControll;
 class SettingPause;
@@ -13,6 +14,15 @@ class HowtoPlay;
 
 class BackDeviceGame : public Component {
 public:
+    void CheckWiring(Wiring& w) const override {
+        w.Need("gameControll", gameControll);
+        w.Need("settingPause", settingPause);
+        w.Need("controlEndgame", controlEndgame);
+        w.Need("controlContinue", controlContinue);
+        w.Need("backToMenu", backToMenu);
+        w.Need("backToRetry", backToRetry);
+        w.Need("howToPlay", howToPlay);
+    }
     // 0 playing, 1 cross-promotion, 2 pause, 3 end screen, 4 continue offer, 5 retry
     // confirmation, 6 back-to-menu or back-to-level confirmation, 7 how-to-play, 10 busy.
     static inline int status = 0;

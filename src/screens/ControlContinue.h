@@ -3,12 +3,17 @@
 // reward pushes the board back up; Retry restarts the level; Close, or the countdown running
 // out, shows the end screen as a loss.
 #include "platform/core/Object.h"
+#include "platform/core/Wiring.h"
 
 class Image;
 class Text;
 
 class ControlContinue : public Component {
 public:
+    void CheckWiring(Wiring& w) const override {
+        w.Need("panelEndgame", panelEndgame);
+        w.Need("imgTimeRun", imgTimeRun);
+    }
     GameObject* panelEndgame = nullptr;
     float timeBuyRubyStart = 5;  // seconds of the countdown; set on the scene object
     Image* imgTimeRun = nullptr;  // its fill shows the share of the countdown left

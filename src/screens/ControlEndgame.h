@@ -6,6 +6,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/Wiring.h"
 
 class Animator;
 class EffectStar;
@@ -15,6 +16,15 @@ struct Sprite;
 
 class ControlEndgame : public Component {
 public:
+    void CheckWiring(Wiring& w) const override {
+        w.Need("imgStatus", imgStatus);
+        w.Need("txtStage", txtStage);
+        w.Need("butNext", butNext);
+        w.Need("butReplay", butReplay);
+        w.Need("butSkip", butSkip);
+        w.Need("spriteFail", spriteFail);
+        w.Need("animStatus", animStatus);
+    }
     static inline bool win = false;  // the outcome to show; set by whoever opens the panel
     Image* imgStatus = nullptr;
     Text* txtStage = nullptr;        // "Level - N"

@@ -7,6 +7,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/Wiring.h"
 
 class Image;
 class Text;
@@ -15,6 +16,14 @@ struct Sprite;
 
 class SettingPause : public Component {
 public:
+    void CheckWiring(Wiring& w) const override {
+        w.Need("soundOn", soundOn);
+        w.Need("soundOff", soundOff);
+        w.Need("textSound", textSound);
+        w.Need("imgSound", imgSound);
+        w.Need("panelHowtoPlay", panelHowtoPlay);
+        w.Need("panelBackToLevel", panelBackToLevel);
+    }
     Sprite* soundOn = nullptr;
     Sprite* soundOff = nullptr;
     Text* textSound = nullptr;
@@ -36,6 +45,12 @@ public:
 // SettingPause.sound.
 class SettingStart : public Component {
 public:
+    void CheckWiring(Wiring& w) const override {
+        w.Need("imgSound", imgSound);
+        w.Need("textSound", textSound);
+        w.Need("soundOn", soundOn);
+        w.Need("soundOff", soundOff);
+    }
     Image* imgSound = nullptr;
     Text* textSound = nullptr;
     Sprite* soundOn = nullptr;
@@ -50,6 +65,11 @@ public:
 // A sound button that switches the stored setting alone.
 class MenuSound : public Component {
 public:
+    void CheckWiring(Wiring& w) const override {
+        w.Need("soundImg", soundImg);
+        w.Need("soundOn", soundOn);
+        w.Need("soundOff", soundOff);
+    }
     Image* soundImg = nullptr;
     Sprite* soundOn = nullptr;
     Sprite* soundOff = nullptr;
@@ -59,6 +79,12 @@ public:
 
 class HowtoPlay : public Component {
 public:
+    void CheckWiring(Wiring& w) const override {
+        w.Need("imgSlide", imgSlide);
+        w.Need("text", text);
+        w.Need("butPrevious", butPrevious);
+        w.Need("butNext", butNext);
+    }
     Image* imgSlide = nullptr;
     Text* text = nullptr;  // "2/5"
     GameObject* butPrevious = nullptr;
@@ -82,6 +108,7 @@ private:
 // then hides panelSetting. Positions are the panel's in its canvas.
 class PanelSettingMove : public Component {
 public:
+    void CheckWiring(Wiring& w) const override { w.Need("panelSetting", panelSetting); }
     Vector3 posStart;
     Vector3 target;
     GameObject* panelSetting = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/Wiring.h"
 #include "platform/core/Prefab.h"
 
 class Button;
@@ -18,6 +19,10 @@ struct Sprite;
 // The home screen's controller.
 class StartGame : public Component {
 public:
+    void CheckWiring(Wiring& w) const override {
+        w.Need("panelOutGame", panelOutGame);
+        w.Need("panelLoading", panelLoading);
+    }
     std::string urlMoregame;           // opened by the more-games button (a setting)
     GameObject* panelOutGame = nullptr;  // the quit confirmation
     GameObject* panelLoading = nullptr;  // the loading panel (loads the play scene when shown)
@@ -55,6 +60,15 @@ private:
 // One level button of the list.
 class SelectLevel : public Component {
 public:
+    void CheckWiring(Wiring& w) const override {
+        w.Need("panelLoading", panelLoading);
+        w.Need("txtLevel", txtLevel);
+        w.Need("imgLock", imgLock);
+        w.Need("starOn", starOn);
+        w.Need("starOff", starOff);
+        w.Need("button", button);
+        w.Need("effect", effect);
+    }
     GameObject* panelLoading = nullptr;
     Text* txtLevel = nullptr;
     Image* imgLock = nullptr;
@@ -77,6 +91,10 @@ private:
 // One row of the level list: five buttons, left to right.
 class DynamicScrollViewItemExample : public Component {
 public:
+    void CheckWiring(Wiring& w) const override {
+        w.Need("linkRight", linkRight);
+        w.Need("linkLeft", linkLeft);
+    }
     std::vector<SelectLevel*> selectLevel;
     // Path pieces that join this row to the next one at its right or left end.
     GameObject* linkRight = nullptr;
@@ -94,6 +112,11 @@ public:
 // (the bottom: the levels climb).
 class DynamicScrollView : public Component {
 public:
+    void CheckWiring(Wiring& w) const override {
+        w.Need("itemPrototype", itemPrototype);
+        w.Need("scrollRect", scrollRect);
+        w.Need("content", content);
+    }
     int totalItemCount = 0;
     GameObject* itemPrototype = nullptr;  // the row template as it stands in the scene (hidden)
     Prefab itemTemplate;                  // builds a copy of it
@@ -138,6 +161,7 @@ public:
 // The version of the app in a text: "ver: <size=20>1.0.0</size>".
 class ApplicationVersion : public Component {
 public:
+    void CheckWiring(Wiring& w) const override { w.Need("versionTxt", versionTxt); }
     Text* versionTxt = nullptr;
     void Awake() override;
 };
@@ -163,6 +187,10 @@ public:
 // The device back key on the home screen.
 class BackDeviceStart : public Component {
 public:
+    void CheckWiring(Wiring& w) const override {
+        w.Need("startGame", startGame);
+        w.Need("outGame", outGame);
+    }
     static inline int status = 0;  // 0 nothing open, 1 quit confirmation, 2 more-games
     StartGame* startGame = nullptr;
     OutGame* outGame = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/Wiring.h"
 
 class Image;
 class Text;
@@ -13,6 +14,13 @@ class Text;
 // One entry of the panel.
 class AdsItem : public Component {
 public:
+    void CheckWiring(Wiring& w) const override {
+        w.Need("Loading", Loading);
+        w.Need("download", download);
+        w.Need("AppImage", AppImage);
+        w.Need("AppTitle", AppTitle);
+        w.Need("AppDescription", AppDescription);
+    }
     GameObject* Loading = nullptr;
     Image* download = nullptr;
     Image* AppImage = nullptr;
@@ -30,6 +38,7 @@ public:
 
 class MoreAppController : public Component {
 public:
+    void CheckWiring(Wiring& w) const override { w.Need("SmartMoreApp", SmartMoreApp); }
     static inline Weak<MoreAppController> instance;
     GameObject* SmartMoreApp = nullptr;  // the panel; active while shown
     std::string AppID;
@@ -55,6 +64,7 @@ private:
 // Opens the panel on request and handles the back key around its view.
 class TestMoreApp : public Component {
 public:
+    void CheckWiring(Wiring& w) const override { w.Need("moreAppView", moreAppView); }
     static inline bool isShowedMoreAppInHome = false;
     GameObject* moreAppView = nullptr;
     bool allowMoreAppAppearManyTime = false;
