@@ -21,13 +21,13 @@ bool ControlSound::Enabled() { return DBController::Instance()->MUSIC_STATUS(); 
 
 void ControlSound::Restart(AudioSource* source, const char* sound) {
     if (!Enabled()) return;
-    if (source) source->Play();
+    source->Play();
     if (onPlay) onPlay(sound);
 }
 
 void ControlSound::StartIfIdle(AudioSource* source, const char* sound) {
-    if (!Enabled() || (source && source->isPlaying())) return;
-    if (source) source->Play();
+    if (!Enabled() || source->isPlaying()) return;
+    source->Play();
     if (onPlay) onPlay(sound);
 }
 
@@ -51,7 +51,7 @@ void ControlSound::PlaySoundPlusBall() { Restart(soundPlusBall, "plus_ball"); }
 void ControlSound::PlaySoundLazer() { StartIfIdle(soundLazer, "lazer"); }
 
 void ControlSound::PlayBGMusic(bool play) {
-    if (!Enabled() || !bgMusic) return;
+    if (!Enabled()) return;
     if (!play) bgMusic->Stop();
     else if (!bgMusic->isPlaying()) bgMusic->Play();
 }
@@ -59,7 +59,7 @@ void ControlSound::PlayBGMusic(bool play) {
 void ControlSound::SetMuteAll(bool mute) {
     for (AudioSource* s : {soundStart, soundTouchItem, soundEndGameFail, soundWarning, soundButton, soundWin,
                            soundTouchBottom, soundBoom, soundPlusBall, soundLazer, bgMusic})
-        if (s) s->SetMute(mute);
+        s->SetMute(mute);
 }
 
 void ControlSound::OffSound() {
