@@ -1,4 +1,5 @@
 // The continue offer.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -19,6 +20,7 @@ void ControlContinue::OnEnable() {
     BackDeviceGame::status = 4;
     timeBuyRuby = timeBuyRubyStart;
     if (imgTimeRun) imgTimeRun->SetFillAmount(1);
+    ShowSeconds();
     Analytics::CustomEvent("game_out_of_move");
     Analytics::CustomEvent("game_out_of_move_level", {{"level_number", GameConfig::levelPlaying}});
 }
@@ -28,12 +30,16 @@ void ControlContinue::Update() {
         timeBuyRuby -= Time::deltaTime;
         if (imgTimeRun && timeBuyRubyStart > 0) imgTimeRun->SetFillAmount(timeBuyRuby / timeBuyRubyStart);
     }
-    if (txtTime) txtTime->SetText(std::to_string(std::max(0, int(std::ceil(timeBuyRuby)))));
+    ShowSeconds();
     if (timeBuyRuby <= 0 && !closing) {
         closing = true;
         ControlEndgame::win = false;
         StartCoroutine(ShowEndGame());
     }
+}
+
+void ControlContinue::ShowSeconds() {
+    if (txtTime) txtTime->SetText(std::to_string(std::max(0, int(std::ceil(timeBuyRuby)))));
 }
 
 Routine ControlContinue::ShowEndGame() {

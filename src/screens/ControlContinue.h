@@ -31,6 +31,7 @@ public:
     bool waitingForVideo() const { return isPlayAds; }
 
 private:
+    void ShowSeconds();
     float timeBuyRuby = 0;
     bool isPlayAds = false;
     bool closing = false;  // the end screen opens in a moment: no way out is taken twice
