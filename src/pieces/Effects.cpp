@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "pieces/Layers.h"
 #include "platform/audio/Audio.h"
+#include "platform/physics/Physics.h"
 #include "platform/core/Time.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
@@ -112,4 +114,40 @@ void AutoResize::Awake() {
     if (!cam) return;
     if (cam->aspect() < PieceSettings::kNarrowestAspect)
         cam->SetOrthographicSize(expectedFieldWidth * float(Screen::height()) / float(Screen::width()));
+}
+
+// --- streak of a thrown ball --------------------------------------------------------------
+
+void FlingStreak::OnEnable() { Hide(); }
+
+void FlingStreak::Hide() {
+    left_ = 0;
+    if (streak) streak->SetEnabled(false);
+}
+
+void FlingStreak::OnTriggerEnter2D(Collider2D* other) {
+    if (!other || other->gameObject->layer != Layers::Rotator) return;
+    left_ = kSeconds;
+    thrownAt_ = transform->position();
+}
+
+void FlingStreak::Update() {
+    if (left_ <= 0 || !streak || !body) return;
+    left_ -= Time::deltaTime;
+    const Vector2 v = body->velocity();
+    const float speed = v.magnitude();
+    // Gone, or not thrown after all (a ball gliding home passes rotators untouched).
+    if (left_ <= 0 || speed < PieceSettings::kFlingMin) {
+        Hide();
+        return;
+    }
+    const float f = left_ / kSeconds;  // 1 at the throw, 0 at the end
+    // Never longer than the way flown since the throw.
+    const float length = std::min(speed * kReach * f, Vector2::Distance(transform->position(), thrownAt_));
+    const Vector2 back = v * (-0.5f * length / speed);
+    streak->SetEnabled(true);
+    streak->SetSize({length, width});
+    streak->SetAlpha(f);
+    streak->transform->SetLocalPosition({back.x, back.y, 0});
+    streak->transform->SetLocalRotation(Mathf::Atan2(v.y, v.x) * Mathf::Rad2Deg);
 }

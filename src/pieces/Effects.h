@@ -15,6 +15,7 @@ class AudioSource;
 class Renderer;
 class RectTransform;
 class Image;
+class Rigidbody2D;
 
 // A star icon of the score bar and of the end screen.
 class EffectStar : public Component {
@@ -111,4 +112,31 @@ class AutoResize : public Component {
 public:
     float expectedFieldWidth = 3.2f;  // half-width of the field, world units
     void Awake() override;
+};
+
+// A streak behind a ball a rotator has just thrown: at three times a ball's speed a bare dot
+// jumps a cell a frame, and the streak makes the throw read. It lies along the ball's
+// velocity, so it follows a bounce, and shortens and fades away.
+class FlingStreak : public Component {
+public:
+    void CheckWiring(Wiring& w) const override {
+        w.Need("streak", streak);
+        w.Need("body", body);
+    }
+    SpriteRenderer* streak = nullptr;  // on a child of the ball; hidden while idle
+    Rigidbody2D* body = nullptr;       // the ball's body
+    float width = 0.2f;                // world units
+
+    static constexpr float kSeconds = PieceSettings::kFlingStreakSeconds;
+    static constexpr float kReach = PieceSettings::kFlingStreakReach;
+
+    bool showing() const { return left_ > 0; }
+    void OnEnable() override;
+    void OnTriggerEnter2D(Collider2D* other) override;
+    void Update() override;
+
+private:
+    void Hide();
+    float left_ = 0;  // seconds of streak still to show
+    Vector2 thrownAt_;  // where the rotator took the ball
 };

@@ -40,6 +40,10 @@ constexpr float kTouchHoldSeconds = 0.1f; // a hit flash at full size and opacit
 constexpr float kTouchFadeAlpha = 0.9f;   // opacity the flash fades from (0.9)
 constexpr float kTouchEndScale = 1.7f;    // size the flash grows to, times its own (1.7)
 constexpr float kDebrisSeconds = 1;       // broken-brick debris is off after (1)
+// A ball thrown by a rotator trails a streak this long, seconds (0.3), as long as the way it
+// covers in this many seconds at first, shrinking to nothing (0.035: 1.5 units at 42 u/s).
+constexpr float kFlingStreakSeconds = 0.3f;
+constexpr float kFlingStreakReach = 0.035f;
 // Narrower than this (width / height, 9:16 = 0.5625) the camera widens to keep the board in view.
 constexpr float kNarrowestAspect = 0.5625f;
 

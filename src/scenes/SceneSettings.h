@@ -167,6 +167,7 @@ constexpr float kTriangleNumberWidth = 0.32f;  // widest number on a triangle, i
 constexpr Color kBallCore = Color::FromRGB(0xF4FDFF);
 constexpr Color kBallGlow = Color::FromRGB(0x38E1FF, 0.8f);
 constexpr float kBallGlowSize = 3.6f;       // halo diameter, in ball diameters
+constexpr float kFlingStreakWidth = 1.6f;   // a thrown ball's streak, in ball diameters
 constexpr float kFlashFill = 0.3f;          // touch flash: opacity inside its bright rim
 constexpr float kFlashSeconds = 0.2f;       // touch flash fade (after its 0.1 s at full size)
 constexpr float kRowLength = 6.8f;          // blasts and beams across the board (walls at +/-3.4)

@@ -405,6 +405,11 @@ Prefab Ball() {
                       AddSprite(glow, Sprites::Get(ArtId::Glow), {d * TS::kBallGlowSize, d * TS::kBallGlowSize}, TS::kBallGlow,
                                 "Balls", 0);
                       AddSprite(go, Sprites::Get(ArtId::Circle), {d, d}, TS::kBallCore, "Balls", 1);
+                      auto* streak = go->AddComponent<FlingStreak>();
+                      streak->body = rb;
+                      streak->width = d * TS::kFlingStreakWidth;
+                      streak->streak = AddSprite(Child(go, "Streak"), Sprites::Get(ArtId::Beam), {d, d}, TS::kBallGlow,
+                                                 "Balls", 0);
                       return go;
                   }};
 }

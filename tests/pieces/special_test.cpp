@@ -1,6 +1,7 @@
 // Lasers, the rotator and the extra-ball pickup, crossed by real balls under physics: what
 // they fire, what they write into the controller's lists and when they leave the board.
 #include "BoardFixture.h"
+#include "pieces/Effects.h"
 #include "pieces/SpecialPieces.h"
 #include "platform/render/Render.h"
 
@@ -202,6 +203,31 @@ TEST_F(SpecialTest, RotatorEnteredFlingsTheBallUpAndIsGoneAfterTheTurn) {
     EndTheTurn();
     EXPECT_FALSE(xoay->gameObject->activeSelf());
     EXPECT_EQ(Code(xoay->stt), 0);
+}
+
+TEST_F(SpecialTest, ThrownBallTrailsAStreakBehindItThatFadesAway) {
+    auto* xoay = Place<ItemXoay>(pools->xoayPooler, 24);
+    Frames(2);
+    BallControll* ball = Through(xoay);
+    auto* fx = ball->GetComponent<FlingStreak>();
+    ASSERT_NE(fx, nullptr);
+    EXPECT_FALSE(fx->streak->enabled()) << "no streak before the throw";
+    ASSERT_TRUE(RunUntil([&] { return xoay->active; }, 2));
+    Frames(3);
+    ASSERT_TRUE(fx->streak->enabled());
+    // Behind the ball, along its flight, no longer than the way flown since the rotator.
+    const Vector2 v = ball->rgb->velocity().normalized();
+    const Vector2 back = Vector2(fx->streak->transform->position()) - Vector2(ball->transform->position());
+    EXPECT_LT(Vector2::Dot(back.normalized(), v), -0.99f);
+    EXPECT_LE(fx->streak->size().x,
+              Vector2::Distance(ball->transform->position(), xoay->transform->position()) + 0.3f);
+    Seconds(FlingStreak::kSeconds);
+    EXPECT_FALSE(fx->streak->enabled());
+
+    // A ball launched at a normal speed never streaks.
+    BallControll* plain = Fire({-2, -4}, {0, 1});
+    Frames(10);
+    EXPECT_FALSE(plain->GetComponent<FlingStreak>()->streak->enabled());
 }
 
 TEST_F(SpecialTest, RotatorPictureSpinsAt800DegreesASecond) {
