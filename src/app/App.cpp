@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -15,6 +17,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Notice.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -26,6 +29,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/Resources.h"
 #include "platform/services/Services.h"
+#include "platform/ui/NoticeBar.h"
 #include "platform/ui/UI.h"
 #include "app/Bot.h"
 #include "scenes/PanelOnStart.h"
@@ -256,6 +260,7 @@ bool App::Boot(const AppOptions& o, std::string& error) {
     Application::isBatchMode = o.headless;
     Resources::SetAssetsDir(o.assetsDir);
     Levels::CountMaps();
+    Notice::Clear();
     if (!PlayerPrefs::Open(o.dataDir + "/prefs.sqlite3")) {
         error = "cannot open the preference store '" + o.dataDir + "/prefs.sqlite3': " + PlayerPrefs::LastError();
         if (access(o.dataDir.c_str(), W_OK) != 0 && errno == EROFS)
@@ -282,6 +287,7 @@ bool App::Boot(const AppOptions& o, std::string& error) {
     ResetGameStatics();
     Bot::ResetStatics();
     RegisterScenes();
+    NoticeBar::Spawn();
     // --level opens that level from the home screen, as its button would; the bot presses
     // the button itself when the level is unlocked.
     if (o.bot) {
@@ -381,6 +387,8 @@ int RunMain(int argc, char** argv) {
         try {
             if (run->app.Boot(o, err)) return true;
             run->Fail(err);
+            // No window came up: the player who started the game is told there too.
+            if (!o.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brick Volley", ("The game cannot start:\n" + err).c_str(), nullptr);
         } catch (const std::exception& e) {
             run->Fail(e.what());
         }

@@ -6,6 +6,7 @@
 
 #include "pieces/BallControll.h"
 #include "platform/core/Log.h"
+#include "platform/core/Notice.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
@@ -114,6 +115,7 @@ bool GameControll::Resume() {
         return true;
     }
     Log::Warning("saved game not resumed: " + fault + "; the level starts from its map");
+    Notice::Post("The saved game could not be resumed.\nThe level starts again.");
     PlayerPrefs::SetInt(DataString::playing, 0);
     int64_t level = PlayerPrefs::GetInt(DataString::levelPlaying);
     if (level >= 1 && level <= Levels::Last()) {

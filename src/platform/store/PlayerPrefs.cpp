@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/core/Notice.h"
 #include "platform/host/Host.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +35,8 @@ struct State {
     int depth = 0;            // transactions open, the outer one included
     bool doomed = false;      // the open transaction failed and was rolled back
     std::string lastError;    // why the last Open failed
+    bool cannotSave = false;  // writes fail for want of storage (disk full, read-only, I/O)
+    int failedMeanwhile = 0;  // failures not logged again while cannotSave holds
 };
 State state;
 
@@ -249,6 +252,39 @@ bool CheckFiles(const std::string& file, std::string& why) {
     return true;
 }
 
+bool IsStorageError(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN;
+}
+
+// A write or commit failed. A storage fault is logged and shown once while it lasts: every
+// later save of the spell would only repeat it.
+bool Failed(int rc, const std::string& line) {
+    if (!IsStorageError(rc)) {
+        Log::Error(line);
+        return true;
+    }
+    if (state.cannotSave) {
+        ++state.failedMeanwhile;
+        return false;
+    }
+    state.cannotSave = true;
+    state.failedMeanwhile = 0;
+    Log::Error(line + "; progress is kept while the game runs and saved once writes work again");
+    int primary = rc & 0xff;
+    Notice::Post(primary == SQLITE_FULL       ? "Progress cannot be saved:\nthe disk is full"
+                 : primary == SQLITE_READONLY ? "Progress cannot be saved:\nthe data folder is read-only"
+                                              : "Progress cannot be saved:\nthe save file cannot be written");
+    return true;
+}
+
+void Saved() {
+    if (!state.cannotSave) return;
+    state.cannotSave = false;
+    Log::Info("PlayerPrefs: writes to " + state.path + " work again (" + std::to_string(state.failedMeanwhile) +
+              " more failed meanwhile)");
+}
+
 // Drops a write when nothing can take it; logs why.
 bool CanWrite(const std::string& what) {
     if (!state.db) {
@@ -256,7 +292,8 @@ bool CanWrite(const std::string& what) {
         return false;
     }
     if (state.doomed) {
-        Log::Error("PlayerPrefs: dropped " + what + ": its transaction already failed and was rolled back");
+        if (state.cannotSave) ++state.failedMeanwhile;
+        else Log::Error("PlayerPrefs: dropped " + what + ": its transaction already failed and was rolled back");
         return false;
     }
     return true;
@@ -271,11 +308,15 @@ void RollBackOpenTransaction() {
 void Step(sqlite3_stmt* stmt, const std::string& what) {
     int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE)
-        Log::Error("PlayerPrefs: could not " + what + " in " + state.path + ": " + sqlite3_errmsg(state.db));
+        Failed(sqlite3_extended_errcode(state.db),
+               "PlayerPrefs: could not " + what + " in " + state.path + ": " + sqlite3_errmsg(state.db));
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (rc == SQLITE_DONE) {
-        if (state.depth == 0) Host::DataCommitted();  // a write outside a transaction commits at once
+        if (state.depth == 0) {
+            Saved();
+            Host::DataCommitted();  // a write outside a transaction commits at once
+        }
         return;
     }
     if (state.depth > 0) {
@@ -323,6 +364,7 @@ T Lookup(std::string_view key, std::string_view type, T defaultValue, Read read)
 bool PlayerPrefs::Open(const std::string& file) {
     Close();
     state.lastError.clear();
+    state.cannotSave = false;
     std::error_code ec;
     fs::path parent = fs::path(file).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
@@ -344,6 +386,7 @@ bool PlayerPrefs::Open(const std::string& file) {
         }
         Log::Warning("PlayerPrefs: " + file + " is not a readable database (" + why + "); moved it to " +
                      broken + " and started a fresh one");
+        Notice::Post("Saved progress could not be read.\nIt was kept aside; the game starts afresh.");
         result = TryOpenWaiting(file, state.db, state.stmts, why);
     }
     if (result != OpenResult::Ok) {
@@ -443,8 +486,8 @@ PlayerPrefs::Transaction::Transaction() : generation(state.db ? state.generation
     state.doomed = false;
     int rc = ExecOne(state.db, "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) {
-        Log::Error("PlayerPrefs: could not begin a transaction in " + state.path + ": " +
-                   sqlite3_errmsg(state.db));
+        Failed(sqlite3_extended_errcode(state.db),
+               "PlayerPrefs: could not begin a transaction in " + state.path + ": " + sqlite3_errmsg(state.db));
         state.doomed = true;  // its writes are dropped rather than landing one by one
     }
 }
@@ -471,16 +514,18 @@ bool PlayerPrefs::Transaction::Commit() {
     if (--state.depth > 0) return committed = !state.doomed;
     if (state.doomed) {
         state.doomed = false;
-        Log::Error("PlayerPrefs: transaction not committed: it failed and was rolled back");
+        if (state.cannotSave) ++state.failedMeanwhile;
+        else Log::Error("PlayerPrefs: transaction not committed: it failed and was rolled back");
         return false;
     }
     int rc = ExecOne(state.db, "COMMIT");
     if (rc != SQLITE_OK) {
-        Log::Error("PlayerPrefs: could not commit a transaction in " + state.path + ": " +
-                   sqlite3_errmsg(state.db));
+        Failed(sqlite3_extended_errcode(state.db),
+               "PlayerPrefs: could not commit a transaction in " + state.path + ": " + sqlite3_errmsg(state.db));
         RollBackOpenTransaction();
         return false;
     }
+    Saved();
     Host::DataCommitted();
     return committed = true;
 }

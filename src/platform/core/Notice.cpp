@@ -1,0 +1,30 @@
+#include "platform/core/Notice.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace {
+std::deque<std::string> waiting;
+std::string showing;
+constexpr size_t kWaitingMax = 8;  // a flood of faults shows the first few
+}  // namespace
+
+void Notice::Post(const std::string& text) {
+    if (text == showing || std::find(waiting.begin(), waiting.end(), text) != waiting.end()) return;
+    if (waiting.size() < kWaitingMax) waiting.push_back(text);
+}
+
+bool Notice::Next(std::string& text) {
+    if (waiting.empty()) return false;
+    text = std::move(waiting.front());
+    waiting.pop_front();
+    return true;
+}
+
+const std::string& Notice::Showing() { return showing; }
+void Notice::SetShowing(std::string text) { showing = std::move(text); }
+
+void Notice::Clear() {
+    waiting.clear();
+    showing.clear();
+}
