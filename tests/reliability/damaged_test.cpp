@@ -112,8 +112,9 @@ TEST_P(DamagedFile, OneClearLineAndNothingLostThatCanBeKept) {
     // Whatever was in place of the store is kept beside it.
     bool brokenKept = false;
     for (const auto& e : fs::directory_iterator(data)) brokenKept |= e.path().filename().string().find(".broken-") != std::string::npos;
-    if (std::string(c.says).find("moved it to") != std::string::npos || std::string(c.name).rfind("store", 0) == 0)
+    if (std::string(c.says).find("moved it to") != std::string::npos || std::string(c.name).rfind("store", 0) == 0) {
         EXPECT_TRUE(brokenKept || c.status != 0) << "nothing of the damaged store was kept";
+    }
     if (std::string(c.name) == "record that does not decode") {
         // "b" stays; the record is decodable again.
         std::string out;
