@@ -134,6 +134,16 @@ TEST(KillSafety, HundredsOfKillsDuringPlayLoseNothing) {
     const std::string data = MakeTempDir(), logs = MakeTempDir(), assets = std::string(BV_SOURCE_DIR) + "/assets";
     const std::string store = data + "/prefs.sqlite3";
     std::mt19937 rng(20261224);
+    // Kills fall from half a start's time on, so a slower build (the sanitizers) plays as much.
+    int startMs = 1000;
+    for (int i = 0; i < 3; ++i) {
+        std::string scratch = MakeTempDir();
+        auto t0 = std::chrono::steady_clock::now();
+        RunBinary({"--headless", "--seconds", "0.1", "--data-dir", scratch, "--assets", assets});
+        startMs = std::min(startMs, int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count()));
+        std::error_code ec;
+        fs::remove_all(scratch, ec);
+    }
     long long bestB = 0;
     std::map<std::string, long long> bestStars;  // level -> stars
     int kills = 0, windowKills = 0, resumable = 0, finished = 0;
@@ -145,7 +155,8 @@ TEST(KillSafety, HundredsOfKillsDuringPlayLoseNothing) {
         if (round % 5 == 4) args.push_back("--bot-continue");
         std::string log = logs + "/round" + std::to_string(round);
         int status = 0;
-        bool killed = KillAfter(Start(args, window, log), std::uniform_int_distribution<int>(15, window ? 900 : 350)(rng), status);
+        int latest = 4 * startMs + (window ? 900 : 300);
+        bool killed = KillAfter(Start(args, window, log), std::uniform_int_distribution<int>(startMs / 2, latest)(rng), status);
         if (killed) {
             ++kills;
             windowKills += window;
@@ -179,8 +190,8 @@ TEST(KillSafety, HundredsOfKillsDuringPlayLoseNothing) {
     EXPECT_GT(resumable, 0);
     // Levels won between the kills: the play goes on from where it was.
     EXPECT_GT(bestB, 1);
-    std::printf("kills %d (window %d), ended by themselves %d, resumable after %d, \"b\" reached %lld\n", kills,
-                windowKills, finished, resumable, bestB);
+    std::printf("kills %d (window %d), ended by themselves %d, resumable after %d, \"b\" reached %lld; a start takes %d ms\n",
+                kills, windowKills, finished, resumable, bestB, startMs);
     // No start refused the saved game for a fault of its own.
     for (const auto& e : fs::directory_iterator(data))
         EXPECT_EQ(e.path().filename().string().find(".broken-"), std::string::npos) << e.path();

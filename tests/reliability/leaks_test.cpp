@@ -1,7 +1,8 @@
 // What must not leak: no push token, SDK key or installation identifier in the log.
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -28,8 +29,12 @@ TEST(Leaks, NoSecretReachesTheLog) {
     EXPECT_EQ(log.find(id), std::string::npos) << "installation identifier in the log";
     EXPECT_EQ(log.find(ServiceSceneSettings::kDevSdkKey), std::string::npos) << "SDK key in the log";
     // A push token is a long run of letters, digits, '-' and '_'.
-    std::smatch m;
-    EXPECT_FALSE(std::regex_search(log, m, std::regex("[A-Za-z0-9_-]{64,}"))) << "token-like text in the log: " << m.str();
+    size_t run = 0, longest = 0;
+    for (char c : log) {
+        run = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_LT(longest, 64u) << "token-like text in the log";
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
 }

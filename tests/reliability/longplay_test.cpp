@@ -69,6 +69,10 @@ TEST(LongPlay, LevelAfterLevelInOneProcessStaysFlat) {
     std::printf("levels %d: won %d, skipped %d; RSS %ld kB at level %d, %ld kB at level %d; largest pool %d\n", levels,
                 won, skipped, rssEarly, early, rssEnd, levels, biggestPool);
     EXPECT_LE(biggestPool, kPoolBound);
+#ifdef __SANITIZE_ADDRESS__
+    // AddressSanitizer holds freed memory back (its quarantine) and leaks are its own check.
+    return;
+#endif
     // Flat: what later levels add is at most what their larger pools and texts need.
     EXPECT_LT(rssEnd - rssEarly, 64 * 1024) << "RSS grew from " << rssEarly << " kB to " << rssEnd << " kB";
 }
