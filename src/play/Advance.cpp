@@ -38,17 +38,25 @@ Routine GameControll::ObjectMoveNext() {
             loaded = end;
         }
         boardAdvancing = false;
-        SaveGame();
-        if (CheckBricksInView()) co_return;
-        CheckKeys();
+        const bool inView = CheckBricksInView();
+        if (!inView) CheckKeys();
         // Nothing in view yet: step down again. The player aims only once the board has
         // come to rest with a brick in view (or not at all when the level is won).
+        const bool stepOn = !inView && checkKey && loaded < int(keys.size());
+        {
+            // A cleared board's save and its win land together: killed between two commits,
+            // the next start would find a resumable play with no brick and the win lost.
+            PlayerPrefs::Transaction t;
+            SaveGame();
+            if (!inView && !stepOn) RecordWin();
+            t.Commit();
+        }
+        if (inView) co_return;
         endTurn = false;
-        if (checkKey && loaded < int(keys.size())) continue;
+        if (stepOn) continue;
         // Brick codes left with nothing more to enter belong to no piece on the board: stepping
         // on would never bring one into view, so the play ends as cleared.
         if (checkKey) Log::Error("board advance: brick codes left in cells that will never enter; the level counts as cleared");
-        RecordWin();
         ControlEndgame::win = true;
         BackDeviceGame::status = 10;
         if (placementIntersAds == PlacementIntersAds::BEFORE) co_await WaitForSeconds(kAdvanceDelay);

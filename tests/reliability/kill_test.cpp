@@ -197,7 +197,8 @@ TEST(KillSafety, HundredsOfKillsDuringPlayLoseNothing) {
         EXPECT_EQ(e.path().filename().string().find(".broken-"), std::string::npos) << e.path();
     std::ifstream in(data + "/log.txt");
     std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(text.find("saved game not resumed"), std::string::npos);
+    size_t refused = text.find("saved game not resumed");
+    EXPECT_EQ(refused, std::string::npos) << text.substr(refused, text.find('\n', refused) - refused);
     std::error_code ec;
     fs::remove_all(data, ec);
     fs::remove_all(logs, ec);
