@@ -20,8 +20,8 @@ struct Pref {
     float f = 0;
     std::string s;
 };
-Pref I(const char* k, int v) { return {k, Pref::Int, v}; }
-Pref F(const char* k, float v) { return {k, Pref::Float, 0, v}; }
+Pref I(const char* k, int v) { return {k, Pref::Int, v, 0, {}}; }
+Pref F(const char* k, float v) { return {k, Pref::Float, 0, v, {}}; }
 Pref S(const char* k, std::string v) { return {k, Pref::String, 0, 0, std::move(v)}; }
 
 void Plant(const std::string& data, const std::vector<Pref>& prefs) {

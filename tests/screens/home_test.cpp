@@ -71,7 +71,9 @@ TEST(LevelList, LocksStarsAndHighlightForB7) {
             lit += star->gameObject->activeSelf() && star->sprite() == s->starOn;
         }
         EXPECT_EQ(c.litStars < 0 ? 0 : 3, shown) << c.level;
-        if (c.litStars >= 0) EXPECT_EQ(lit, c.litStars) << c.level;
+        if (c.litStars >= 0) {
+            EXPECT_EQ(lit, c.litStars) << c.level;
+        }
     }
 }
 
