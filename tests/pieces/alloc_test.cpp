@@ -24,9 +24,16 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
-using SteadyPlayTest = BoardTest;
+// Balls in flight, and seconds of play before counting (the pools grow meanwhile).
+struct Volley {
+    int balls;
+    float warmSeconds;
+};
 
-TEST_F(SteadyPlayTest, AVolleyInFullFlightAllocatesNothingPerFrame) {
+class SteadyPlayTest : public BoardTest, public ::testing::WithParamInterface<Volley> {};
+
+TEST_P(SteadyPlayTest, AVolleyInFullFlightAllocatesNothingPerFrame) {
+    const Volley volley = GetParam();
     ControlSound::onPlay = nullptr;
     BuildFrame(/*floorIsBottom=*/false);
     for (int r = 0; r < 9; ++r)
@@ -34,11 +41,13 @@ TEST_F(SteadyPlayTest, AVolleyInFullFlightAllocatesNothingPerFrame) {
             PlaceBrick((r + c) % 4 ? pools->squarePooler : pools->triagleTopRightPooler, r * 9 + c, 1, 1000000,
                        {3.0f - 0.75f * float(c), -2.41f + 0.75f * float(r)});
     gc->shotBall = true;
-    for (int i = 0; i < 12; ++i) {
-        float a = 0.3f + 0.2f * float(i);
-        Fire({-2.8f + 0.5f * float(i), -5.3f}, {std::cos(a), std::sin(a)});
+    // Spread over the space below the bricks, each on its own path up (balls pass balls).
+    for (int i = 0; i < volley.balls; ++i) {
+        float f = (float(i) + 0.5f) / float(volley.balls);
+        float a = 0.3f + 2.5f * std::fmod(float(i) * 0.618f, 1.0f);
+        Fire({-2.8f + 5.6f * f, -5.3f + 2.0f * std::fmod(float(i) * 0.382f, 1.0f)}, {std::cos(a), std::sin(a)});
     }
-    Seconds(2);
+    Seconds(volley.warmSeconds);
     auto pooled = [this] {
         int n = 0;
         for (const auto& slot : ObjectPoolerManager::Slots()) n += (pools->*slot.pool)->Count();
@@ -68,3 +77,6 @@ TEST_F(SteadyPlayTest, AVolleyInFullFlightAllocatesNothingPerFrame) {
     ASSERT_GT(steadyFrames, 150);
     EXPECT_EQ(steadyAllocations, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Balls, SteadyPlayTest, ::testing::Values(Volley{12, 2}, Volley{2000, 6}),
+                         [](const auto& info) { return std::to_string(info.param.balls); });

@@ -186,6 +186,10 @@ void Rigidbody2D::AddForce(Vector2 f, ForceMode2D mode) {
 }
 
 // --- Collider2D --------------------------------------------------------------------------
+// Room for the usual one fixture from the start: pooled objects are made ahead and built at
+// their first use, which must not allocate in steady play.
+Collider2D::Collider2D() { fixtures_.reserve(1); }
+
 void Collider2D::Awake() {
     awake_ = true;
     if (PhysicsWorld* w = CurrentWorld(this)) w->AddCollider(this);

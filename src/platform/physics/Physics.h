@@ -175,6 +175,7 @@ private:
 
 class Collider2D : public Component {
 public:
+    Collider2D();
     bool isTrigger() const { return trigger_; }
     void SetTrigger(bool on);
     Vector2 offset() const { return offset_; }

@@ -63,6 +63,7 @@ struct Stamp {
 };
 Stamp seen;
 float sinceCheck = 0;
+std::string settingsPath;  // made at Reset: the check every half second allocates nothing
 constexpr float kCheckSeconds = 0.5f;  // how often the settings file is looked at
 const char* const kSettingsFile = "remote_settings.json";
 
@@ -161,15 +162,16 @@ void RemoteSettingsService::Reset() {
     settings = Json::object();
     seen = Stamp{};
     sinceCheck = kCheckSeconds;  // the first tick looks at once
+    settingsPath = ServiceFiles::PathOf(kSettingsFile);
     // The values of the last session are at hand from the start, as a cache would keep them.
-    if (StampOf(ServiceFiles::PathOf(kSettingsFile)).exists) settings = ServiceFiles::ReadObject(kSettingsFile);
+    if (StampOf(settingsPath).exists) settings = ServiceFiles::ReadObject(kSettingsFile);
 }
 
 void RemoteSettingsService::Tick(float dt) {
     sinceCheck += dt;
     if (sinceCheck < kCheckSeconds) return;
     sinceCheck = 0;
-    Stamp now = StampOf(ServiceFiles::PathOf(kSettingsFile));
+    Stamp now = StampOf(settingsPath);
     if (now == seen) return;
     seen = now;
     if (!now.exists) return;  // gone: the last values stay
