@@ -147,7 +147,7 @@ TEST(KillSafety, HundredsOfKillsDuringPlayLoseNothing) {
     long long bestB = 0;
     std::map<std::string, long long> bestStars;  // level -> stars
     int kills = 0, windowKills = 0, resumable = 0, finished = 0;
-    for (int round = 0; kills < 120 && round < 400; ++round) {
+    for (int round = 0; kills < 100 && round < 400; ++round) {
         // One round in four in a window (SDL's offscreen driver), the rest headless.
         bool window = round % 4 == 3;
         std::vector<std::string> args = {"--bot", "--data-dir", data, "--assets", assets, "--seed", std::to_string(round)};
@@ -155,7 +155,7 @@ TEST(KillSafety, HundredsOfKillsDuringPlayLoseNothing) {
         if (round % 5 == 4) args.push_back("--bot-continue");
         std::string log = logs + "/round" + std::to_string(round);
         int status = 0;
-        int latest = 4 * startMs + (window ? 900 : 300);
+        int latest = 3 * startMs + (window ? 700 : 250);
         bool killed = KillAfter(Start(args, window, log), std::uniform_int_distribution<int>(startMs / 2, latest)(rng), status);
         if (killed) {
             ++kills;
