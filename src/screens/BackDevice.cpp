@@ -20,7 +20,7 @@ void BackDeviceGame::Update() {
 void BackDeviceGame::Press() {
     switch (status) {
         case 0:
-            if (gameControll) gameControll->ButtonPause();
+            gameControll->ButtonPause();
             status = 2;
             break;
         case 1:
@@ -28,25 +28,25 @@ void BackDeviceGame::Press() {
             status = 0;
             break;
         case 2:
-            if (settingPause) settingPause->ButContinue();
+            settingPause->ButContinue();
             status = 0;
             break;
         case 3:
-            if (controlEndgame) controlEndgame->ButtonClose();
+            controlEndgame->ButtonClose();
             break;
         case 4:
-            if (controlContinue) controlContinue->ButtonClose();
+            controlContinue->ButtonClose();
             break;
         case 5:
-            if (backToRetry) backToRetry->ButNo();
+            backToRetry->ButNo();
             status = 2;
             break;
         case 6:
-            if (backToMenu) backToMenu->ButtonNo();
+            backToMenu->ButtonNo();
             status = 2;
             break;
         case 7:
-            if (howToPlay) howToPlay->ButClose();
+            howToPlay->ButClose();
             status = 2;
             break;
         default:  // 10 (busy) and anything unknown
@@ -68,7 +68,7 @@ void BackToRetry::Retry() {
     RestartLevel();
     // The pause panel goes with its confirmation: the new play must not sit under it.
     Vorn::Ad::ApplovinMaxController::Instance()->HideMREC();
-    if (panelPause) panelPause->SetActive(false);
+    panelPause->SetActive(false);
     gameObject->SetActive(false);
 }
 

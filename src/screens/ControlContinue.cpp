@@ -19,7 +19,7 @@ void ControlContinue::OnEnable() {
     closing = false;
     BackDeviceGame::status = 4;
     timeBuyRuby = timeBuyRubyStart;
-    if (imgTimeRun) imgTimeRun->SetFillAmount(1);
+    imgTimeRun->SetFillAmount(1);
     ShowSeconds();
     Analytics::CustomEvent("game_out_of_move");
     Analytics::CustomEvent("game_out_of_move_level", {{"level_number", GameConfig::levelPlaying}});
@@ -28,7 +28,7 @@ void ControlContinue::OnEnable() {
 void ControlContinue::Update() {
     if (!isPlayAds && !closing) {
         timeBuyRuby -= Time::deltaTime;
-        if (imgTimeRun && timeBuyRubyStart > 0) imgTimeRun->SetFillAmount(timeBuyRuby / timeBuyRubyStart);
+        if (timeBuyRubyStart > 0) imgTimeRun->SetFillAmount(timeBuyRuby / timeBuyRubyStart);
     }
     ShowSeconds();
     if (timeBuyRuby <= 0 && !closing) {
@@ -44,7 +44,7 @@ void ControlContinue::ShowSeconds() {
 
 Routine ControlContinue::ShowEndGame() {
     co_await WaitForSeconds(0.1f);
-    if (panelEndgame) panelEndgame->SetActive(true);
+    panelEndgame->SetActive(true);
     gameObject->SetActive(false);  // ends this routine: keep it last
 }
 

@@ -51,21 +51,21 @@ void ControlEndgame::OnEnable() {
         RandomWinImg();
         // No level after the last one: Next is hidden and the level can be played again.
         bool hasNext = Resources::HasText("mapdata" + std::to_string(level + 1));
-        if (butNext) butNext->SetActive(hasNext);
-        if (butReplay) butReplay->SetActive(!hasNext);
-        if (butSkip) butSkip->SetActive(false);
-        if (animStatus) animStatus->SetEnabled(true);
+        butNext->SetActive(hasNext);
+        butReplay->SetActive(!hasNext);
+        butSkip->SetActive(false);
+        animStatus->SetEnabled(true);
         int star = gc ? gc->star : 0;
         if (star >= 1 && star <= 3) unitStar = star;
         StartCoroutine(AnimStar());
         if (gc) StoreBest(level, gc->star);
     } else {
         if (sound) sound->PlaySoundEndGameFail();
-        if (imgStatus) imgStatus->SetSprite(spriteFail);
-        if (butNext) butNext->SetActive(false);
-        if (butSkip) butSkip->SetActive(true);
-        if (butReplay) butReplay->SetActive(true);
-        if (animStatus) animStatus->SetEnabled(false);
+        imgStatus->SetSprite(spriteFail);
+        butNext->SetActive(false);
+        butSkip->SetActive(true);
+        butReplay->SetActive(true);
+        animStatus->SetEnabled(false);
     }
     if (txtStatus) {
         bool last = win && !Resources::HasText("mapdata" + std::to_string(level + 1));
@@ -75,7 +75,7 @@ void ControlEndgame::OnEnable() {
     if (txtScore) txtScore->SetText("Score " + std::to_string(gc ? gc->score : 0));
     if (winGroup) winGroup->SetActive(win);
     if (loseGroup) loseGroup->SetActive(!win);
-    if (txtStage) txtStage->SetText("Level - " + std::to_string(level));
+    txtStage->SetText("Level - " + std::to_string(level));
 }
 
 Routine ControlEndgame::AnimStar() {
@@ -88,7 +88,7 @@ Routine ControlEndgame::AnimStar() {
 }
 
 void ControlEndgame::RandomWinImg() {
-    if (winImg.empty() || !imgStatus) return;
+    if (winImg.empty()) return;
     // The draw leaves out the last picture of the list; a single one is always shown.
     int count = int(winImg.size());
     int i = count > 1 ? Random::Range(0, count - 1) : 0;

@@ -19,8 +19,8 @@ using ScreenActions::PlayButtonSound;
 
 namespace {
 void ShowSound(bool on, Image* img, Text* text, Sprite* soundOn, Sprite* soundOff) {
-    if (img) img->SetSprite(on ? soundOn : soundOff);
-    if (text) text->SetText(on ? "Sound On" : "Sound Off");
+    img->SetSprite(on ? soundOn : soundOff);
+    text->SetText(on ? "Sound On" : "Sound Off");
 }
 }  // namespace
 
@@ -40,13 +40,13 @@ void SettingPause::ButContinue() {
 
 void SettingPause::ButHowtoPlay() {
     PlayButtonSound();
-    if (panelHowtoPlay) panelHowtoPlay->SetActive(true);
+    panelHowtoPlay->SetActive(true);
 }
 
 void SettingPause::ButLevelSelect() {
     Vorn::Ad::ApplovinMaxController::Instance()->HideMREC();
     PlayButtonSound();
-    if (panelBackToLevel) panelBackToLevel->SetActive(true);
+    panelBackToLevel->SetActive(true);
 }
 
 void SettingPause::ButtonMenu() {
@@ -78,7 +78,7 @@ void SettingStart::ButtonSound() {
 void SettingStart::ButtonClose() { (panelSetting ? panelSetting : gameObject)->SetActive(false); }
 
 void MenuSound::Start() {
-    if (soundImg) soundImg->SetSprite(DBController::Instance()->MUSIC_STATUS() ? soundOn : soundOff);
+    soundImg->SetSprite(DBController::Instance()->MUSIC_STATUS() ? soundOn : soundOff);
 }
 
 void MenuSound::SoundCheck() {
@@ -86,10 +86,10 @@ void MenuSound::SoundCheck() {
     ControlSound* s = ControlSound::instance();
     if (DBController::Instance()->MUSIC_STATUS()) {
         if (s) s->OffSound();
-        if (soundImg) soundImg->SetSprite(soundOff);
+        soundImg->SetSprite(soundOff);
     } else {
         if (s) s->OnSound();
-        if (soundImg) soundImg->SetSprite(soundOn);
+        soundImg->SetSprite(soundOn);
     }
 }
 
@@ -103,11 +103,11 @@ void HowtoPlay::OnEnable() {
 void HowtoPlay::ShowPage() {
     Log::Info(std::to_string(state));
     const int count = int(tutos.size());
-    if (imgSlide && state >= 1 && state <= count) imgSlide->SetSprite(tutos[size_t(state - 1)]);
-    if (text) text->SetText(std::to_string(state) + "/" + std::to_string(count));
+    if (state >= 1 && state <= count) imgSlide->SetSprite(tutos[size_t(state - 1)]);
+    text->SetText(std::to_string(state) + "/" + std::to_string(count));
     if (caption) caption->SetText(state >= 1 && state <= int(captions.size()) ? captions[size_t(state - 1)] : "");
-    if (butPrevious) butPrevious->SetActive(state > 1);
-    if (butNext) butNext->SetActive(state != count);
+    butPrevious->SetActive(state > 1);
+    butNext->SetActive(state != count);
 }
 
 void HowtoPlay::ButNext() {
@@ -178,7 +178,7 @@ Routine PanelSettingMove::SlideOut() {
         co_await NextFrame();
         SetPosition(StepToward(Position(), posStart, speed * Time::deltaTime));
         if (Position() == posStart) {
-            if (panelSetting) panelSetting->SetActive(false);
+            panelSetting->SetActive(false);
             co_return;
         }
     }

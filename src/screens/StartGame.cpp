@@ -28,7 +28,7 @@ void PlayButtonSound() {
 
 // --- home ---------------------------------------------------------------------------------
 void StartGame::Awake() {
-    if (panelLoading) panelLoading->SetActive(false);
+    panelLoading->SetActive(false);
     int b = PlayerPrefs::GetInt(DataString::levelUnlock, 0);
     SelectLevel::levelUnlock = b == 0 ? 1 : b;
 }
@@ -36,7 +36,7 @@ void StartGame::Awake() {
 void StartGame::ButtonOutGame() {
     PlayButtonSound();
     BackDeviceStart::status = 1;
-    if (panelOutGame) panelOutGame->SetActive(true);
+    panelOutGame->SetActive(true);
 }
 
 void StartGame::ButtonMoreGame() {
@@ -55,7 +55,7 @@ void StartGame::ButtonPlay() {
     PlayButtonSound();
     // No level chosen: the play scene resumes the game in progress or opens the unlocked level.
     GameConfig::levelPlaying = 0;
-    if (panelLoading) panelLoading->SetActive(true);
+    panelLoading->SetActive(true);
 }
 
 // --- loading ------------------------------------------------------------------------------
@@ -81,10 +81,10 @@ void Loading::ButtonRate() {
 // --- level buttons ------------------------------------------------------------------------
 void SelectLevel::SetData(int index) {
     level = index;
-    if (txtLevel) txtLevel->SetText(std::to_string(index));
+    txtLevel->SetText(std::to_string(index));
     bool locked = index > levelUnlock;
-    if (imgLock) imgLock->gameObject->SetActive(locked);
-    if (button) button->SetInteractable(!locked);
+    imgLock->gameObject->SetActive(locked);
+    button->SetInteractable(!locked);
     if (locked) {
         for (Image* s : stars)
             if (s) s->gameObject->SetActive(false);
@@ -96,13 +96,13 @@ void SelectLevel::SetData(int index) {
             stars[i]->SetSprite(int(i) < best ? starOn : starOff);
         }
     }
-    if (effect) effect->SetActive(index == levelUnlock);
+    effect->SetActive(index == levelUnlock);
 }
 
 void SelectLevel::Level() {
     PlayButtonSound();
     GameConfig::levelPlaying = level;
-    if (panelLoading) panelLoading->SetActive(true);
+    panelLoading->SetActive(true);
 }
 
 // --- the list -----------------------------------------------------------------------------
@@ -112,27 +112,26 @@ void DynamicScrollViewItemExample::onUpdateItem(int index) {
     for (size_t i = 0; i < selectLevel.size(); ++i)
         if (selectLevel[i]) selectLevel[i]->SetData(LevelAt(index, int(i)));
     bool last = index + 1 >= totalRows;
-    if (linkRight) linkRight->SetActive(!last && index % 2 == 0);
-    if (linkLeft) linkLeft->SetActive(!last && index % 2 == 1);
+    linkRight->SetActive(!last && index % 2 == 0);
+    linkLeft->SetActive(!last && index % 2 == 1);
 }
 
 void DynamicVScrollView::Start() {
-    if (itemPrototype)
-        if (auto* rt = itemPrototype->GetComponent<RectTransform>()) rowHeight = rt->rect().height;
+    if (auto* rt = itemPrototype->GetComponent<RectTransform>()) rowHeight = rt->rect().height;
     DynamicScrollView::Start();
 }
 
 float DynamicScrollView::viewHeight() const {
-    RectTransform* view = scrollRect ? scrollRect->viewport() : nullptr;
+    RectTransform* view = scrollRect->viewport();
     return view ? view->rect().height : 0;
 }
 
 void DynamicScrollView::Start() {
-    if (itemPrototype) itemPrototype->SetActive(false);
-    if (rowHeight <= 0 && itemPrototype)
+    itemPrototype->SetActive(false);
+    if (rowHeight <= 0)
         if (auto* rt = itemPrototype->GetComponent<RectTransform>()) rowHeight = rt->rect().height;
-    if (rowHeight <= 0 || !content || !itemTemplate) {
-        Log::Warning("DynamicScrollView: no row template, content or row height");
+    if (rowHeight <= 0 || !itemTemplate) {
+        Log::Warning("DynamicScrollView: no row template or row height");
         return;
     }
     int count = int(std::floor(viewHeight() / rowHeight)) + 4;
@@ -150,17 +149,14 @@ void DynamicScrollView::Start() {
 
 void DynamicScrollView::SetTotalItemCount(int n) {
     totalItemCount = std::max(0, n);
-    if (content) {
-        Vector2 size = content->sizeDelta();
-        content->SetSizeDelta({size.x, float(totalItemCount) * rowHeight});
-    }
+    Vector2 size = content->sizeDelta();
+    content->SetSizeDelta({size.x, float(totalItemCount) * rowHeight});
     Relayout(true);
 }
 
-float DynamicScrollView::scrollOffset() const { return content ? -content->anchoredPosition().y : 0; }
+float DynamicScrollView::scrollOffset() const { return -content->anchoredPosition().y; }
 
 void DynamicScrollView::SetScrollOffset(float offset) {
-    if (!content) return;
     Vector2 p = content->anchoredPosition();
     content->SetAnchoredPosition({p.x, -offset});
     Relayout(false);
@@ -169,7 +165,7 @@ void DynamicScrollView::SetScrollOffset(float offset) {
 void DynamicScrollView::MoveLevelPlaying() {
     int b = PlayerPrefs::GetInt(DataString::levelUnlock, 0);
     SetScrollOffset(rowHeight * float(b / 5 - 1));
-    if (scrollRect) scrollRect->StopMovement();
+    scrollRect->StopMovement();
 }
 
 // The list may rest one row beyond either end, so the first and last rows can sit clear of
@@ -186,13 +182,13 @@ GameObject* DynamicScrollView::RowObject(int r) const {
 }
 
 void DynamicScrollView::LateUpdate() {
-    if (!started || !content) return;
+    if (!started) return;
     float offset = scrollOffset();
     float clamped = std::clamp(offset, MinOffset(), MaxOffset());
     if (clamped != offset) {
         Vector2 p = content->anchoredPosition();
         content->SetAnchoredPosition({p.x, -clamped});
-        if (scrollRect) scrollRect->StopMovement();
+        scrollRect->StopMovement();
     }
     Relayout(false);
 }
@@ -225,7 +221,7 @@ void DynamicScrollView::Relayout(bool force) {
 
 // --- small markers ------------------------------------------------------------------------
 void ApplicationVersion::Awake() {
-    if (versionTxt) versionTxt->SetText("ver: <size=20>" + Application::version + "</size>");
+    versionTxt->SetText("ver: <size=20>" + Application::version + "</size>");
 }
 
 void KeepCamvas::Awake() { DontDestroyOnLoad(gameObject); }
@@ -249,16 +245,16 @@ void BackDeviceStart::Update() {
     if (!Input::GetKeyDown(KeyCode::Escape)) return;
     switch (status) {
         case 0:
-            if (startGame) startGame->ButtonOutGame();
+            startGame->ButtonOutGame();
             status = 1;
             break;
         case 1:
-            if (outGame) outGame->ButtonNo();
+            outGame->ButtonNo();
             status = 0;
             break;
         case 2:
             if (auto* more = MoreAppController::instance.get()) more->HideSmartMoreApp();
-            status = outGame && outGame->gameObject->activeInHierarchy() ? 1 : 0;
+            status = outGame->gameObject->activeInHierarchy() ? 1 : 0;
             break;
         default:
             break;
