@@ -28,7 +28,7 @@ Routine MoreAppController::load() { co_return; }
 
 void MoreAppController::ShowSmartMoreApp() {
     if (!isLoaded) return;
-    if (SmartMoreApp) SmartMoreApp->SetActive(true);
+    SmartMoreApp->SetActive(true);
     if (!isShowing) backStatusBefore_ = BackDeviceGame::status;
     isShowing = true;
     BackDeviceGame::status = 1;  // the back key closes the panel now
@@ -38,7 +38,7 @@ void MoreAppController::ShowSmartMoreApp() {
 void MoreAppController::HideSmartMoreApp() {
     bool wasShowing = isShowing;
     isShowing = false;
-    if (SmartMoreApp) SmartMoreApp->SetActive(false);
+    SmartMoreApp->SetActive(false);
     if (wasShowing && BackDeviceGame::status == 1) BackDeviceGame::status = backStatusBefore_;
     Analytics::CustomEvent("close_more_app");
 }
@@ -53,7 +53,7 @@ void AdsItem::ImageClick() {
 
 void AdsItem::Update() {
     if (!isdone && isLoaded) {
-        if (Loading) Loading->SetActive(false);
+        Loading->SetActive(false);
         isdone = true;
     }
 }
@@ -61,7 +61,7 @@ void AdsItem::Update() {
 // --- the test component -----------------------------------------------------------------------
 void TestMoreApp::Update() {
     if (!Input::GetKeyDown(KeyCode::Escape)) return;
-    if (moreAppView && moreAppView->activeSelf()) moreAppView->SetActive(false);
+    if (moreAppView->activeSelf()) moreAppView->SetActive(false);
     else Application::Quit();
 }
 
