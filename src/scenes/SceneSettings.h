@@ -6,13 +6,14 @@
 
 #include "pieces/PieceSettings.h"
 #include "platform/core/Math.h"
+#include "screens/ScreenSettings.h"
 
 namespace SceneSettings {
 
 // --- scenes -------------------------------------------------------------------------------
-constexpr int kEntryScene = 0;  // moves on to the play scene at once
-constexpr int kPlayScene = 1;
-constexpr int kHomeScene = 2;   // named "Start"
+constexpr int kEntryScene = ScreenSettings::kEntryScene;  // moves on to the play scene at once (0)
+constexpr int kPlayScene = ScreenSettings::kPlayScene;    // (1)
+constexpr int kHomeScene = ScreenSettings::kHomeScene;    // named "Start" (2)
 
 // --- camera -------------------------------------------------------------------------------
 // The view keeps the score band above the top wall, and the aim slider and the banner ad's
@@ -134,7 +135,7 @@ constexpr float kHomeListTop = 470;           // the list's top edge below the s
 constexpr float kHomeListBottom = 330;        // the list's bottom edge above the screen's bottom
 constexpr float kPanelSlideDistance = 500;    // settings panel slides in this far (canvas units)
 constexpr float kPanelSlideSpeed = 800;       // ... at this many canvas units per game second
-constexpr float kEndButtonDelay = 0.2f;       // end-screen buttons wait this long with AFTER
+constexpr float kEndButtonDelay = ScreenSettings::kEndButtonDelay;  // end-screen buttons, with AFTER (0.2 s)
 // Links (settings): the store page and the more-games page.
 constexpr const char* kStoreLink =
     "https://play.google.com/store/apps/details?id=com.brickvolley.game&hl=en_US&gl=US";

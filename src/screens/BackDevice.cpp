@@ -8,6 +8,7 @@
 #include "screens/ControlContinue.h"
 #include "screens/ControlEndgame.h"
 #include "screens/ScreenActions.h"
+#include "screens/ScreenSettings.h"
 #include "screens/SettingPause.h"
 #include "services/MoreAppController.h"
 
@@ -85,7 +86,7 @@ void BackToLevel::ButtonYes() {
     PlayButtonSound();
     ResetPools();
     SetStartBalls();
-    SceneManager::LoadScene(2);
+    SceneManager::LoadScene(ScreenSettings::kHomeScene);
 }
 
 void BackToLevel::ButtonNo() {
@@ -101,7 +102,7 @@ void BackToMenu::ButtonYes() {
     Time::timeScale = 1;
     PlayButtonSound();
     ResetPools(false);
-    SceneManager::LoadScene(0);
+    SceneManager::LoadScene(ScreenSettings::kEntryScene);
 }
 
 void BackToMenu::ButtonNo() {

@@ -13,6 +13,7 @@
 #include "screens/BackDeviceGame.h"
 #include "screens/ControlEndgame.h"
 #include "screens/ScreenActions.h"
+#include "screens/ScreenSettings.h"
 #include "screens/StartGame.h"
 #include "services/FirebaseTracking.h"
 #include "store/DBController.h"
@@ -21,9 +22,7 @@
 using namespace ScreenActions;
 
 namespace {
-constexpr int kHomeScene = 2;
 constexpr float kStarInterval = 0.5f;  // seconds between two stars lighting
-constexpr float kAfterDelay = 0.2f;    // buttons wait this long when the play's placement is AFTER
 
 Vorn::Ad::ApplovinMaxController* Ads() { return Vorn::Ad::ApplovinMaxController::Instance(); }
 
@@ -125,7 +124,7 @@ void ControlEndgame::TrackingWinGame() {
 
 float ControlEndgame::Delay() const {
     GameControll* gc = GameControll::instane.get();
-    return gc && gc->placementIntersAds == GameControll::PlacementIntersAds::AFTER ? kAfterDelay : 0;
+    return gc && gc->placementIntersAds == GameControll::PlacementIntersAds::AFTER ? ScreenSettings::kEndButtonDelay : 0;
 }
 
 bool ControlEndgame::Busy() {
@@ -201,5 +200,5 @@ Routine ControlEndgame::CallNewLevel(float time) {
 
 Routine ControlEndgame::CallSceneMenu(float time) {
     co_await WaitForSeconds(time);
-    SceneManager::LoadScene(kHomeScene);
+    SceneManager::LoadScene(ScreenSettings::kHomeScene);
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/Layout.h"
 #include "screens/BackDeviceGame.h"
 #include "screens/ScreenActions.h"
+#include "screens/ScreenSettings.h"
 #include "screens/SettingPause.h"
 #include "store/DBController.h"
 
@@ -54,7 +55,7 @@ void SettingPause::ButtonMenu() {
     Time::timeScale = 1;
     PlayButtonSound();
     ScreenActions::ResetPools(false);
-    SceneManager::LoadScene(0);
+    SceneManager::LoadScene(ScreenSettings::kEntryScene);
 }
 
 // --- settings -----------------------------------------------------------------------------

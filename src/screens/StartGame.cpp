@@ -14,13 +14,12 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
+#include "screens/ScreenSettings.h"
 #include "services/MoreAppController.h"
 #include "store/DataString.h"
 #include "store/GameConfig.h"
 
 namespace {
-constexpr int kEntryScene = 0, kPlayScene = 1, kHomeScene = 2;
-
 void PlayButtonSound() {
     if (auto* s = ControlSound::instance()) s->PlaySoundButton();
 }
@@ -48,7 +47,7 @@ void StartGame::ButtonRate() { Application::OpenURL(storeLink); }
 
 void StartGame::ButtonHome() {
     PlayButtonSound();
-    SceneManager::LoadScene(kEntryScene);
+    SceneManager::LoadScene(ScreenSettings::kEntryScene);
 }
 
 void StartGame::ButtonPlay() {
@@ -64,13 +63,14 @@ void Loading::OnEnable() {
 }
 
 Routine Loading::LoadNext() {
-    auto op = SceneManager::LoadSceneAsync(SceneManager::GetActiveScene().name == "Start" ? kPlayScene : kHomeScene);
+    bool fromHome = SceneManager::GetActiveScene().name == "Start";
+    auto op = SceneManager::LoadSceneAsync(fromHome ? ScreenSettings::kPlayScene : ScreenSettings::kHomeScene);
     while (!op->isDone) co_await NextFrame();
 }
 
 void Loading::LevelSelect() {
     PlayButtonSound();
-    SceneManager::LoadSceneAsync(kHomeScene);
+    SceneManager::LoadSceneAsync(ScreenSettings::kHomeScene);
 }
 
 void Loading::ButtonRate() {
