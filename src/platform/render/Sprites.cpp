@@ -1,6 +1,7 @@
 // The sprite registry: every SpriteArt picture by id and name, plus pictures added in code.
 // Headless runs keep only the records; a window turns them into textures with smaller
-// copies (each half the size), so a small brick is drawn from a picture near its size.
+// copies (each half the size), so a small brick is drawn from a picture near its size. The
+// pictures of SpriteArt are made at their first draw.
 #include <algorithm>
 #include <deque>
 #include <memory>
@@ -129,6 +130,7 @@ void Build(WindowBackend* backend, Entry& e) {
 }  // namespace
 
 TextureHandle Sprite::TextureFor(float pixelsWide, float pixelsHigh) const {
+    if (unbaked) Sprites::Bake(*this);
     if (levelCount == 0) return {};
     float want = std::max(pixelsWide / float(std::max(1, width)), pixelsHigh / float(std::max(1, height)));
     int i = 0;
@@ -177,11 +179,27 @@ void Sprites::CreateTextures(WindowBackend* backend) {
     r.backend = backend;
     if (!backend) return;
     for (int i = 0; i < SpriteArt::Count; ++i) ArtEntry(ArtId(i));
-    for (auto& e : r.entries) Build(backend, e);
+    for (auto& e : r.entries) {
+        if (e.fromArt) e.sprite.unbaked = true;
+        else Build(backend, e);
+    }
+}
+
+void Sprites::Bake(const Sprite& s) {
+    Registry& r = R();
+    for (Entry* e : r.art)
+        if (e && &e->sprite == &s) {
+            e->sprite.unbaked = false;
+            if (r.backend) Build(r.backend, *e);
+            return;
+        }
 }
 
 void Sprites::ReleaseTextures() {
     Registry& r = R();
-    for (auto& e : r.entries) Drop(r.backend, e.sprite);  // no backend, no levels
+    for (auto& e : r.entries) {
+        Drop(r.backend, e.sprite);  // no backend, no levels
+        e.sprite.unbaked = false;
+    }
     r.backend = nullptr;
 }

@@ -15,8 +15,14 @@ struct Sprite {
     TextureHandle levels[kLevels] = {};
     int levelCount = 0;
     // The level to draw at a target size in pixels: the smallest one not smaller than it.
+    // A picture of SpriteArt is baked here, the first time it is drawn in a window.
     TextureHandle TextureFor(float pixelsWide, float pixelsHigh) const;
-    bool hasTexture() const { return levelCount > 0; }
+    bool hasTexture() const { return levelCount > 0 || unbaked; }
+    bool baked() const { return levelCount > 0; }
+
+private:
+    friend class Sprites;
+    bool unbaked = false;  // a window is up and the picture is to be made at its first draw
 };
 
 class Sprites {
@@ -28,8 +34,13 @@ public:
     // A picture of one's own, kept under its name (replaces one of the same name).
     static Sprite* Add(std::string name, const Pixmap& pixels);
 
-    // Makes the textures with this backend (the render system calls it once a window that
-    // draws is up); nullptr drops them again.
+    // Binds this backend (the render system calls it once a window that draws is up): the
+    // pictures added in code get their textures now, those of SpriteArt at their first draw,
+    // so a start makes only what its first screen shows. nullptr drops them again.
     static void CreateTextures(WindowBackend* backend);
     static void ReleaseTextures();
+
+private:
+    friend struct Sprite;
+    static void Bake(const Sprite& s);  // makes a SpriteArt picture's textures now
 };

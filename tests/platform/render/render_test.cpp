@@ -478,6 +478,28 @@ TEST_F(WindowTest, AFrameShowsARedSquareOnTheDarkBackground) {
     std::filesystem::remove(path);
 }
 
+TEST_F(WindowTest, APictureIsBakedAtItsFirstDrawOnly) {
+    if (!rs) GTEST_SKIP() << skipReason;
+    Engine::AddSystem(rs.get());
+    MakeCamera(6);
+    // The window is up and nothing is drawn yet: no picture is made.
+    for (int i = 0; i < SpriteArt::Count; ++i) EXPECT_FALSE(Sprites::Get(ArtId(i))->baked()) << SpriteArt::Name(ArtId(i));
+    auto* ring = GameObject::Create("ring")->AddComponent<SpriteRenderer>();
+    ring->SetSprite(Sprites::Get(ArtId::Ring));
+    ring->SetSize({2, 2});
+    EXPECT_TRUE(ring->sprite()->hasTexture());  // one will be there when it is drawn
+    auto& stats = Draw::GetStats();
+    const uint64_t before = stats.texturesCreated;
+    Engine::Frame(kFrame);
+    EXPECT_TRUE(Sprites::Get(ArtId::Ring)->baked());
+    EXPECT_FALSE(Sprites::Get(ArtId::Circle)->baked());
+    const uint64_t made = stats.texturesCreated - before;
+    EXPECT_GE(made, 1u);
+    EXPECT_LE(made, uint64_t(Sprite::kLevels));
+    for (int i = 0; i < 3; ++i) Engine::Frame(kFrame);
+    EXPECT_EQ(stats.texturesCreated - before, made);  // baked once
+}
+
 TEST_F(WindowTest, ATextIsRasterizedOnlyWhenItChanges) {
     if (!rs) GTEST_SKIP() << skipReason;
     Engine::AddSystem(rs.get());
