@@ -74,17 +74,6 @@ bool ParseSaved(const std::string& text, size_t& count) {
     }
 }
 
-bool HasBrickCode(const std::string& codes) {
-    size_t from = 0;
-    for (;;) {
-        size_t at = codes.find(',', from);
-        int v = 0;
-        ParseWholeNumber(std::string_view(codes).substr(from, at == std::string::npos ? std::string::npos : at - from), v);
-        if (v >= 1 && v <= 10) return true;
-        if (at == std::string::npos) return false;
-        from = at + 1;
-    }
-}
 }  // namespace
 
 std::string GameControll::SavedGameFault() const {
@@ -98,7 +87,8 @@ std::string GameControll::SavedGameFault() const {
     if (!ParseSaved(numbers, nNumbers)) return "its board numbers \"i\" are not a list of whole numbers";
     if (nCodes != nNumbers)
         return "its board has " + std::to_string(nCodes) + " codes but " + std::to_string(nNumbers) + " numbers";
-    if (!HasBrickCode(codes)) return "its board holds no brick";
+    // A board with no brick is a sound save: the last bricks were below the saved rows, and
+    // the next advance ends the level as cleared.
     float x = PlayerPrefs::GetFloat(DataString::posXFirstBall), y = PlayerPrefs::GetFloat(DataString::posYFirstBall);
     if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > PieceSettings::kWallInnerX ||
         std::fabs(y - PieceSettings::kLaunchLineY) > PlaySettings::kSavedLaunchSlack)

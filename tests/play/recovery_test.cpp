@@ -219,7 +219,6 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedSaveCase{"ShorterNumbers", S("i", "0,0,4"), "its board has 18 codes but 3 numbers", 2},
         DamagedSaveCase{"CodesNotNumbers", S("h", "0,x,1"), "its board codes \"h\"", 2},
         DamagedSaveCase{"EmptyBoard", S("h", ""), "its board codes \"h\"", 2},
-        DamagedSaveCase{"NoBrickLeft", S("h", "0,0,0,0,0,0,0,0,0,21,0,0,0,0,0,0,0,0"), "its board holds no brick", 2},
         DamagedSaveCase{"NoBalls", I("f", 0), "its ball count \"f\" = 0", 2},
         DamagedSaveCase{"NegativeBalls", I("f", -5), "its ball count \"f\" = -5", 2},
         DamagedSaveCase{"LaunchPointNotFinite", F("m", std::numeric_limits<float>::infinity()), "its launch point", 2},
@@ -227,6 +226,22 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedSaveCase{"LaunchPointOffTheLine", F("n", 2), "its launch point", 2},
         DamagedSaveCase{"LevelNotALevel", I("e", INT_MIN), "its level \"e\" = -2147483648", 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A save keeps the grid's rows only: when the last bricks were below them, on their way to the
+// bottom line, the saved board holds none. It is resumed, and the next volley ends the level
+// as cleared instead of the play being thrown away.
+TEST_F(Recovery, SaveWithNoBrickInItsRowsIsResumedAndWonByTheNextVolley) {
+    Plant(data, With(SoundSave(), S("h", "0,0,0,0,0,0,0,0,0,21,0,0,0,0,0,0,0,0")));
+    PlayWorld w(0, 7, data, assets.dir());
+    EXPECT_FALSE(PlayWorld::Logged("saved game not resumed"));
+    EXPECT_EQ(GameConfig::levelPlaying, 2);
+    EXPECT_TRUE(Bricks(w).empty());
+    w.Shoot({0.3f, 1});
+    ASSERT_TRUE(w.RunUntil([&] { return w.gc()->panelEndgame->activeSelf(); }, 60));
+    EXPECT_TRUE(ControlEndgame::win);
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), std::min(3, Levels::Last()));
+    EXPECT_EQ(PlayerPrefs::GetInt("j"), 0);
+}
 
 TEST_F(Recovery, SoundSaveIsResumed) {
     Plant(data, SoundSave());
