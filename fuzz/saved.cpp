@@ -10,7 +10,7 @@ namespace {
 const char* const kKeys[] = {"e", "f", "d", "g", "h", "i", "m", "n", "o", "moveTime", "j", "b"};
 
 void Store(const char* key, std::string_view line) {
-    bool isFloat = key[0] == 'm' && key[1] == 0 || key[0] == 'n' && key[1] == 0;
+    bool isFloat = (key[0] == 'm' && key[1] == 0) || (key[0] == 'n' && key[1] == 0);
     if (isFloat) {
         std::string s(line);
         char* end = nullptr;
