@@ -394,6 +394,7 @@ struct BadAdsCase {
     const char* file;
     const char* line;
 };
+void PrintTo(const BadAdsCase& c, std::ostream* os) { *os << c.name; }
 
 class BadAdsFile : public ::testing::TestWithParam<BadAdsCase> {};
 
