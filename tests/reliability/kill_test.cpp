@@ -147,6 +147,11 @@ TEST(KillSafety, HundredsOfKillsDuringPlayLoseNothing) {
     long long bestB = 0;
     std::map<std::string, long long> bestStars;  // level -> stars
     int kills = 0, windowKills = 0, resumable = 0, finished = 0;
+    // A loaded machine or a slow build may need longer than the measured start to reach a
+    // play: while ten kills in a row find none (and no play ends by itself), the kills fall
+    // later; each play that ends by itself brings them a little earlier again.
+    double stretch = 1;
+    int killsSinceResumable = 0;
     for (int round = 0; kills < 100 && round < 400; ++round) {
         // One round in four in a window (SDL's offscreen driver), the rest headless.
         bool window = round % 4 == 3;
@@ -155,13 +160,16 @@ TEST(KillSafety, HundredsOfKillsDuringPlayLoseNothing) {
         if (round % 5 == 4) args.push_back("--bot-continue");
         std::string log = logs + "/round" + std::to_string(round);
         int status = 0;
-        int latest = 3 * startMs + (window ? 700 : 250);
+        int latest = int(stretch * (3 * startMs + (window ? 700 : 250)));
         bool killed = KillAfter(Start(args, window, log), std::uniform_int_distribution<int>(startMs / 2, latest)(rng), status);
         if (killed) {
             ++kills;
             windowKills += window;
         } else {
             ++finished;
+            // A play that ended by itself: the kills reach far enough.
+            stretch = std::max(1.0, stretch / 1.25);
+            killsSinceResumable = 0;
             std::ifstream in(log);
             std::string out((std::istreambuf_iterator<char>(in)), {});
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
@@ -182,7 +190,11 @@ TEST(KillSafety, HundredsOfKillsDuringPlayLoseNothing) {
         }
         if (s.Int("j") == 1) {
             ++resumable;
+            killsSinceResumable = 0;
             ASSERT_EQ(SaveFault(s, assets), "") << "after round " << round;
+        } else if (killed && ++killsSinceResumable >= 10) {
+            stretch = std::min(stretch * 1.6, 16.0);
+            killsSinceResumable = 0;
         }
     }
     EXPECT_GE(kills, 100);
@@ -190,8 +202,9 @@ TEST(KillSafety, HundredsOfKillsDuringPlayLoseNothing) {
     EXPECT_GT(resumable, 0);
     // Levels won between the kills: the play goes on from where it was.
     EXPECT_GT(bestB, 1);
-    std::printf("kills %d (window %d), ended by themselves %d, resumable after %d, \"b\" reached %lld; a start takes %d ms\n",
-                kills, windowKills, finished, resumable, bestB, startMs);
+    std::printf("kills %d (window %d), ended by themselves %d, resumable after %d, \"b\" reached %lld; a start takes %d ms, "
+                "kills fell up to %.1f times later\n",
+                kills, windowKills, finished, resumable, bestB, startMs, stretch);
     // No start refused the saved game for a fault of its own.
     for (const auto& e : fs::directory_iterator(data))
         EXPECT_EQ(e.path().filename().string().find(".broken-"), std::string::npos) << e.path();
