@@ -2,6 +2,8 @@
 // per-frame calls and OnDisable. Everything runs on the main thread.
 #include "platform/core/World.h"
 
+#include <algorithm>
+
 // --- live list -----------------------------------------------------------------------
 void World::AddLive(Component* c) {
     c->liveIndex_ = int(live.size());
@@ -18,16 +20,21 @@ void World::RemoveLive(Component* c) {
     }
     c->liveIndex_ = -1;
 }
+// Holes are skipped by the passes, so the list is closed up only once they are a quarter of it:
+// a frame where a few effects switch off does not move every slot. The order is kept.
 void World::CompactLive() {
-    if (!liveHoles) return;
+    if (!liveHoles || liveHoles * 4 < live.size()) return;
     size_t j = 0;
-    for (size_t i = 0; i < live.size(); ++i)
+    for (size_t i = 0; i < live.size(); ++i) {
+        if (i == startFrom) startFrom = j;
         if (live[i]) {
             live[j] = live[i];
             liveFlags[j] = liveFlags[i];
             live[j]->liveIndex_ = int(j);
             ++j;
         }
+    }
+    if (startFrom > j) startFrom = j;
     live.resize(j);
     liveFlags.resize(j);
     liveHoles = 0;
@@ -78,8 +85,9 @@ void World::Propagate(GameObject* g, bool deactivating) {
 
 void World::StartPass() {
     if (!unstarted) return;  // the usual frame: nothing new since the last pass
+    // Slots are only added at the end, so the new ones lie at or after `startFrom`.
     size_t n = live.size();
-    for (size_t i = 0; i < n && i < live.size(); ++i) {
+    for (size_t i = startFrom; i < n && i < live.size(); ++i) {
         Component* c = live[i];
         if (c && c->live_ && !c->started_) {
             c->started_ = true;
@@ -88,6 +96,7 @@ void World::StartPass() {
             c->Start();
         }
     }
+    startFrom = std::max(startFrom, n);
 }
 
 void World::EndBuild() {
@@ -120,6 +129,7 @@ void World::Reset() {
     liveFlags.clear();
     liveHoles = 0;
     unstarted = 0;
+    startFrom = 0;
     for (auto& r : routines) Kill(r.get());
     routines.clear();
     spareRecords.clear();

@@ -37,6 +37,7 @@ public:
     std::vector<uint8_t> liveFlags;
     size_t liveHoles = 0;
     size_t unstarted = 0;  // live components whose Start has not run
+    size_t startFrom = 0;  // every live slot before this one has started
     std::vector<std::unique_ptr<detail::RoutineRecord>> routines;
     std::vector<std::unique_ptr<detail::RoutineRecord>> spareRecords;  // reused, so starting allocates nothing
     std::vector<std::exception_ptr> routineErrors;

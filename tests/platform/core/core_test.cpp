@@ -1,6 +1,7 @@
 // The object world, the frame and routines, as the game code relies on them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,50 @@ TEST_F(Fresh, LifecycleOrderAndParentDeactivation) {
     EXPECT_EQ(Only("c."), (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.Update",
                                                     "c.OnDisable", "c.OnEnable", "c.Update"}));
     EXPECT_TRUE(child->activeSelf());
+}
+
+struct Spawner : Recorder {
+    using Recorder::Recorder;
+    void Start() override {
+        Recorder::Start();
+        GameObject::Create("late")->AddComponent<Recorder>("late");
+    }
+};
+
+// Effects switch on and off by the hundred: every component starts once, before its first
+// Update, and the update order stays the order of switching on, with holes in the list or not.
+TEST_F(Fresh, ManySwitchesKeepStartOnceAndUpdateOrder) {
+    trace.clear();
+    std::vector<GameObject*> fx;
+    for (int i = 0; i < 40; ++i) fx.push_back(GameObject::Create("fx"));
+    for (int i = 0; i < 40; ++i) fx[size_t(i)]->AddComponent<Recorder>("f" + std::to_string(i) + ".");
+    Frames(1);
+    for (int i = 0; i < 40; i += 4) fx[size_t(i)]->SetActive(false);  // a few holes: kept for now
+    GameObject* quick = GameObject::Create("quick");
+    quick->AddComponent<Recorder>("q.");
+    quick->SetActive(false);  // on and off before its first Start
+    GameObject::Create("spawner")->AddComponent<Spawner>("s.");
+    Frames(1);
+    for (int i = 1; i < 40; ++i)
+        if (i % 4) fx[size_t(i)]->SetActive(false);  // most switch off: the list closes up
+    quick->SetActive(true);
+    Frames(2);
+    for (const char* tag : {"q..", "s..", "late."}) {
+        auto calls = Only(tag);
+        ASSERT_FALSE(calls.empty()) << tag;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string(tag) + "Start"), 1) << tag;
+        auto start = std::find(calls.begin(), calls.end(), std::string(tag) + "Start");
+        auto update = std::find(calls.begin(), calls.end(), std::string(tag) + "Update");
+        EXPECT_LT(start, update) << tag;
+    }
+    trace.clear();
+    fx[3]->SetActive(true);
+    fx[1]->SetActive(true);
+    Frames(1);
+    std::vector<std::string> updates;
+    for (auto& t : trace)
+        if (t.size() > 6 && t.compare(t.size() - 6, 6, "Update") == 0) updates.push_back(t);
+    EXPECT_EQ(updates, (std::vector<std::string>{"s..Update", "late.Update", "q..Update", "f3..Update", "f1..Update"}));
 }
 
 TEST_F(Fresh, InactiveObjectAwakesOnFirstActivation) {
