@@ -62,6 +62,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
                                                        : b2_staticBody;
     if (body_->GetType() != bt) body_->SetType(bt);
     ApplyMass();
+    if (world_) world_->MarkBody(this);
 }
 Vector2 Rigidbody2D::velocity() const {
     if (!body_ || swept_) return velocity_;

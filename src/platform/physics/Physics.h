@@ -219,10 +219,13 @@ private:
     bool on_ = false;            // takes part in contacts and queries
     int layer_ = 0;              // layer the contact filter uses
     Rigidbody2D* rb_ = nullptr;  // body owner, or null
-    b2Body* ownBody_ = nullptr;  // own static (solid) or hidden dynamic (trigger) body
+    b2Body* ownBody_ = nullptr;  // own static body (solid, or an area when a trigger)
     std::vector<b2Fixture*> fixtures_;
     uint64_t stamp_ = 0;         // transform stamp the geometry and pose were taken from
     Vector3 builtScale_{1, 1, 1};
+    std::vector<Weak<Collider2D>> areaTouching_;  // an area: what it overlaps now
+    bool areaMarked_ = false;                     // changed since the last area update
+    bool inAreas_ = false;                        // in the world's list of areas
 };
 
 class CircleCollider2D final : public Collider2D {

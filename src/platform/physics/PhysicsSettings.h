@@ -34,5 +34,9 @@ constexpr int kSweptTouches = 8;
 constexpr int kSweptCandidates = 256;
 // Shapes swept bodies can meet (bricks, walls, triggers of a board: about a hundred).
 constexpr int kSweepTreeProxies = 1024;
+// Areas (triggers without a body) on at once and colliders changed in a step (a busy volley's
+// beams: a few hundred), and what one area overlaps at once (a row of bricks and two walls).
+constexpr int kAreasReserved = 1024;
+constexpr int kAreaTouches = 16;
 // Contacts of one step kept without growing (a busy volley records a few hundred).
 constexpr int kContactsReserved = 1024;

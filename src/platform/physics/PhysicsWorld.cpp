@@ -89,6 +89,8 @@ PhysicsWorld::PhysicsWorld() {
     sweepProxies_.reserve(kSweepTreeProxies);
     incoming_.reserve(kContactsReserved);
     dispatching_.reserve(kContactsReserved);
+    areas_.reserve(kAreasReserved);
+    marked_.reserve(kAreasReserved);
 }
 
 PhysicsWorld::~PhysicsWorld() { DetachAll(); }
@@ -105,8 +107,12 @@ void PhysicsWorld::DetachAll() {
         c->rb_ = nullptr;
         c->fixtures_.clear();
         c->built_ = c->on_ = c->queued_ = false;
+        c->areaTouching_.clear();
+        c->areaMarked_ = c->inAreas_ = false;
     }
     for (auto* rb : swept_) rb->touching_.clear();
+    areas_.clear();
+    marked_.clear();
     rigidbodies_.clear();
     swept_.clear();
     colliders_.clear();
@@ -279,6 +285,7 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
 
 void PhysicsWorld::RemoveCollider(Collider2D* c) {
     if (c->rb_ && c->rb_->swept_) EndTouches(c->rb_, c, false);
+    ForgetArea(c);
     DestroyFixtures(c);
     DetachFromRigidbody(c);
     if (c->ownBody_) world.DestroyBody(c->ownBody_);
@@ -329,9 +336,9 @@ void PhysicsWorld::Build(Collider2D* c) {
         body = rb->body_;
         frame = rb->transform;
     } else {
-        // Solid: static. Trigger: a hidden dynamic body that follows its transform, so it
-        // notices static colliders (Box2D pairs no two static bodies).
-        b2BodyType type = c->trigger_ ? b2_dynamicBody : b2_staticBody;
+        // A static body of its own that follows its transform; a trigger's overlaps with other
+        // static and kinematic colliders are found by the area tracking (Areas.cpp).
+        const b2BodyType type = b2_staticBody;
         if (!c->ownBody_) {
             b2BodyDef def;
             Vector3 p = c->transform->position();
@@ -340,12 +347,10 @@ void PhysicsWorld::Build(Collider2D* c) {
             def.angle = c->transform->rotation() * Mathf::Deg2Rad;
             def.gravityScale = 0;
             def.fixedRotation = true;
-            def.allowSleep = !c->trigger_;
             def.enabled = false;
             c->ownBody_ = world.CreateBody(&def);
         } else {
             if (c->ownBody_->GetType() != type) c->ownBody_->SetType(type);
-            c->ownBody_->SetSleepingAllowed(!c->trigger_);
             Teleport(c->ownBody_, c->transform);
         }
         body = c->ownBody_;
@@ -373,6 +378,8 @@ void PhysicsWorld::Build(Collider2D* c) {
     c->built_ = true;
     c->rebuild_ = c->reshape_ = false;
     if (rb) rb->ApplyMass();
+    if (Hidden(c)) c->areaTouching_.reserve(kAreaTouches);
+    MarkArea(c);
     ApplyOnState(c);
 }
 
@@ -422,6 +429,7 @@ b2Filter PhysicsWorld::PackedFilter(const Collider2D* c) {
 }
 
 void PhysicsWorld::Refilter(Collider2D* c) {
+    MarkArea(c);
     b2Filter packed = PackedFilter(c);
     for (auto* f : c->fixtures_) f->SetFilterData(packed);  // also refilters its contacts
 }
@@ -431,6 +439,7 @@ bool PhysicsWorld::FollowTransform(Collider2D* c) {
     uint64_t s = c->transform->changeStamp();
     if (s == c->stamp_) return false;
     c->stamp_ = s;
+    MarkArea(c);
     bool moved = false;
     if (c->ownBody_) {
         b2Vec2 before = c->ownBody_->GetPosition();
@@ -533,6 +542,7 @@ void PhysicsWorld::Sync() {
         if (s != rb->stamp_) {
             rb->stamp_ = s;
             Teleport(b, rb->transform);
+            if (b->GetType() != b2_dynamicBody) MarkBody(rb);
             if (hasTrigger && b->GetType() == b2_dynamicBody) b->SetAwake(true);
         }
         if (hasTrigger && b->GetType() == b2_dynamicBody && !b->IsAwake()) sleepySensors_ = true;
@@ -576,11 +586,13 @@ void PhysicsWorld::Step(float dt) {
         rb->writtenX_ = p.x;
         rb->writtenY_ = p.y;
         rb->writtenAngle_ = a;
+        if (b->GetType() == b2_kinematicBody) MarkBody(rb);
         // Our own write is no move by code.
         rb->stamp_ = t->changeStamp();
         for (auto* c : rb->colliders_)
             if (c->on_) c->stamp_ = c->transform->changeStamp();
     }
+    UpdateAreas();
     SweepAll(dt);
 }
 

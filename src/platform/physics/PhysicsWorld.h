@@ -78,6 +78,9 @@ public:
     void SetSwept(Rigidbody2D* rb, bool on);
     void SweepAll(float dt);
     void EndTouches(Rigidbody2D* rb, const Collider2D* only = nullptr, bool report = true);
+    // Areas (Areas.cpp): a collider or a body changed in a way an area may notice.
+    void MarkArea(Collider2D* c);
+    void MarkBody(Rigidbody2D* rb);
     // Drops every component (the world goes away with the system).
     void DetachAll();
 
@@ -119,7 +122,7 @@ private:
     void CheckLayer(Collider2D* c);
     ShapeFrame FrameFor(const Collider2D* c, const Transform* bodyTransform) const;
     static Rigidbody2D* FindRigidbody(const Collider2D* c);
-    static bool Hidden(const Collider2D* c);  // a trigger on its own hidden dynamic body
+    static bool Hidden(const Collider2D* c);  // an area: a trigger on a static body of its own
     void DeliverCollision(Collider2D* self, Collider2D* other, const ContactRecord& r, bool selfIsA);
     void DeliverTrigger(Collider2D* self, Collider2D* other, bool enter);
 
@@ -141,6 +144,12 @@ private:
 
     void BuildSweepTree();
 
+    // Areas' overlaps with static and kinematic colliders (Areas.cpp).
+    bool AreaMeets(b2Fixture* area, b2Fixture* other);
+    bool AreaOverlaps(const Collider2D* area, const Collider2D* other);
+    void ForgetArea(Collider2D* c);  // removed: exits for what it touched
+    void UpdateAreas();
+
     std::vector<Rigidbody2D*> rigidbodies_;
     std::vector<Rigidbody2D*> swept_;
     std::vector<SweepCandidate> candidates_;
@@ -154,4 +163,7 @@ private:
     ShapeList scratch_;
     uint64_t matrixVersion_ = 0;
     bool sleepySensors_ = false;  // a sleeping dynamic body carries a trigger
+    std::vector<Collider2D*> areas_;   // areas that are on or still touch something
+    std::vector<Collider2D*> marked_;  // colliders changed since the last area update
+    bool areasChanged_ = false;
 };

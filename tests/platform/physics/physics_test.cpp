@@ -236,6 +236,56 @@ TEST_P(TriggerNotices, StaticBricksMovedInEnabledInsideAndMovedOut) {
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutRigidbody, TriggerNotices, ::testing::Bool());
 
+// A trigger without a body (a beam) over static bricks and kinematic pieces: each pair enters
+// once, a brick switched off exits, the beam's end exits what it still touched (told to them;
+// the beam itself is off), a beam switched on again enters afresh, and a destroyed one is gone
+// without exits, as a destroyed body's contacts are.
+TEST_F(Physics, AnAreaTracksStaticAndKinematicCollidersAsTheyChange) {
+    GameObject* beam = GameObject::Create("beam");
+    beam->layer = 18;
+    auto* area = beam->AddComponent<BoxCollider2D>();
+    area->SetSize({6, 0.3f});
+    area->SetTrigger(true);
+    auto* seen = beam->AddComponent<Probe>();
+    beam->SetActive(false);
+    std::vector<Probe*> bricks;
+    for (int i = 0; i < 3; ++i)
+        bricks.push_back(Block("brick" + std::to_string(i), {-2.0f + 2.0f * float(i), 0}, {0.68f, 0.68f})->AddComponent<Probe>());
+    GameObject* piece = Block("piece", {0, 3}, {0.5f, 0.5f});
+    piece->GetComponent<BoxCollider2D>()->SetTrigger(true);
+    auto* body = piece->AddComponent<Rigidbody2D>();
+    body->SetBodyType(RigidbodyType2D::Kinematic);
+    auto* pieceSeen = piece->AddComponent<Probe>();
+    Frames(2);
+    EXPECT_TRUE(seen->hits.empty());
+
+    beam->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(seen->Count(Probe::TriggerEnter), 3);
+    for (auto* b : bricks) EXPECT_EQ(b->Count(Probe::TriggerEnter, "beam"), 1);
+
+    piece->transform->SetPosition({2, 0.1f});  // a kinematic piece moved in by code
+    Frames(2);
+    EXPECT_EQ(seen->Count(Probe::TriggerEnter, "piece"), 1);
+    bricks[0]->gameObject->SetActive(false);
+    Frames(2);
+    EXPECT_EQ(seen->Count(Probe::TriggerExit, "brick0"), 1);
+    beam->SetActive(false);
+    Frames(2);
+    EXPECT_EQ(seen->Count(Probe::TriggerExit), 1);
+    EXPECT_EQ(pieceSeen->Count(Probe::TriggerExit, "beam"), 1);
+    EXPECT_EQ(bricks[1]->Count(Probe::TriggerExit, "beam"), 1);
+
+    beam->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(seen->Count(Probe::TriggerEnter), 7);  // brick1, brick2 and the piece again
+    EXPECT_EQ(bricks[1]->Count(Probe::TriggerEnter, "beam"), 2);
+    Destroy(beam);
+    Frames(2);
+    EXPECT_EQ(pieceSeen->Count(Probe::TriggerExit, "beam"), 1);
+    EXPECT_EQ(bricks[2]->Count(Probe::TriggerExit, "beam"), 1);
+}
+
 TEST_F(Physics, RaycastSeesOnlyItsLayerMask) {
     Block("near", {2, 0}, {0.5f, 4}, nullptr, kBrickLayer);
     Block("far", {4, 0}, {0.5f, 4}, nullptr, 16);
