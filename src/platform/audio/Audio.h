@@ -5,9 +5,11 @@
 // cuts the source's own previous play, mute keeps it running at volume 0. Headless runs use
 // a silent backend (no audio device at all) that answers isPlaying and time from the clip's
 // length in game time.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +27,8 @@ class AudioClip {
 public:
     AudioClip(std::string name, PcmClip pcm);
     // Made on first use: `make` runs when the samples are first needed (never in a silent
-    // run, which needs only the length). `frames` is the number `make` will return.
+    // run, which needs only the length). `frames` is the number `make` will return. Any
+    // thread may ask for the samples; a second asker waits for the first one's result.
     AudioClip(std::string name, int sampleRate, int frames, std::function<PcmClip()> make);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
@@ -37,7 +40,7 @@ public:
     int channels() const { return pcm().channels; }
     int samples() const;  // frames per channel
     const PcmClip& pcm() const;
-    bool made() const { return !make_; }  // the samples exist
+    bool made() const { return made_.load(std::memory_order_acquire); }  // the samples exist
     // The mixer's copy in the device format; null while no mixer is open.
     Mix_Chunk* chunk() const { return chunk_; }
     // How many sources may sound this clip at once (0: any number). A play beyond that is
@@ -50,20 +53,29 @@ private:
     std::string name_;
     mutable PcmClip pcm_;
     mutable std::function<PcmClip()> make_;  // set until the samples are made
+    mutable std::once_flag makeOnce_;
+    mutable std::atomic<bool> made_{false};
     float length_ = 0;
     int maxVoices_ = 0;
     Mix_Chunk* chunk_ = nullptr;
-    std::vector<uint8_t> deviceBytes_;  // what chunk_ points into
+    // What chunk_ points into, in the device format. Written by the clip maker's thread
+    // while deviceState_ is Preparing, by the main thread otherwise (see MixerBackend).
+    std::vector<uint8_t> deviceBytes_;
+    std::atomic<int> deviceState_{0};
+    uint64_t deviceFormat_ = 0;  // the format deviceBytes_ is in (MixerBackend's key)
+    std::string deviceError_;    // why the clip maker could not convert it
 };
 
 // The game's clips, synthesized once per process and kept for its whole life.
 class AudioClips {
 public:
-    // Synthesizes every clip the first time (later calls skip that). withDevice: also makes
-    // the mixer chunks now, if a mixer is open, so the first play does not convert.
-    static void Init(bool withDevice);
-    static bool ready();
-    // Init(false) first if needed. Throws std::invalid_argument for an id that is not a clip.
+    // With a mixer open: every clip not yet in its format is synthesized and converted on a
+    // worker thread of low priority (short clips first, the music last), so neither the
+    // start nor a first play waits for it. Without threads (the browser) it is done here.
+    static void PrepareForDevice();
+    // The clip can be played without making anything on this thread.
+    static bool Ready(const AudioClip& clip);
+    // Throws std::invalid_argument for an id that is not a clip.
     static AudioClip* Get(ClipId id);
     // By ClipSynth's name ("brick_touch", "music", ...); null and a logged warning if unknown.
     static AudioClip* Get(std::string_view name);
@@ -124,9 +136,11 @@ public:
     static constexpr int kChannelBlock = 16;    // mixer channels are added this many at a time
 
     // silent: no device, SDL audio never initialised. Otherwise opens SDL_mixer; when the
-    // device cannot be opened, logs one line and runs silent. Synthesizes the clips if needed.
+    // device cannot be opened, logs one line and runs silent. With a device the clips are
+    // made on a worker (AudioClips::PrepareForDevice); a play of one not yet made starts when it is.
     static std::unique_ptr<AudioSystem> Create(bool silent);
     ~AudioSystem() override;
+    void EndOfFrame() override;  // plays asked for before their clip was ready start now
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The few calls the audio system makes to a sound device. Two implementations: SDL_mixer
 // (AudioBackendMixer.cpp) and silent for headless runs (AudioBackendSilent.cpp).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     virtual bool Playing(int channel, const AudioSystem::Channel& state) const = 0;
     // The clock a play's position runs on, seconds.
     virtual double Now() const = 0;
+    // Once a frame: a backend that holds back plays of clips not yet ready starts them.
+    virtual void Update() {}
 };
 
 std::unique_ptr<AudioBackend> MakeSilentBackend();
@@ -29,9 +32,20 @@ std::unique_ptr<AudioBackend> MakeSilentBackend();
 std::unique_ptr<AudioBackend> MakeMixerBackend(std::string& error);
 
 // Mixer chunks of one clip, in the open device's format (used by AudioClip and AudioClips).
+// A clip's device bytes belong to the clip maker's thread from Claim until Prepare ends,
+// to the main thread at every other time.
 class MixerBackend {
 public:
     static bool open();                 // a mixer backend is up
+    static uint64_t Format();           // the open device's sample format as a key; 0: none
+    // Hands the clip to the clip maker: false if it has its chunk or is handed already.
+    static bool Claim(AudioClip& clip);
+    // On the clip maker's thread: the clip's samples made and converted to `format`, then
+    // the clip handed back. Logs nothing (a failure is kept for MakeChunk to report).
+    static void Prepare(AudioClip& clip, uint64_t format);
+    static bool Preparing(const AudioClip& clip);
+    // Main thread: the chunk, from the prepared bytes, or converted here if there are none.
+    // False while the clip maker has it.
     static bool MakeChunk(AudioClip& clip, std::string& error);
     static void FreeChunk(AudioClip& clip);
 };

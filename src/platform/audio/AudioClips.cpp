@@ -2,6 +2,14 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
@@ -13,6 +21,7 @@ std::vector<AudioClip*>& LiveAudioClips() {
 }
 
 AudioClip::AudioClip(std::string name, PcmClip pcm) : name_(std::move(name)), pcm_(std::move(pcm)) {
+    made_ = true;
     length_ = pcm_.Seconds();
     LiveAudioClips().push_back(this);
 }
@@ -25,10 +34,12 @@ AudioClip::AudioClip(std::string name, int sampleRate, int frames, std::function
 }
 
 const PcmClip& AudioClip::pcm() const {
-    if (make_) {
-        pcm_ = make_();
-        make_ = nullptr;
-    }
+    if (!made())
+        std::call_once(makeOnce_, [this] {
+            pcm_ = make_();
+            make_ = nullptr;
+            made_.store(true, std::memory_order_release);
+        });
     return pcm_;
 }
 
@@ -49,7 +60,6 @@ std::array<AudioClip*, ClipSynth::Count>& Registry() {
     static std::array<AudioClip*, ClipSynth::Count> clips{};
     return clips;
 }
-bool synthesized = false;
 
 // A clip's samples are synthesized the first time they are needed: silent runs never pay
 // for the music, which they only time by its length.
@@ -61,24 +71,52 @@ AudioClip* Made(int i) {
                              [id] { return ClipSynth::Make(id); });
     return slot;
 }
+
+#ifndef __EMSCRIPTEN__
+// The clip maker's thread. Never destroyed: a start that ends before the music is made
+// leaves without waiting for it (the clips it writes are never freed either).
+std::thread* clipMaker = nullptr;
+
+// Below the main thread, so on a busy or single core the frames come first.
+void LowerThisThread() {
+#ifdef __linux__
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+#endif
+}
+#endif
 }  // namespace
 
-void AudioClips::Init(bool withDevice) {
-    auto& r = Registry();
-    if (!synthesized) {
-        for (int i = 0; i < ClipSynth::Count; ++i) Made(i)->pcm();
-        synthesized = true;
+void AudioClips::PrepareForDevice() {
+    const uint64_t format = MixerBackend::Format();
+    if (!format) return;
+#ifndef __EMSCRIPTEN__
+    if (clipMaker) {
+        clipMaker->join();  // an earlier device's work (a second open in one process)
+        delete clipMaker;
+        clipMaker = nullptr;
     }
-    if (!withDevice || !MixerBackend::open()) return;
-    for (auto* c : r) {
-        if (c->chunk()) continue;
-        std::string error;
-        if (!MixerBackend::MakeChunk(*c, error))
-            Log::Warning("AudioClips: clip '" + c->name() + "' cannot be made for the mixer: " + error);
-    }
+#endif
+    // Short clips first: a button or the level start may sound before the music is made.
+    std::vector<AudioClip*> todo;
+    for (int i = 0; i < ClipSynth::Count; ++i)
+        if (ClipId(i) != ClipId::Music) todo.push_back(Made(i));
+    todo.push_back(Made(int(ClipId::Music)));
+    std::erase_if(todo, [](AudioClip* c) { return !MixerBackend::Claim(*c); });
+    if (todo.empty()) return;
+    auto work = [todo, format] {
+        for (AudioClip* c : todo) MixerBackend::Prepare(*c, format);
+    };
+#ifdef __EMSCRIPTEN__
+    work();  // no threads in the browser build
+#else
+    clipMaker = new std::thread([work] {
+        LowerThisThread();
+        work();
+    });
+#endif
 }
 
-bool AudioClips::ready() { return synthesized; }
+bool AudioClips::Ready(const AudioClip& clip) { return clip.chunk() || !MixerBackend::Preparing(clip); }
 
 AudioClip* AudioClips::Get(ClipId id) {
     int i = int(id);

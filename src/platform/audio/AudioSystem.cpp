@@ -20,9 +20,9 @@ std::unique_ptr<AudioSystem> AudioSystem::Create(bool silent) {
     if (!backend) backend = MakeSilentBackend();
     bool withDevice = !backend->silent();
     std::unique_ptr<AudioSystem> s(new AudioSystem(std::move(backend)));
-    // With a device every clip is made (and given to the mixer) up front, so the first
-    // play of a sound never stalls a frame; silent runs make clips as they are asked for.
-    if (withDevice) AudioClips::Init(true);
+    // With a device the clips are made for the mixer on a worker, so neither the start nor
+    // a first play waits for them; silent runs make clips only if something asks for samples.
+    if (withDevice) AudioClips::PrepareForDevice();
     return s;
 }
 
@@ -37,6 +37,8 @@ AudioSystem::~AudioSystem() {
 }
 
 AudioSystem* AudioSystem::Instance() { return current; }
+
+void AudioSystem::EndOfFrame() { backend_->Update(); }
 
 bool AudioSystem::silent() const { return backend_->silent(); }
 const char* AudioSystem::backendName() const { return backend_->name(); }

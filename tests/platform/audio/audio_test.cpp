@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -357,23 +358,39 @@ struct AudioMixer : ::testing::Test {
         Log::ClearRecent();
     }
     void TearDown() override { Engine::Shutdown(); }
+
+    // The mixer on SDL's dummy driver, or null (the test skipped) if it cannot open here.
+    static std::unique_ptr<AudioSystem> OpenDummy() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        auto audio = AudioSystem::Create(false);
+        if (!audio->silent()) {
+            Engine::AddSystem(audio.get());
+            return audio;
+        }
+        return nullptr;
+    }
+    // Frames of real time until the condition holds; false after 20 s.
+    template <class F>
+    static bool FramesUntil(F done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            Engine::Frame(kFrame);
+            SDL_Delay(10);
+        }
+        return done();
+    }
 };
 }  // namespace
 
 TEST_F(AudioMixer, DummyDriverPlaysThroughTheMixer) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto audio = AudioSystem::Create(false);
-    if (audio->silent()) {
-        std::string why = Log::Recent().empty() ? "no reason logged" : Log::Recent().back();
-        GTEST_SKIP() << "the mixer did not open on the dummy driver: " << why;
-    }
-    Engine::AddSystem(audio.get());
+    auto audio = OpenDummy();
+    if (!audio) GTEST_SKIP() << "the mixer did not open on the dummy driver: " << Log::Recent().back();
     EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     AudioClip* clip = AudioClips::Get(ClipId::Win);
-    EXPECT_NE(clip->chunk(), nullptr);  // made when the device opened
+    ASSERT_TRUE(FramesUntil([&] { return AudioClips::Ready(*clip); }));
     auto* s = GameObject::Create("source")->AddComponent<AudioSource>();
     s->SetClip(clip);
     s->Play();
+    EXPECT_NE(clip->chunk(), nullptr);
     EXPECT_TRUE(s->isPlaying());
     s->SetMute(true);
     EXPECT_TRUE(s->isPlaying());
@@ -386,6 +403,49 @@ TEST_F(AudioMixer, DummyDriverPlaysThroughTheMixer) {
     audio.reset();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     EXPECT_EQ(clip->chunk(), nullptr);
+}
+
+// The music takes long to make: the device opens without waiting for it, a play asked for
+// meanwhile counts as playing and sounds once it is made; one stopped meanwhile never does.
+TEST_F(AudioMixer, APlayBeforeTheMusicIsMadeSoundsOnceItIs) {
+    auto audio = OpenDummy();
+    if (!audio) GTEST_SKIP() << "the mixer did not open on the dummy driver: " << Log::Recent().back();
+    AudioClip* music = AudioClips::Get(ClipId::Music);
+    EXPECT_FALSE(AudioClips::Ready(*music)) << "the music was made before the device open returned";
+    auto* early = GameObject::Create("early")->AddComponent<AudioSource>();
+    auto* stopped = GameObject::Create("stopped")->AddComponent<AudioSource>();
+    for (auto* s : {early, stopped}) {
+        s->SetClip(music);
+        s->SetLoop(true);
+        s->Play();
+        EXPECT_TRUE(s->isPlaying());
+    }
+    stopped->Stop();
+    EXPECT_FALSE(stopped->isPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    ASSERT_TRUE(FramesUntil([&] { return AudioClips::Ready(*music); }));
+    Engine::Frame(kFrame);
+    EXPECT_NE(music->chunk(), nullptr);
+    EXPECT_TRUE(early->isPlaying());
+    EXPECT_FALSE(stopped->isPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 1) << "only the play not stopped sounds";
+    EXPECT_EQ(music->samples(), ClipSynth::Frames(ClipId::Music));
+}
+
+// Closed while the music is still being made, and opened again: it plays on the new device.
+TEST_F(AudioMixer, ADeviceClosedWhileClipsAreMadeLeavesThemToTheNextOne) {
+    auto audio = OpenDummy();
+    if (!audio) GTEST_SKIP() << "the mixer did not open on the dummy driver: " << Log::Recent().back();
+    Engine::Shutdown();
+    audio.reset();
+    Engine::Boot();
+    audio = OpenDummy();
+    ASSERT_NE(audio, nullptr);
+    auto* s = GameObject::Create("music")->AddComponent<AudioSource>();
+    s->SetClip(AudioClips::Get(ClipId::Music));
+    s->Play();
+    ASSERT_TRUE(FramesUntil([&] { return Mix_Playing(-1) == 1; }));
+    EXPECT_TRUE(s->isPlaying());
 }
 
 TEST_F(AudioMixer, DeviceThatCannotOpenFallsBackToSilentWithOneLine) {
