@@ -3,6 +3,8 @@
 // does for each of these is its window backend's business.
 #include "platform/render/RenderSystem.h"
 
+#include <chrono>
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/core/Application.h"
@@ -14,6 +16,19 @@
 
 namespace {
 RenderSystem* instance = nullptr;
+const auto processStart = std::chrono::steady_clock::now();  // near enough: before main
+
+// When the first frame in a window was shown: after how long, and on the steady clock too, so
+// a program that started this one can time the start from its own clock.
+void LogFirstPresent() {
+    using namespace std::chrono;
+    const auto now = steady_clock::now();
+    char line[128];
+    std::snprintf(line, sizeof line, "render: first frame presented %.1f ms after start (steady clock %.6f s)",
+                  duration<double, std::milli>(now - processStart).count(),
+                  duration<double>(now.time_since_epoch()).count());
+    Log::Info(line);
+}
 
 bool OpenLink(const std::string& url) {
     RenderSystem* rs = RenderSystem::Instance();
@@ -121,4 +136,8 @@ void RenderSystem::Render() {
     }
     if (screenshotPending()) TakeScreenshot();
     backend_->Present();
+    if (!presented_ && backend_->draws()) {
+        presented_ = true;
+        LogFirstPresent();
+    }
 }

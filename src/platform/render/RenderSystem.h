@@ -58,4 +58,5 @@ private:
     std::function<void()> overlay_;
     std::string shotPath_;
     std::function<void(bool, const std::string&)> shotDone_;
+    bool presented_ = false;  // the first frame in a window has been shown (and logged)
 };
