@@ -1,9 +1,13 @@
 // The command line and a whole run of the binary.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <filesystem>
 
 #include "app/App.h"
+#include "platform/audio/Audio.h"
+#include "platform/render/Sprites.h"
 #include "support/Harness.h"
 
 namespace {
@@ -72,4 +76,13 @@ TEST(Binary, ExitStatusesAndTheStoreFile) {
               1);
     EXPECT_NE(err.find(dir + "/none"), std::string::npos);
     std::filesystem::remove_all(dir);
+}
+
+// A headless run never pays for what only a window or a sound device needs.
+TEST(Headless, APlayBakesNoPictureAndMakesNoSound) {
+    GameHarness h({"--bot", "--level", "1"});  // the bot fires volleys: bricks are hit
+    h.Seconds(20);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_AUDIO), 0u);
+    for (int i = 0; i < SpriteArt::Count; ++i) EXPECT_FALSE(Sprites::Get(ArtId(i))->baked()) << SpriteArt::Name(ArtId(i));
+    for (int i = 0; i < ClipSynth::Count; ++i) EXPECT_FALSE(AudioClips::Get(ClipId(i))->made()) << ClipSynth::Name(ClipId(i));
 }
