@@ -318,6 +318,7 @@ void App::Frame() {
     float dt = std::min(systems_->render->FrameSeconds(), Engine::kMaxFrame);
     if (systems_->services->Covering()) Engine::CoveredFrame(dt, systems_->Covering());
     else Engine::Frame(dt);
+    PlayerPrefs::Retry();  // writes kept while another process held the store
     // The screenshot is of the first frame drawn once `at` seconds have passed since start
     // (running time, so a paused game or an ad on screen is caught too).
     if (!options_.screenshot.empty() && !shotRequested_ && Time::unscaledTime + 1e-6f >= options_.at) {

@@ -1,8 +1,5 @@
 #include "store/DBController.h"
 
-#include <climits>
-#include <cstdint>
-
 #include "platform/core/Log.h"
 
 namespace {
@@ -32,7 +29,9 @@ LevelPassSingular DefaultPasses() {
 
 void DBController::Initializing() {
     CheckDependency(DBKey::FIRST_INSTALL, [this](const char*) { SetFIRST_INSTALL(true); });
-    CheckDependency(DBKey::GAME_PLAY_NUM, [this](const char*) { SetGAME_PLAY_NUM(0); });
+    // Adding 0 makes the count only where there is none: a second process starting beside this
+    // one may have counted a play since HasKey looked.
+    CheckDependency(DBKey::GAME_PLAY_NUM, [](const char* key) { PlayerPrefs::AddInt(key, 0); });
     CheckDependency(DBKey::SKIP_LEVEL_TRACK, [this](const char*) { SetSKIP_LEVEL_TRACK(DefaultSkipTrack()); });
     CheckDependency(DBKey::LEVEL_COMPLETE, [this](const char*) { SetLEVEL_COMPLETE(DefaultLevelComplete()); });
     CheckDependency(DBKey::LEVEL_PASS_SINGULAR, [this](const char*) { SetLEVEL_PASS_SINGULAR(DefaultPasses()); });
@@ -66,8 +65,6 @@ void DBController::LoadRecord(const char* key, R& into, R (*makeDefault)()) {
 }
 
 void DBController::CountGamePlay() {
-    PlayerPrefs::Transaction t;
-    int64_t n = int64_t(PlayerPrefs::GetInt(DBKey::GAME_PLAY_NUM)) + 1;
-    SetGAME_PLAY_NUM(n > INT_MAX ? INT_MAX : int(n));
-    t.Commit();
+    PlayerPrefs::AddInt(DBKey::GAME_PLAY_NUM, 1);
+    gamePlay = PlayerPrefs::GetInt(DBKey::GAME_PLAY_NUM);
 }

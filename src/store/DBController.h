@@ -16,8 +16,8 @@ public:
     void SetFIRST_INSTALL(bool v) { firstInstall = v; Save(DBKey::FIRST_INSTALL, v); }
     int GAME_PLAY_NUM() const { return gamePlay; }
     void SetGAME_PLAY_NUM(int v) { gamePlay = v; Save(DBKey::GAME_PLAY_NUM, v); }
-    // GAME_PLAY_NUM + 1, read and written in one transaction: a second process counting plays
-    // on the same store loses no count. Held at INT_MAX.
+    // GAME_PLAY_NUM + 1, added to the stored count when the write lands: a second process
+    // counting plays on the same store loses no count. Held at INT_MAX.
     void CountGamePlay();
     const LevelComplete& LEVEL_COMPLETE() const { return levelComplete; }
     void SetLEVEL_COMPLETE(const LevelComplete& v) { levelComplete = v; Save(DBKey::LEVEL_COMPLETE, v); }

@@ -49,7 +49,7 @@ int32_t Levels::Unlocked() {
 void Levels::RecordUnlock(int32_t level) {
     int64_t next = int64_t(level) + 1;
     if (next > Last()) next = Last();
-    // Never lowered: a counter past the last map (an older or a fuller set of maps) is read into
-    // range and kept.
-    if (next > PlayerPrefs::GetInt(DataString::levelUnlock)) PlayerPrefs::SetInt(DataString::levelUnlock, int32_t(next));
+    // Never lowered, also by a second process's win: a counter past the last map (an older or a
+    // fuller set of maps) is read into range and kept.
+    PlayerPrefs::RaiseInt(DataString::levelUnlock, int32_t(next));
 }

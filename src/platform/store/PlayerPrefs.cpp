@@ -2,12 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
-#include <thread>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/Notice.h"
@@ -21,10 +26,107 @@ namespace {
 // parameters.
 struct Statements {
     sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* add = nullptr;
+    sqlite3_stmt* raise = nullptr;
     sqlite3_stmt* select = nullptr;
-    sqlite3_stmt* has = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
+};
+
+std::string Quoted(std::string_view key) {
+    std::string s = "\"";
+    s += key;
+    s += '"';
+    return s;
+}
+
+const char* const kInt = "int";
+const char* const kFloat = "float";
+const char* const kString = "string";
+
+// A stored value; type is kInt, kFloat or kString (nullptr: a row the getters do not read).
+struct Value {
+    const char* type = nullptr;
+    int64_t i = 0;
+    double f = 0;
+    std::string s;
+};
+
+// The int GetInt reads from a value (0 when there is none).
+int64_t IntOf(const std::optional<Value>& v) {
+    return v && v->type == kInt && v->i >= INT_MIN && v->i <= INT_MAX ? v->i : 0;
+}
+
+int64_t ClampInt(int64_t v) { return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v; }
+
+Value IntValue(int64_t i) {
+    Value v;
+    v.type = kInt;
+    v.i = i;
+    return v;
+}
+
+// One write of one key. Add and Raise apply to the value the file holds when they land, so a
+// second process's counts and unlocks are kept.
+struct Write {
+    enum Kind { Put, Remove, Add, Raise } kind = Put;
+    Value value;  // Put: the value; Add, Raise: value.i is the amount
+
+    std::optional<Value> Over(std::optional<Value> base) const {
+        switch (kind) {
+            case Remove: return std::nullopt;
+            case Add: return IntValue(ClampInt(IntOf(base) + value.i));
+            case Raise: return IntOf(base) > value.i ? std::move(base) : IntValue(value.i);
+            default: return value;
+        }
+    }
+};
+
+// Writes not yet in the file, in order, as little as gives the same result: per key the writes
+// since its last plain value or removal (Add and Raise summed up where they follow their kind).
+struct Writes {
+    bool removeAll = false;  // first, every key deleted
+    std::map<std::string, std::vector<Write>, std::less<>> keys;
+
+    bool Empty() const { return !removeAll && keys.empty(); }
+    size_t Count() const { return keys.size() + (removeAll ? 1 : 0); }
+    std::string KeyList() const {
+        std::string list = removeAll ? "every key deleted" : "";
+        for (const auto& entry : keys) {
+            if (!list.empty()) list += ", ";
+            list += Quoted(entry.first);
+        }
+        return list;
+    }
+    // An empty key: every key deleted.
+    void Apply(const std::string& key, const Write& w) {
+        if (key.empty()) {
+            keys.clear();
+            removeAll = true;
+            return;
+        }
+        std::vector<Write>& list = keys[key];
+        if (w.kind == Write::Put || w.kind == Write::Remove) list.clear();
+        else if (!list.empty() && list.back().kind == w.kind) {
+            int64_t& amount = list.back().value.i;
+            amount = w.kind == Write::Add ? ClampInt(amount + w.value.i) : std::max(amount, w.value.i);
+            return;
+        }
+        list.push_back(w);
+    }
+    // Later writes after these.
+    void Merge(const Writes& later) {
+        if (later.removeAll) Apply("", Write{Write::Remove, {}});
+        for (const auto& [key, list] : later.keys)
+            for (const Write& w : list) Apply(key, w);
+    }
+    std::optional<Value> Over(std::string_view key, std::optional<Value> base) const {
+        auto it = keys.find(key);
+        if (removeAll) base.reset();
+        if (it == keys.end()) return base;
+        for (const Write& w : it->second) base = w.Over(std::move(base));
+        return base;
+    }
 };
 
 struct State {
@@ -37,23 +139,23 @@ struct State {
     std::string lastError;    // why the last Open failed
     bool cannotSave = false;  // writes fail for want of storage (disk full, read-only, I/O)
     int failedMeanwhile = 0;  // failures not logged again while cannotSave holds
+    // Another process held the write lock: writes kept until they land, in order.
+    Writes pending;
+    bool pendingInTransaction = false;  // the kept writes are in the transaction open now
+    bool deferred = false;              // the open transaction found the file locked ...
+    Writes staged;                      // ... and keeps its writes here until its Commit
+    bool busy = false;                  // logged that writes are kept
 };
 State state;
 
 const char* const kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)";
-constexpr int kBusyTimeoutMs = 2000;  // wait this long for another process's lock
+constexpr int kBusyTimeoutMs = 2000;  // reads and Open wait this long for another process's lock
+constexpr int kCloseWaitMs = 10000;   // Close waits this long to land kept writes
 constexpr int kOpenRetryMs = 20;      // pause between two set-up attempts on a busy file
 
-std::string Quoted(std::string_view key) {
-    std::string s = "\"";
-    s += key;
-    s += '"';
-    return s;
-}
-
 void Finalize(Statements& s) {
-    for (sqlite3_stmt* p : {s.upsert, s.select, s.has, s.remove, s.removeAll}) sqlite3_finalize(p);
+    for (sqlite3_stmt* p : {s.upsert, s.add, s.raise, s.select, s.remove, s.removeAll}) sqlite3_finalize(p);
     s = {};
 }
 
@@ -93,8 +195,18 @@ OpenResult Prepare(sqlite3* db, Statements& s, std::string& why) {
         {&s.upsert,
          "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
          "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+        // The stored int as GetInt reads it (0 when it is not one), plus ?2, held in int range.
+        {&s.add,
+         "INSERT INTO prefs(key, type, value) VALUES(?1, 'int', ?2) "
+         "ON CONFLICT(key) DO UPDATE SET type = 'int', value = max(-2147483648, min(2147483647, ?2 + "
+         "CASE WHEN type = 'int' AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647 "
+         "THEN value ELSE 0 END))"},
+        // At least ?2: a greater stored int is kept.
+        {&s.raise,
+         "INSERT INTO prefs(key, type, value) VALUES(?1, 'int', ?2) "
+         "ON CONFLICT(key) DO UPDATE SET type = 'int', value = CASE WHEN type = 'int' AND typeof(value) = 'integer' "
+         "AND value BETWEEN -2147483648 AND 2147483647 AND value > ?2 THEN value ELSE ?2 END"},
         {&s.select, "SELECT type, value FROM prefs WHERE key = ?1"},
-        {&s.has, "SELECT 1 FROM prefs WHERE key = ?1"},
         {&s.remove, "DELETE FROM prefs WHERE key = ?1"},
         {&s.removeAll, "DELETE FROM prefs"},
     };
@@ -257,6 +369,11 @@ bool IsStorageError(int rc) {
     return primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN;
 }
 
+bool IsBusy(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 // A write or commit failed. A storage fault is logged and shown once while it lasts: every
 // later save of the spell would only repeat it.
 bool Failed(int rc, const std::string& line) {
@@ -285,6 +402,11 @@ void Saved() {
               " more failed meanwhile)");
 }
 
+void Committed() {
+    Saved();
+    Host::DataCommitted();
+}
+
 // Drops a write when nothing can take it; logs why.
 bool CanWrite(const std::string& what) {
     if (!state.db) {
@@ -301,55 +423,178 @@ bool CanWrite(const std::string& what) {
 
 void RollBackOpenTransaction() {
     if (!sqlite3_get_autocommit(state.db)) ExecOne(state.db, "ROLLBACK");
+    state.pendingInTransaction = false;
 }
 
-// Steps a bound write statement, then resets it. A failure inside a transaction rolls the
-// whole transaction back: SQLite may already have done so, and the rest must not land alone.
-void Step(sqlite3_stmt* stmt, const std::string& what) {
-    int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE)
-        Failed(sqlite3_extended_errcode(state.db),
-               "PlayerPrefs: could not " + what + " in " + state.path + ": " + sqlite3_errmsg(state.db));
+// Writes wait `ms` (by default not at all) for another process's write lock: one that finds
+// it taken is kept instead of freezing the frame.
+class NoWait {
+public:
+    explicit NoWait(int ms = 0) { sqlite3_busy_timeout(state.db, ms); }
+    ~NoWait() { sqlite3_busy_timeout(state.db, kBusyTimeoutMs); }
+    NoWait(const NoWait&) = delete;
+    NoWait& operator=(const NoWait&) = delete;
+};
+
+std::string What(const std::string& key, const Write& w) {
+    if (key.empty()) return "delete every key";
+    switch (w.kind) {
+        case Write::Remove: return "delete key " + Quoted(key);
+        case Write::Add: return "add to key " + Quoted(key);
+        case Write::Raise: return "raise key " + Quoted(key);
+        default: return "write key " + Quoted(key);
+    }
+}
+
+// Binds and steps the statement of one write (an empty key: every key deleted); the SQLite
+// result code.
+int StepWrite(const std::string& key, const Write& w) {
+    sqlite3_stmt* stmt = key.empty()              ? state.stmts.removeAll
+                         : w.kind == Write::Remove ? state.stmts.remove
+                         : w.kind == Write::Add    ? state.stmts.add
+                         : w.kind == Write::Raise  ? state.stmts.raise
+                                                   : state.stmts.upsert;
+    if (!key.empty()) sqlite3_bind_text(stmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    const Value& v = w.value;
+    if (w.kind == Write::Add || w.kind == Write::Raise) {
+        sqlite3_bind_int64(stmt, 2, v.i);
+    } else if (w.kind == Write::Put) {
+        sqlite3_bind_text(stmt, 2, v.type, -1, SQLITE_STATIC);
+        if (v.type == kInt) sqlite3_bind_int64(stmt, 3, v.i);
+        else if (v.type == kFloat) sqlite3_bind_double(stmt, 3, v.f);
+        else sqlite3_bind_text(stmt, 3, v.s.data(), int(v.s.size()), SQLITE_STATIC);
+    }
+    int rc = sqlite3_step(stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(state.db);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (rc == SQLITE_DONE) {
-        if (state.depth == 0) {
-            Saved();
-            Host::DataCommitted();  // a write outside a transaction commits at once
-        }
+    return rc;
+}
+
+// Every kept write, into the transaction open on the file; false (logged) when one fails.
+bool WriteKept(const Writes& kept) {
+    auto one = [](const std::string& key, const Write& w) {
+        int rc = StepWrite(key, w);
+        if (rc == SQLITE_OK) return true;
+        Failed(rc, "PlayerPrefs: could not " + What(key, w) + " in " + state.path + ": " + sqlite3_errmsg(state.db));
+        return false;
+    };
+    if (kept.removeAll && !one("", Write{Write::Remove, {}})) return false;
+    for (const auto& [key, writes] : kept.keys)
+        for (const Write& w : writes)
+            if (!one(key, w)) return false;
+    return true;
+}
+
+void KeepWhileBusy() {
+    if (state.busy) return;
+    state.busy = true;
+    Log::Warning("PlayerPrefs: " + state.path +
+                 " is being written by another process; writes are kept and retried until they land");
+}
+
+void DropKept(const char* why) {
+    if (state.pending.Empty()) return;
+    Log::Error("PlayerPrefs: dropped " + std::to_string(state.pending.Count()) + " kept writes (" +
+               state.pending.KeyList() + "): " + why);
+    state.pending = {};
+    state.busy = false;
+}
+
+void KeptLanded() {
+    state.pending = {};
+    if (!state.busy) return;
+    state.busy = false;
+    Log::Info("PlayerPrefs: the kept writes landed in " + state.path);
+}
+
+// Tries to land the kept writes in one transaction of their own. False while the file stays
+// locked; a storage fault drops them, logged once, as it does any write.
+bool FlushKept(int waitMs = 0) {
+    if (state.pending.Empty()) return true;
+    NoWait noWait(waitMs);
+    int rc = ExecOne(state.db, "BEGIN IMMEDIATE");
+    if (IsBusy(rc)) return false;
+    if (rc != SQLITE_OK) {
+        Failed(sqlite3_extended_errcode(state.db),
+               "PlayerPrefs: could not begin a transaction in " + state.path + ": " + sqlite3_errmsg(state.db));
+        DropKept("the file cannot be written");
+        return true;
+    }
+    if (!WriteKept(state.pending)) {
+        RollBackOpenTransaction();
+        DropKept("the file cannot be written");
+        return true;
+    }
+    if ((rc = ExecOne(state.db, "COMMIT")) != SQLITE_OK) {
+        Failed(sqlite3_extended_errcode(state.db),
+               "PlayerPrefs: could not commit a transaction in " + state.path + ": " + sqlite3_errmsg(state.db));
+        RollBackOpenTransaction();
+        DropKept("the file cannot be written");
+        return true;
+    }
+    KeptLanded();
+    Committed();
+    return true;
+}
+
+// One write of the game: kept with the deferred transaction it belongs to, kept behind earlier
+// kept writes (order holds), or written at once; kept when the file is found locked.
+void Submit(const std::string& key, const Write& w, const std::string& what) {
+    if (!CanWrite("the " + what)) return;
+    if (state.depth > 0 && state.deferred) {
+        state.staged.Apply(key, w);
         return;
     }
+    if (state.depth == 0 && !state.pending.Empty()) {
+        state.pending.Apply(key, w);
+        FlushKept();
+        return;
+    }
+    int rc;
+    {
+        NoWait noWait;
+        rc = StepWrite(key, w);
+    }
+    if (rc == SQLITE_OK) {
+        if (state.depth == 0) Committed();  // a write outside a transaction commits at once
+        return;
+    }
+    if (state.depth == 0 && IsBusy(rc)) {
+        KeepWhileBusy();
+        state.pending.Apply(key, w);
+        return;
+    }
+    Failed(rc, "PlayerPrefs: could not " + What(key, w) + " in " + state.path + ": " + sqlite3_errmsg(state.db));
+    // Inside a transaction SQLite may already have rolled back; the rest must not land alone.
     if (state.depth > 0) {
         RollBackOpenTransaction();
         state.doomed = true;
     }
 }
 
-void BindKey(sqlite3_stmt* stmt, std::string_view key) {
-    sqlite3_bind_text(stmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
-}
-
-template <class Bind>
-void Upsert(std::string_view key, const char* type, Bind bindValue) {
-    if (!CanWrite("the write of key " + Quoted(key))) return;
-    sqlite3_stmt* stmt = state.stmts.upsert;
-    BindKey(stmt, key);
-    sqlite3_bind_text(stmt, 2, type, -1, SQLITE_STATIC);
-    bindValue(stmt);
-    Step(stmt, "write key " + Quoted(key));
-}
-
-// Looks the key up and hands (type, value column) to read when present with the wanted type.
-template <class T, class Read>
-T Lookup(std::string_view key, std::string_view type, T defaultValue, Read read) {
-    if (!state.db) return defaultValue;
+// The key's value in the file, as stored.
+std::optional<Value> ReadStored(std::string_view key) {
     sqlite3_stmt* stmt = state.stmts.select;
-    BindKey(stmt, key);
-    T result = defaultValue;
+    sqlite3_bind_text(stmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    std::optional<Value> result;
     int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) {
         const unsigned char* t = sqlite3_column_text(stmt, 0);
-        if (t && type == reinterpret_cast<const char*>(t)) read(stmt, result);
+        std::string_view type = t ? reinterpret_cast<const char*>(t) : "";
+        Value v;
+        int column = sqlite3_column_type(stmt, 1);
+        // A value whose column type disagrees with its type reads as another type: the default.
+        if (type == kInt && column == SQLITE_INTEGER) {
+            v.type = kInt;
+            v.i = sqlite3_column_int64(stmt, 1);
+        } else if (type == kFloat && column == SQLITE_FLOAT) {
+            v.type = kFloat;
+            v.f = sqlite3_column_double(stmt, 1);
+        } else if (type == kString && column == SQLITE_TEXT) {
+            v.type = kString;
+            v.s.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)), size_t(sqlite3_column_bytes(stmt, 1)));
+        }
+        result = std::move(v);
     } else if (rc != SQLITE_DONE) {
         Log::Error("PlayerPrefs: could not read key " + Quoted(key) + " from " + state.path + ": " +
                    sqlite3_errmsg(state.db));
@@ -357,6 +602,16 @@ T Lookup(std::string_view key, std::string_view type, T defaultValue, Read read)
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     return result;
+}
+
+// The key's value as the game sees it: the file's, with the kept writes over it (unless they
+// are already in the open transaction), then those of a deferred transaction.
+std::optional<Value> Lookup(std::string_view key) {
+    if (!state.db) return std::nullopt;
+    std::optional<Value> v = ReadStored(key);
+    if (!state.pendingInTransaction) v = state.pending.Over(key, std::move(v));
+    if (state.depth > 0 && state.deferred) v = state.staged.Over(key, std::move(v));
+    return v;
 }
 
 }  // namespace
@@ -403,12 +658,25 @@ bool PlayerPrefs::Open(const std::string& file) {
 void PlayerPrefs::Close() {
     if (!state.db) return;
     RollBackOpenTransaction();
+    state.depth = 0;
+    state.doomed = false;
+    state.deferred = false;
+    state.staged = {};
+    if (!state.pending.Empty()) {
+        // The game is closing: waiting here freezes no frame.
+        Log::Info("PlayerPrefs: waiting for another process to finish writing " + state.path +
+                  " to land the kept writes");
+        if (!FlushKept(kCloseWaitMs))
+            DropKept(("the file was still locked by another process after " + std::to_string(kCloseWaitMs / 1000) +
+                      " s")
+                         .c_str());
+    }
     Finalize(state.stmts);
     sqlite3_close_v2(state.db);
     state.db = nullptr;
     state.path.clear();
-    state.depth = 0;
-    state.doomed = false;
+    state.pending = {};
+    state.busy = false;
 }
 
 bool PlayerPrefs::IsOpen() { return state.db != nullptr; }
@@ -417,78 +685,104 @@ const std::string& PlayerPrefs::LastError() { return state.lastError; }
 
 const std::string& PlayerPrefs::Path() { return state.path; }
 
+namespace {
+Write Put(const char* type) {
+    Write w;
+    w.value.type = type;
+    return w;
+}
+}  // namespace
+
 void PlayerPrefs::SetInt(std::string_view key, int value) {
-    Upsert(key, "int", [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, value); });
+    Write w = Put(kInt);
+    w.value.i = value;
+    Submit(std::string(key), w, "write of key " + Quoted(key));
 }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
-    return Lookup(key, "int", defaultValue, [](sqlite3_stmt* s, int& out) {
-        if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return;
-        sqlite3_int64 v = sqlite3_column_int64(s, 1);
-        if (v >= INT_MIN && v <= INT_MAX) out = int(v);
-    });
+    std::optional<Value> v = Lookup(key);
+    return v && v->type == kInt && v->i >= INT_MIN && v->i <= INT_MAX ? int(v->i) : defaultValue;
+}
+
+void PlayerPrefs::AddInt(std::string_view key, int amount) {
+    Write w{Write::Add, IntValue(amount)};
+    Submit(std::string(key), w, "addition to key " + Quoted(key));
+}
+
+void PlayerPrefs::RaiseInt(std::string_view key, int atLeast) {
+    Write w{Write::Raise, IntValue(atLeast)};
+    Submit(std::string(key), w, "raise of key " + Quoted(key));
 }
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
-    // float -> double is exact, and so is the way back.
-    Upsert(key, "float", [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, double(value)); });
+    Write w = Put(kFloat);
+    w.value.f = double(value);  // float -> double is exact, and so is the way back
+    Submit(std::string(key), w, "write of key " + Quoted(key));
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
-    return Lookup(key, "float", defaultValue, [](sqlite3_stmt* s, float& out) {
-        if (sqlite3_column_type(s, 1) == SQLITE_FLOAT) out = float(sqlite3_column_double(s, 1));
-    });
+    std::optional<Value> v = Lookup(key);
+    return v && v->type == kFloat ? float(v->f) : defaultValue;
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    Upsert(key, "string", [&](sqlite3_stmt* s) {
-        sqlite3_bind_text(s, 3, value.data(), int(value.size()), SQLITE_STATIC);
-    });
+    Write w = Put(kString);
+    w.value.s = value;
+    Submit(std::string(key), w, "write of key " + Quoted(key));
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string defaultValue) {
-    return Lookup(key, "string", std::move(defaultValue), [](sqlite3_stmt* s, std::string& out) {
-        if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return;
-        const unsigned char* text = sqlite3_column_text(s, 1);
-        out.assign(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(s, 1)));
-    });
+    std::optional<Value> v = Lookup(key);
+    return v && v->type == kString ? std::move(v->s) : defaultValue;
 }
 
-bool PlayerPrefs::HasKey(std::string_view key) {
-    if (!state.db) return false;
-    sqlite3_stmt* stmt = state.stmts.has;
-    BindKey(stmt, key);
-    int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        Log::Error("PlayerPrefs: could not look up key " + Quoted(key) + " in " + state.path + ": " +
-                   sqlite3_errmsg(state.db));
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    return rc == SQLITE_ROW;
-}
+bool PlayerPrefs::HasKey(std::string_view key) { return Lookup(key).has_value(); }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
-    if (!CanWrite("the delete of key " + Quoted(key))) return;
-    BindKey(state.stmts.remove, key);
-    Step(state.stmts.remove, "delete key " + Quoted(key));
+    Submit(std::string(key), Write{Write::Remove, {}}, "delete of key " + Quoted(key));
 }
 
-void PlayerPrefs::DeleteAll() {
-    if (!CanWrite("the delete of every key")) return;
-    Step(state.stmts.removeAll, "delete every key");
-}
+void PlayerPrefs::DeleteAll() { Submit("", Write{Write::Remove, {}}, "delete of every key"); }
 
 void PlayerPrefs::Save() {}
+
+bool PlayerPrefs::Pending() { return !state.pending.Empty(); }
+
+void PlayerPrefs::Retry() {
+    if (state.db && state.depth == 0) FlushKept();
+}
 
 PlayerPrefs::Transaction::Transaction() : generation(state.db ? state.generation : 0) {
     if (!generation) return;
     if (state.depth++ > 0) return;
     state.doomed = false;
-    int rc = ExecOne(state.db, "BEGIN IMMEDIATE");
+    state.deferred = false;
+    int rc;
+    {
+        NoWait noWait;
+        rc = ExecOne(state.db, "BEGIN IMMEDIATE");
+    }
+    if (IsBusy(rc)) {
+        // Another process is writing: this transaction's writes are kept whole until it is done.
+        KeepWhileBusy();
+        state.deferred = true;
+        state.staged = {};
+        return;
+    }
     if (rc != SQLITE_OK) {
         Failed(sqlite3_extended_errcode(state.db),
                "PlayerPrefs: could not begin a transaction in " + state.path + ": " + sqlite3_errmsg(state.db));
         state.doomed = true;  // its writes are dropped rather than landing one by one
+        return;
+    }
+    // Writes kept earlier come first, in this same transaction.
+    if (!state.pending.Empty()) {
+        if (WriteKept(state.pending)) {
+            state.pendingInTransaction = true;
+        } else {
+            RollBackOpenTransaction();
+            state.doomed = true;
+        }
     }
 }
 
@@ -498,9 +792,13 @@ PlayerPrefs::Transaction::~Transaction() {
     if (!generation || generation != state.generation || !state.db) return;
     if (!state.doomed) {
         RollBackOpenTransaction();
+        state.staged = {};
         state.doomed = true;
     }
-    if (--state.depth == 0) state.doomed = false;
+    if (--state.depth == 0) {
+        state.doomed = false;
+        state.deferred = false;
+    }
 }
 
 bool PlayerPrefs::Transaction::Commit() {
@@ -514,19 +812,35 @@ bool PlayerPrefs::Transaction::Commit() {
     if (--state.depth > 0) return committed = !state.doomed;
     if (state.doomed) {
         state.doomed = false;
+        state.deferred = false;
+        state.staged = {};
         if (state.cannotSave) ++state.failedMeanwhile;
         else Log::Error("PlayerPrefs: transaction not committed: it failed and was rolled back");
         return false;
     }
-    int rc = ExecOne(state.db, "COMMIT");
+    if (state.deferred) {
+        state.deferred = false;
+        state.pending.Merge(state.staged);
+        state.staged = {};
+        FlushKept();
+        return committed = true;
+    }
+    int rc;
+    {
+        NoWait noWait;
+        rc = ExecOne(state.db, "COMMIT");
+    }
     if (rc != SQLITE_OK) {
         Failed(sqlite3_extended_errcode(state.db),
                "PlayerPrefs: could not commit a transaction in " + state.path + ": " + sqlite3_errmsg(state.db));
         RollBackOpenTransaction();
         return false;
     }
-    Saved();
-    Host::DataCommitted();
+    if (state.pendingInTransaction) {
+        state.pendingInTransaction = false;
+        KeptLanded();
+    }
+    Committed();
     return committed = true;
 }
 

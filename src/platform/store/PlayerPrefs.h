@@ -16,6 +16,12 @@
 // A file that is not a readable database is renamed to <file>.broken-YYYYMMDD-HHMMSS and a
 // fresh one is made in its place; one warning line names both paths.
 //
+// Writes never wait for another process (a second window on the same file): a write, or a
+// transaction, that finds the file locked by another writer is kept, the latest value per key,
+// and lands in order, whole with its transaction, at the next Retry(), write or transaction that
+// gets the lock. Reads see kept writes. Close waits up to 10 s to land them; what is still kept
+// after that is dropped with one error line naming the keys.
+//
 // While no file is open, reads return their defaults and every write is dropped with one error
 // line naming the key. Main thread only.
 #include <functional>
@@ -42,12 +48,22 @@ public:
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static void SetString(std::string_view key, std::string_view value);
     static std::string GetString(std::string_view key, std::string defaultValue = "");
+    // The stored int (0 when missing or another type) plus `amount`, held in int range; or at
+    // least `atLeast`. Worked out on the file's value when the write lands, so counts and
+    // unlocks another process made meanwhile are kept.
+    static void AddInt(std::string_view key, int amount);
+    static void RaiseInt(std::string_view key, int atLeast);
 
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    // Nothing to flush: every write is durable when it returns. Kept for the callers that ask.
+    // Nothing to flush: every write is durable when it returns, or kept (Pending). Kept for
+    // the callers that ask.
     static void Save();
+    // Writes are kept because another process held the file's write lock.
+    static bool Pending();
+    // Tries to land kept writes, without waiting; called every frame.
+    static void Retry();
 
     // Writes that belong together: all of them land or none does.
     //
@@ -64,8 +80,9 @@ public:
         ~Transaction();
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
-        // True when the writes are stored (for an inner transaction: when nothing has gone wrong
-        // so far). Calling it again does nothing and returns the first answer.
+        // True when the writes are stored or kept to land whole (for an inner transaction: when
+        // nothing has gone wrong so far). Calling it again does nothing and returns the first
+        // answer.
         bool Commit();
 
     private:
@@ -75,7 +92,7 @@ public:
     };
 
     // Runs fn inside one transaction and commits it; an exception from fn rolls everything
-    // back and is passed on. True when the writes are stored.
+    // back and is passed on. True when the writes are stored or kept.
     static bool RunInTransaction(const std::function<void()>& fn);
 
 private:

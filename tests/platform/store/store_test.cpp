@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -349,6 +350,108 @@ TEST_F(PlayerPrefsTest, TransactionOfAClosedFileDoesNotTouchTheNextOne) {
     EXPECT_EQ(PlayerPrefs::GetInt("x"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("y"), 1);
     EXPECT_TRUE(PlayerPrefs::RunInTransaction([] { PlayerPrefs::SetInt("z", 1); }));
+}
+
+// Another writer (a second window on the same file) holds the write lock: nothing waits for it,
+// every write is kept and lands in order once the lock is free.
+TEST_F(PlayerPrefsTest, WritesFindingTheFileLockedAreKeptAndLandInOrder) {
+    PlayerPrefs::SetInt("plays", 4);
+    PlayerPrefs::SetInt("unlocked", 3);
+    PlayerPrefs::SetString("gone", "x");
+    RawDb other(file);
+    other.Exec("BEGIN IMMEDIATE");
+    Log::ClearRecent();
+
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::SetString("s", "first");
+    PlayerPrefs::SetString("s", "second");
+    {
+        PlayerPrefs::Transaction t;
+        PlayerPrefs::SetInt("b", 2);
+        PlayerPrefs::SetInt("a", 3);
+        EXPECT_EQ(PlayerPrefs::GetInt("a"), 3);  // reads inside see the transaction's writes
+        EXPECT_TRUE(t.Commit());
+    }
+    {
+        PlayerPrefs::Transaction dropped;  // never committed: none of it is kept
+        PlayerPrefs::SetInt("never", 1);
+    }
+    PlayerPrefs::AddInt("plays", 1);
+    PlayerPrefs::RaiseInt("unlocked", 5);
+    PlayerPrefs::DeleteKey("gone");
+    PlayerPrefs::Retry();  // still locked: returns, keeps them
+
+    EXPECT_TRUE(PlayerPrefs::Pending());
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+    EXPECT_EQ(PlayerPrefs::GetString("s"), "second");
+    EXPECT_EQ(PlayerPrefs::GetInt("plays"), 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("unlocked"), 5);
+    EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("never"));
+    EXPECT_EQ(other.Scalar("SELECT group_concat(key || '=' || value, ' ') FROM (SELECT * FROM prefs ORDER BY key)"),
+              "gone=x plays=4 unlocked=3");  // nothing written
+    ASSERT_EQ(LogLinesWith("kept").size(), 1u);  // one line for the whole spell
+
+    // The other writer counts a play and unlocks further meanwhile: both survive.
+    other.Exec("UPDATE prefs SET value = 10 WHERE key = 'plays'");
+    other.Exec("UPDATE prefs SET value = 7 WHERE key = 'unlocked'");
+    other.Exec("COMMIT");
+    PlayerPrefs::Retry();
+
+    EXPECT_FALSE(PlayerPrefs::Pending());
+    RawDb fresh(file);
+    EXPECT_EQ(fresh.Scalar("SELECT group_concat(key || '=' || value, ' ') FROM (SELECT * FROM prefs ORDER BY key)"),
+              "a=3 b=2 plays=11 s=second unlocked=7");
+    EXPECT_EQ(LogLinesWith("landed").size(), 1u);
+}
+
+// Writes kept while the file was locked land before the next transaction's own, in it.
+TEST_F(PlayerPrefsTest, KeptWritesLandFirstInTheNextTransaction) {
+    RawDb other(file);
+    other.Exec("BEGIN IMMEDIATE");
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::AddInt("n", 1);
+    PlayerPrefs::DeleteAll();  // wipes the kept writes too
+    PlayerPrefs::SetInt("b", 1);
+    PlayerPrefs::AddInt("n", 2);
+    other.Exec("INSERT INTO prefs VALUES('n', 'int', 40)");
+    other.Exec("COMMIT");
+    {
+        PlayerPrefs::Transaction t;
+        EXPECT_EQ(PlayerPrefs::GetInt("n"), 2);  // counted after every key was deleted
+        PlayerPrefs::SetInt("a", 5);
+        PlayerPrefs::Transaction inner;
+        PlayerPrefs::AddInt("n", 1);
+        EXPECT_TRUE(inner.Commit());
+        EXPECT_EQ(PlayerPrefs::GetInt("n"), 3);
+        EXPECT_TRUE(t.Commit());
+    }
+    EXPECT_FALSE(PlayerPrefs::Pending());
+    EXPECT_EQ(RawDb(file).Scalar("SELECT group_concat(key || '=' || value, ' ') FROM (SELECT * FROM prefs ORDER BY key)"),
+              "a=5 b=1 n=3");
+}
+
+// Closing with writes kept waits for the lock (the game is closing: no frame to freeze).
+TEST_F(PlayerPrefsTest, CloseLandsKeptWritesOnceTheLockIsFree) {
+    auto other = std::make_unique<RawDb>(file);
+    other->Exec("BEGIN IMMEDIATE");
+    PlayerPrefs::Transaction t;
+    PlayerPrefs::SetInt("won", 1);
+    PlayerPrefs::SetString("board", "1,2,3");
+    ASSERT_TRUE(t.Commit());
+    ASSERT_TRUE(PlayerPrefs::Pending());
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other->Exec("COMMIT");
+    });
+    PlayerPrefs::Close();
+    release.join();
+    other.reset();
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("won"), 1);
+    EXPECT_EQ(PlayerPrefs::GetString("board"), "1,2,3");
+    EXPECT_TRUE(LogLinesWith("dropped").empty());
 }
 
 // Opening files that are not (yet) a usable store.
