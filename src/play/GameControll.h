@@ -232,7 +232,7 @@ private:
     void ScenePlayStart();        // steps 8 to 11 of the scene start
     void CountPlay();             // start time and play counters
     void ShowStartEffect();
-    void RecordWin();             // "b" raised, "j" = 0
+    void RecordWin();             // "b" and the best stars raised, "j" = 0
     void ShowMarkersAtLaunch();   // launch marker and label at the landing point, landing marker hidden
     void DrawPreview(RaycastHit2D hit, Vector2 d, float reflectLength);
     Vector2 PointerWorld() const;

@@ -278,6 +278,9 @@ void GameControll::SetAdsAfterOrBefore() {
 void GameControll::RecordWin() {
     PlayerPrefs::Transaction t;
     Levels::RecordUnlock(GameConfig::levelPlaying);
+    // The best stars land with the unlock: killed before the end screen stores them, the won
+    // level would show none.
+    if (star > 0) PlayerPrefs::RaiseInt(std::to_string(GameConfig::levelPlaying), star);
     PlayerPrefs::SetInt(DataString::playing, 0);
     t.Commit();
 }

@@ -685,6 +685,8 @@ const std::string& PlayerPrefs::LastError() { return state.lastError; }
 
 const std::string& PlayerPrefs::Path() { return state.path; }
 
+sqlite3* PlayerPrefs::Connection() { return state.db; }
+
 namespace {
 Write Put(const char* type) {
     Write w;

@@ -28,6 +28,8 @@
 #include <string>
 #include <string_view>
 
+struct sqlite3;
+
 class PlayerPrefs {
 public:
     // Opens (creating if needed) the file; closes any file opened before. False when the file
@@ -40,6 +42,8 @@ public:
     static const std::string& LastError();
     // The file currently open, or empty.
     static const std::string& Path();
+    // Its SQLite connection, or null: for tests that hook its commits.
+    static sqlite3* Connection();
 
     static void SetInt(std::string_view key, int value);
     static int GetInt(std::string_view key, int defaultValue = 0);
