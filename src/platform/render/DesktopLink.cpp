@@ -5,6 +5,7 @@
 #include "platform/render/WindowBackend.h"
 
 bool OpenLinkWithDesktop(const std::string&) { return false; }
+bool OpenLinkWith(const char*, const std::string&) { return false; }
 #else
 #include <fcntl.h>
 #include <spawn.h>
@@ -17,19 +18,20 @@ bool OpenLinkWithDesktop(const std::string&) { return false; }
 
 extern char** environ;
 
-bool OpenLinkWithDesktop(const std::string& url) {
+bool OpenLinkWithDesktop(const std::string& url) { return OpenLinkWith("/usr/bin/xdg-open", url); }
+
+bool OpenLinkWith(const char* opener, const std::string& url) {
     // No shell: the link goes to the opener as one argument.
-    static constexpr const char* kOpener = "/usr/bin/xdg-open";
-    const char* argv[] = {kOpener, url.c_str(), nullptr};
+    const char* argv[] = {opener, url.c_str(), nullptr};
     pid_t pid;
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    int rc = posix_spawn(&pid, kOpener, &fa, nullptr, const_cast<char* const*>(argv), environ);
+    int rc = posix_spawn(&pid, opener, &fa, nullptr, const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&fa);
     if (rc != 0) {
-        Log::Warning(std::string("OpenURL: cannot start ") + kOpener);
+        Log::Warning(std::string("OpenURL: cannot start ") + opener);
         return false;
     }
     // The opener may outlive the call (a browser it starts keeps it waiting): reaped off the frame.

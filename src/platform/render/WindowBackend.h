@@ -99,3 +99,5 @@ std::unique_ptr<WindowBackend> MakeBrowserWindowBackend();  // WebAssembly build
 
 // The desktop's link opener (xdg-open, no shell), for backends that have no opener of their own.
 bool OpenLinkWithDesktop(const std::string& url);
+// The same with the opener at `opener` (tests give a program that records its arguments).
+bool OpenLinkWith(const char* opener, const std::string& url);
