@@ -1,19 +1,97 @@
 // Areas: triggers without a body of their own (a laser beam, a blast, the clearing area).
 //
-// An area sits on a static body of its own. Box2D pairs no two static bodies and no static
-// with a kinematic one, so the area's overlaps with static and kinematic colliders (bricks,
-// walls, the special pieces) are found here instead: nothing is redone while nothing changes,
-// and a change (an area or a collider that came on, moved, changed shape or layer, or went
-// off) tests again only the pairs it touches. Dynamic bodies meet areas through Box2D and swept
-// bodies through their sweep, as before. Overlap is Box2D's own sensor test (b2TestOverlap);
-// enters and exits are recorded like the step's contacts and delivered with them.
+// An area has a static body of its own that stays out of Box2D's broad phase: a volley's
+// hundreds of row and column beams would pair there with each other and with everything they
+// cross. The areas that are on live in a tree of their own instead, and their overlaps with
+// the colliders of static, kinematic and dynamic bodies are found here: nothing is redone while
+// nothing changes, and a change (an area or a collider that came on, moved, changed shape or
+// layer, or went off) tests again only the pairs it touches. Swept bodies meet areas through
+// their sweep. Overlap is Box2D's own sensor test (b2TestOverlap); enters and exits are
+// recorded like the step's contacts and delivered with them. Queries see areas too.
 #include <algorithm>
 
 #include "platform/physics/PhysicsWorld.h"
 
 bool PhysicsWorld::AreaMeets(b2Fixture* area, b2Fixture* other) {
-    if (area->GetBody() == other->GetBody() || other->GetBody()->GetType() == b2_dynamicBody) return false;
-    return ShouldCollide(area, other);
+    return area->GetBody() != other->GetBody() && ShouldCollide(area, other);
+}
+
+b2AABB PhysicsWorld::FixtureBox(const b2Fixture* f, int32 child) {
+    const b2Body* b = f->GetBody();
+    if (b->IsEnabled()) return f->GetAABB(child);
+    b2AABB box;
+    f->GetShape()->ComputeAABB(&box, b->GetTransform(), child);
+    return box;
+}
+
+void PhysicsWorld::PlaceArea(Collider2D* c) {
+    if (!c->on_ || !c->built_) return DropAreaProxies(c);
+    auto& ids = c->areaProxies_;
+    size_t k = 0;
+    for (b2Fixture* f : c->fixtures_)
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i, ++k) {
+            b2AABB box = FixtureBox(f, i);
+            if (k < ids.size()) areaTree_.MoveProxy(ids[k], box, b2Vec2(0, 0));
+            else ids.push_back(areaTree_.CreateProxy(box, f));
+        }
+    while (ids.size() > k) {
+        areaTree_.DestroyProxy(ids.back());
+        ids.pop_back();
+    }
+}
+
+void PhysicsWorld::DropAreaProxies(Collider2D* c) {
+    for (int32 id : c->areaProxies_) areaTree_.DestroyProxy(id);
+    c->areaProxies_.clear();
+}
+
+void PhysicsWorld::QueryAABB(b2QueryCallback* callback, const b2AABB& box) {
+    world.QueryAABB(callback, box);
+    struct Areas {
+        b2DynamicTree* tree;
+        b2QueryCallback* user;
+        bool QueryCallback(int32 id) { return user->ReportFixture(static_cast<b2Fixture*>(tree->GetUserData(id))); }
+    } areas{&areaTree_, callback};
+    areaTree_.Query(&areas, box);
+}
+
+void PhysicsWorld::RayCast(b2RayCastCallback* callback, b2Vec2 p1, b2Vec2 p2) {
+    // Box2D's world first, noting how far the callback still wants to look; then the areas.
+    struct Clip : b2RayCastCallback {
+        b2RayCastCallback* user;
+        float max = 1;
+        bool stop = false;
+        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
+            float r = user->ReportFixture(f, p, n, fraction);
+            if (r == 0) stop = true;
+            else if (r > 0 && r < max) max = r;
+            return r;
+        }
+    } clip;
+    clip.user = callback;
+    world.RayCast(&clip, p1, p2);
+    if (clip.stop) return;
+    struct Areas {
+        b2DynamicTree* tree;
+        b2RayCastCallback* user;
+        float RayCastCallback(const b2RayCastInput& in, int32 id) {
+            auto* f = static_cast<b2Fixture*>(tree->GetUserData(id));
+            b2RayCastOutput best;
+            best.fraction = 2;
+            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                b2RayCastOutput out;
+                if (f->RayCast(&out, in, i) && out.fraction < best.fraction) best = out;
+            }
+            if (best.fraction > 1) return in.maxFraction;
+            b2Vec2 point = (1.0f - best.fraction) * in.p1 + best.fraction * in.p2;
+            return user->ReportFixture(f, point, best.normal, best.fraction);
+        }
+    } areas{&areaTree_, callback};
+    b2RayCastInput in;
+    in.p1 = p1;
+    in.p2 = p2;
+    in.maxFraction = clip.max;
+    areaTree_.RayCast(&areas, in);
 }
 
 bool PhysicsWorld::AreaOverlaps(const Collider2D* area, const Collider2D* other) {
@@ -30,8 +108,8 @@ bool PhysicsWorld::AreaOverlaps(const Collider2D* area, const Collider2D* other)
 }
 
 void PhysicsWorld::MarkArea(Collider2D* c) {
-    // Only what an area can meet here: areas, and colliders on static or kinematic bodies.
-    if (c->rb_ && c->rb_->body_ && c->rb_->body_->GetType() == b2_dynamicBody) return;
+    if (Hidden(c)) PlaceArea(c);
+    if (c->rb_ && c->rb_->swept_) return;  // swept bodies meet areas in their sweep
     areasChanged_ = true;
     if (!c->areaMarked_) {
         c->areaMarked_ = true;
@@ -72,12 +150,14 @@ void PhysicsWorld::UpdateAreas() {
     areasChanged_ = false;
 
     // A collider that came on or moved: the areas around it look again.
-    for (Collider2D* o : marked_) {
+    for (size_t m = 0; m < marked_.size(); ++m) {
+        Collider2D* o = marked_[m];
         if (Hidden(o) || !o->on_) continue;
-        struct Finder : b2QueryCallback {
+        struct Finder {
             PhysicsWorld* w;
             b2Fixture* other;
-            bool ReportFixture(b2Fixture* f) override {
+            bool QueryCallback(int32 id) {
+                auto* f = static_cast<b2Fixture*>(w->areaTree_.GetUserData(id));
                 Collider2D* a = ColliderOf(f);
                 if (a && Hidden(a) && a->on_ && !a->areaMarked_ && w->AreaMeets(f, other)) {
                     a->areaMarked_ = true;
@@ -89,7 +169,7 @@ void PhysicsWorld::UpdateAreas() {
         finder.w = this;
         for (b2Fixture* f : o->fixtures_) {
             finder.other = f;
-            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) world.QueryAABB(&finder, f->GetAABB(i));
+            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) areaTree_.Query(&finder, FixtureBox(f, i));
         }
     }
 
@@ -135,7 +215,8 @@ void PhysicsWorld::UpdateAreas() {
             gather.area = a;
             for (b2Fixture* f : a->fixtures_) {
                 gather.fa = f;
-                for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) world.QueryAABB(&gather, f->GetAABB(i));
+                for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
+                    world.QueryAABB(&gather, FixtureBox(f, i));
             }
         }
         if (a->on_ || !list.empty()) areas_[keepAreas++] = a;

@@ -226,6 +226,7 @@ private:
     std::vector<Weak<Collider2D>> areaTouching_;  // an area: what it overlaps now
     bool areaMarked_ = false;                     // changed since the last area update
     bool inAreas_ = false;                        // in the world's list of areas
+    std::vector<int32_t> areaProxies_;            // an area that is on: its proxies in the area tree
 };
 
 class CircleCollider2D final : public Collider2D {

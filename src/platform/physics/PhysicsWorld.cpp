@@ -102,6 +102,7 @@ void PhysicsWorld::DetachAll() {
         rb->colliders_.clear();
     }
     for (auto* c : colliders_) {
+        DropAreaProxies(c);
         c->world_ = nullptr;
         c->ownBody_ = nullptr;
         c->rb_ = nullptr;
@@ -303,6 +304,7 @@ void PhysicsWorld::Queue(Collider2D* c) {
 }
 
 void PhysicsWorld::DestroyFixtures(Collider2D* c) {
+    DropAreaProxies(c);
     if (!c->fixtures_.empty()) {
         b2Body* body = c->fixtures_.front()->GetBody();
         for (auto* f : c->fixtures_) body->DestroyFixture(f);
@@ -407,6 +409,7 @@ void PhysicsWorld::Reshape(Collider2D* c) {
     b2Body* body = c->fixtures_.front()->GetBody();
     body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the broad-phase boxes
     if (c->rb_) c->rb_->ApplyMass();
+    MarkArea(c);
 }
 
 void PhysicsWorld::CheckLayer(Collider2D* c) {
@@ -439,7 +442,6 @@ bool PhysicsWorld::FollowTransform(Collider2D* c) {
     uint64_t s = c->transform->changeStamp();
     if (s == c->stamp_) return false;
     c->stamp_ = s;
-    MarkArea(c);
     bool moved = false;
     if (c->ownBody_) {
         b2Vec2 before = c->ownBody_->GetPosition();
@@ -454,6 +456,7 @@ bool PhysicsWorld::FollowTransform(Collider2D* c) {
         Vector3 sc = c->transform->lossyScale();
         if (!(sc == c->builtScale_)) Reshape(c);
     }
+    MarkArea(c);
     return moved;
 }
 
@@ -467,16 +470,17 @@ void PhysicsWorld::ApplyOnState(Collider2D* c) {
             Refilter(c);
         }
         b2Body* b = c->ownBody_;
-        if (on) {
-            FollowTransform(c);
-            if (!b->IsEnabled()) {
-                b->SetEnabled(true);
-                if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
-                else WakeSensorsNear(b);
-            }
-        } else if (b->IsEnabled()) {
+        if (on) FollowTransform(c);
+        // An area's body stays out of Box2D: the world's area tree holds it (Areas.cpp).
+        const bool inBox2D = on && !Hidden(c);
+        if (inBox2D && !b->IsEnabled()) {
+            b->SetEnabled(true);
+            if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+            else WakeSensorsNear(b);
+        } else if (!inBox2D && b->IsEnabled()) {
             b->SetEnabled(false);
         }
+        if (Hidden(c)) PlaceArea(c);
     } else if (c->on_ != on) {
         c->on_ = on;
         if (on) FollowTransform(c);
@@ -542,7 +546,7 @@ void PhysicsWorld::Sync() {
         if (s != rb->stamp_) {
             rb->stamp_ = s;
             Teleport(b, rb->transform);
-            if (b->GetType() != b2_dynamicBody) MarkBody(rb);
+            MarkBody(rb);
             if (hasTrigger && b->GetType() == b2_dynamicBody) b->SetAwake(true);
         }
         if (hasTrigger && b->GetType() == b2_dynamicBody && !b->IsAwake()) sleepySensors_ = true;
@@ -586,7 +590,7 @@ void PhysicsWorld::Step(float dt) {
         rb->writtenX_ = p.x;
         rb->writtenY_ = p.y;
         rb->writtenAngle_ = a;
-        if (b->GetType() == b2_kinematicBody) MarkBody(rb);
+        MarkBody(rb);
         // Our own write is no move by code.
         rb->stamp_ = t->changeStamp();
         for (auto* c : rb->colliders_)

@@ -102,6 +102,11 @@ public:
     // Exact overlap of a query shape with a fixture child (touching counts), skins left out.
     static bool Overlaps(const b2Shape& shape, const b2Transform& xf, float shapeRadius, const b2Fixture* f,
                          int32 child, b2Vec2* witness = nullptr);
+    // A fixture child's box, also for an area's (its body is out of Box2D's broad phase).
+    static b2AABB FixtureBox(const b2Fixture* f, int32 child);
+    // Box2D's queries, areas included (Areas.cpp).
+    void QueryAABB(b2QueryCallback* callback, const b2AABB& box);
+    void RayCast(b2RayCastCallback* callback, b2Vec2 p1, b2Vec2 p2);
 
     b2World world{b2Vec2(0, 0)};
 
@@ -148,6 +153,8 @@ private:
     bool AreaMeets(b2Fixture* area, b2Fixture* other);
     bool AreaOverlaps(const Collider2D* area, const Collider2D* other);
     void ForgetArea(Collider2D* c);  // removed: exits for what it touched
+    void PlaceArea(Collider2D* c);   // its proxies follow its on state, pose and shape
+    void DropAreaProxies(Collider2D* c);
     void UpdateAreas();
 
     std::vector<Rigidbody2D*> rigidbodies_;
@@ -166,4 +173,7 @@ private:
     std::vector<Collider2D*> areas_;   // areas that are on or still touch something
     std::vector<Collider2D*> marked_;  // colliders changed since the last area update
     bool areasChanged_ = false;
+    // Areas that are on, out of Box2D's broad phase, where a row beam would pair with every
+    // column beam it crosses.
+    b2DynamicTree areaTree_;
 };

@@ -85,7 +85,7 @@ void Containing(PhysicsWorld* w, b2Vec2 p, int mask, std::vector<b2Fixture*>& ou
     b2AABB box;
     box.lowerBound = p - b2Vec2(1e-4f, 1e-4f);
     box.upperBound = p + b2Vec2(1e-4f, 1e-4f);
-    w->world.QueryAABB(&q, box);
+    w->QueryAABB(&q, box);
     for (auto* f : q.found)
         if (f->TestPoint(p)) out.push_back(f);
 }
@@ -134,7 +134,7 @@ std::vector<RaycastHit2D> Ray(Vector2 origin, Vector2 direction, float distance,
     rc.all = all;
     rc.hits = &hits;
     rc.length = len;
-    w->world.RayCast(&rc, p1, p1 + len * d);
+    w->RayCast(&rc, p1, p1 + len * d);
     if (!all && rc.best) hits.push_back(MakeHit(rc.best, rc.point, rc.normal, rc.fraction, len));
     if (all) NearestPerCollider(hits);
     return hits;
@@ -147,7 +147,7 @@ std::vector<Collider2D*> Overlap(PhysicsWorld* w, const b2Shape& shape, const b2
     q.mask = mask;
     b2AABB box;
     shape.ComputeAABB(&box, xf, 0);
-    w->world.QueryAABB(&q, box);
+    w->QueryAABB(&q, box);
     for (auto* f : q.found) {
         Collider2D* c = PhysicsWorld::ColliderOf(f);
         if (std::find(out.begin(), out.end(), c) != out.end()) continue;
@@ -203,7 +203,7 @@ std::vector<RaycastHit2D> Physics2D::BoxCastAll(Vector2 origin, Vector2 size, fl
         q.mask = layerMask;
         b2AABB aabb;
         box.ComputeAABB(&aabb, start, 0);
-        w->world.QueryAABB(&q, aabb);
+        w->QueryAABB(&q, aabb);
         for (auto* f : q.found)
             for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
                 b2Vec2 at;
@@ -224,7 +224,7 @@ std::vector<RaycastHit2D> Physics2D::BoxCastAll(Vector2 origin, Vector2 size, fl
     swept.Combine(a0, a1);
     Candidates q;
     q.mask = layerMask;
-    w->world.QueryAABB(&q, swept);
+    w->QueryAABB(&q, swept);
     for (auto* f : q.found) {
         const b2Transform& xb = f->GetBody()->GetTransform();
         float rB = PhysicsWorld::TrueRadius(f);

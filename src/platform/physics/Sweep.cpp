@@ -170,9 +170,9 @@ void PhysicsWorld::BuildSweepTree() {
         if (!c->on_ || c->fixtures_.empty() || !((meets >> EffectiveLayer(c)) & 1u)) continue;
         if (c->rb_ && c->rb_->swept_) continue;
         for (b2Fixture* f : c->fixtures_) {
-            if (!f->GetBody()->IsEnabled()) continue;
+            if (!f->GetBody()->IsEnabled() && !Hidden(c)) continue;
             for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
-                sweepProxies_.push_back(sweepTree_.CreateProxy(f->GetAABB(i), f));
+                sweepProxies_.push_back(sweepTree_.CreateProxy(FixtureBox(f, i), f));
         }
     }
 }
@@ -247,7 +247,7 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
                 k.collider = c;
                 k.proxy.Set(f->GetShape(), 0);
                 k.xf = f->GetBody()->GetTransform();
-                k.box = f->GetAABB(0);
+                k.box = FixtureBox(f, 0);
                 k.velocity = f->GetBody()->GetLinearVelocity();
                 k.radius = f->GetShape()->m_radius + self->GetShape()->m_radius;
                 k.sensor = f->IsSensor() || self->IsSensor();

@@ -291,6 +291,7 @@ TEST_F(Physics, RaycastSeesOnlyItsLayerMask) {
     Block("far", {4, 0}, {0.5f, 4}, nullptr, 16);
     GameObject* zone = Block("zone", {1, 0}, {0.5f, 4}, nullptr, kBrickLayer);
     zone->GetComponent<BoxCollider2D>()->SetTrigger(true);
+    Block("zone2", {3, 0}, {0.5f, 4}, nullptr, kBrickLayer)->GetComponent<BoxCollider2D>()->SetTrigger(true);
     struct Case {
         Vector2 origin;
         float distance;
@@ -305,6 +306,7 @@ TEST_F(Physics, RaycastSeesOnlyItsLayerMask) {
         {{0, 0}, 50, 1 << 3, false, nullptr, 0},
         {{0, 0}, 1.5f, Physics2D::AllLayers, false, nullptr, 0},
         {{0, 0}, 50, Physics2D::AllLayers, true, "zone", 0.75f},
+        {{1.5f, 0}, 50, Physics2D::AllLayers, true, "near", 1.75f},  // a trigger past the first hit
         {{2, 1}, 50, Physics2D::AllLayers, false, "near", 2},  // starts inside: distance 0
     };
     for (const Case& c : cases) {
