@@ -1,9 +1,12 @@
 #include "pieces/ObjectPooler.h"
 
+#include <algorithm>
+
 void ObjectPooler::Initialize() {
     for (const Weak<GameObject>& w : PooledObjects)
         if (GameObject* go = w.get()) go->SetActivityListener(nullptr, -1);
     PooledObjects.clear();
+    used_ = 0;
     free_.clear();
     freeWords_.clear();
     PooledObjects.reserve(size_t(PoolLength > 0 ? PoolLength : 0));
@@ -39,10 +42,14 @@ GameObject* ObjectPooler::GetPooledObject() {
     // gone or going is dropped from the free set and the search goes on.
     for (int i = FirstFree(); i >= 0; i = FirstFree()) {
         GameObject* go = PooledObjects[size_t(i)].get();
-        if (go && !go->IsDestroyed() && !go->activeInHierarchy()) return go;
+        if (go && !go->IsDestroyed() && !go->activeInHierarchy()) {
+            used_ = std::max(used_, i + 1);
+            return go;
+        }
         SetFree(size_t(i), false);
     }
     CreateObjectInPool();
+    used_ = Count();
     return PooledObjects.back().get();
 }
 

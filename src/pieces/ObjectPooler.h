@@ -34,6 +34,9 @@ public:
     bool CheckPoolerObjectActive() const;
 
     int Count() const { return int(PooledObjects.size()); }
+    // Objects handed out at least once: a first hand-out still builds the object's parts
+    // (its physics shapes, say), so it is growth too.
+    int Used() const { return used_; }
     GameObject* At(int i) const { return PooledObjects.at(size_t(i)).get(); }
 
     void OnActivityChanged(int slot, bool activeInHierarchy) override;
@@ -46,4 +49,5 @@ private:
     std::vector<uint64_t> freeWords_;
     void SetFree(size_t i, bool on);
     int FirstFree() const;
+    int used_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "BoardFixture.h"
+#include "pieces/ItemLaser.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -24,10 +25,12 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
-// Balls in flight, and seconds of play before counting (the pools grow meanwhile).
+// Balls in flight, and seconds of play before counting (the pools grow meanwhile); with
+// lasers among the bricks, their beams come and go all through the volley.
 struct Volley {
     int balls;
     float warmSeconds;
+    bool lasers = false;
 };
 
 class SteadyPlayTest : public BoardTest, public ::testing::WithParamInterface<Volley> {};
@@ -40,6 +43,22 @@ TEST_P(SteadyPlayTest, AVolleyInFullFlightAllocatesNothingPerFrame) {
         for (int c = 0; c < 9; c += 2)
             PlaceBrick((r + c) % 4 ? pools->squarePooler : pools->triagleTopRightPooler, r * 9 + c, 1, 1000000,
                        {3.0f - 0.75f * float(c), -2.41f + 0.75f * float(r)});
+    if (volley.lasers) {
+        // As on the board, balls pass through beams and blasts (the walls here are on the
+        // default layer, so the rest of the board's matrix is left out).
+        Physics2D::IgnoreLayerCollision(Layers::Ball, Layers::LaserBeam, true);
+        Physics2D::IgnoreLayerCollision(Layers::Ball, Layers::Blast, true);
+        ObjectPooler* kinds[] = {pools->laserHorizontalPooler, pools->laserVerticalPooler, pools->laserCrossPooler};
+        for (int r = 1; r < 9; r += 3)
+            for (int c = 1; c < 9; c += 4) {
+                const int kind = (r + c) % 3, cell = r * 9 + c;
+                GameControll::keysDim[size_t(cell)] = 18 + kind;
+                GameObject* go = kinds[kind]->GetPooledObject();
+                go->transform->SetPosition({3.0f - 0.75f * float(c), -2.41f + 0.75f * float(r), 0});
+                go->GetComponent<ItemLaser>()->stt = cell;
+                go->SetActive(true);
+            }
+    }
     gc->shotBall = true;
     // Spread over the space below the bricks, each on its own path up (balls pass balls).
     for (int i = 0; i < volley.balls; ++i) {
@@ -50,7 +69,7 @@ TEST_P(SteadyPlayTest, AVolleyInFullFlightAllocatesNothingPerFrame) {
     Seconds(volley.warmSeconds);
     auto pooled = [this] {
         int n = 0;
-        for (const auto& slot : ObjectPoolerManager::Slots()) n += (pools->*slot.pool)->Count();
+        for (const auto& slot : ObjectPoolerManager::Slots()) n += (pools->*slot.pool)->Count() + (pools->*slot.pool)->Used();
         return n;
     };
     auto hits = [this] {
@@ -58,25 +77,31 @@ TEST_P(SteadyPlayTest, AVolleyInFullFlightAllocatesNothingPerFrame) {
         for (int i = 0; i < pools->squarePooler->Count(); ++i) n += 1000000 - pools->squarePooler->At(i)->GetComponent<Item>()->value;
         return n;
     };
-    // A pool that runs dry grows by one object, which is allowed; every other frame must
-    // allocate nothing.
+    // A pool that runs dry grows by one object, and an object handed out for the first time
+    // builds its physics shapes at the next step: such frames and the ones after them may
+    // allocate; every other frame must allocate nothing.
     const int hitsBefore = hits();
     long steadyAllocations = 0;
     int steadyFrames = 0;
+    bool grewBefore = false;
     for (int frame = 0; frame < 180; ++frame) {
         int objects = pooled();
         long before = allocations.load();
         Frames(1);
         long made = allocations.load() - before;
-        if (pooled() == objects) {
+        const bool grew = pooled() != objects;
+        if (!grew && !grewBefore) {
             steadyAllocations += made;
             ++steadyFrames;
         }
+        grewBefore = grew;
     }
     ASSERT_GT(hits() - hitsBefore, 30);  // the bricks were being hit throughout
-    ASSERT_GT(steadyFrames, 150);
+    ASSERT_GT(steadyFrames, 120);
     EXPECT_EQ(steadyAllocations, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Balls, SteadyPlayTest, ::testing::Values(Volley{12, 2}, Volley{2000, 6}),
-                         [](const auto& info) { return std::to_string(info.param.balls); });
+INSTANTIATE_TEST_SUITE_P(Balls, SteadyPlayTest, ::testing::Values(Volley{12, 2}, Volley{2000, 6}, Volley{2000, 6, true}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.balls) + (info.param.lasers ? "WithLasers" : "");
+                         });

@@ -380,7 +380,10 @@ void PhysicsWorld::Build(Collider2D* c) {
     c->built_ = true;
     c->rebuild_ = c->reshape_ = false;
     if (rb) rb->ApplyMass();
-    if (Hidden(c)) c->areaTouching_.reserve(kAreaTouches);
+    if (Hidden(c)) {
+        c->areaTouching_.reserve(kAreaTouches);
+        c->areaProxies_.reserve(1);
+    }
     MarkArea(c);
     ApplyOnState(c);
 }
