@@ -20,23 +20,43 @@ constexpr size_t kRecentMax = 256;  // lines kept in memory
 std::mutex mu;  // the service worker logs too
 constexpr size_t kLineMax = 2000;  // bytes of one line kept; the rest is cut
 
-// One line of text whatever it quotes: control bytes (a damaged file's) are written as \xNN.
+// Bytes of the UTF-8 sequence at the start of `s`, 0 when it is not one (a stray or missing
+// continuation byte, an overlong form, a surrogate, past U+10FFFF).
+size_t Utf8Length(std::string_view s) {
+    auto c = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    unsigned char b = c(0);
+    size_t n = b >= 0xc2 && b <= 0xdf ? 2 : b >= 0xe0 && b <= 0xef ? 3 : b >= 0xf0 && b <= 0xf4 ? 4 : 0;
+    if (n == 0 || s.size() < n) return 0;
+    unsigned char lo = b == 0xe0 ? 0xa0 : b == 0xf0 ? 0x90 : 0x80;
+    unsigned char hi = b == 0xed ? 0x9f : b == 0xf4 ? 0x8f : 0xbf;
+    if (c(1) < lo || c(1) > hi) return 0;
+    for (size_t i = 2; i < n; ++i)
+        if (c(i) < 0x80 || c(i) > 0xbf) return 0;
+    return n;
+}
+
+// One line of text whatever it quotes: control bytes and bytes that are not UTF-8 (a damaged
+// file's) are written as \xNN, so log.txt stays one readable text.
 std::string Printable(std::string_view line) {
     std::string out;
     out.reserve(std::min(line.size(), kLineMax));
-    for (unsigned char c : line) {
+    for (size_t i = 0; i < line.size();) {
         if (out.size() >= kLineMax) {
             out += "...";
             break;
         }
-        if (c < 0x20 || c == 0x7f) {
+        unsigned char c = static_cast<unsigned char>(line[i]);
+        size_t n = c < 0x80 ? (c < 0x20 || c == 0x7f ? 0 : 1) : Utf8Length(line.substr(i));
+        if (n == 0) {
             static const char* const hex = "0123456789abcdef";
             out += "\\x";
             out += hex[c >> 4];
             out += hex[c & 15];
+            n = 1;
         } else {
-            out += char(c);
+            out.append(line.substr(i, n));
         }
+        i += n;
     }
     return out;
 }
