@@ -100,3 +100,19 @@ TEST(Notices, DiskFullMidGameIsShownAndLoggedOnce) {
     EXPECT_EQ(LinesWith("work again ("), spells);
     EXPECT_EQ(PlayerPrefs::GetInt("after"), 1);
 }
+
+// A damaged starting-ball table: the levels still start (a bad line takes the count above it),
+// and the player is told once that the installation is damaged.
+TEST(Notices, DamagedBallTableIsShownOnceAndLoggedInOneLine) {
+    const std::string assets = MakeTempDir();
+    std::filesystem::copy(BV_SOURCE_DIR "/assets", assets, std::filesystem::copy_options::recursive);
+    std::ofstream(assets + "/ball_starting.txt", std::ios::trunc) << "3\nfour\n\xff\xfe\n5\n";
+    Log::ClearRecent();
+    GameHarness h({"--assets", assets, "--level", "1"});
+    h.Frames(2);
+    EXPECT_EQ(Shown(h), "Some game files are damaged.\nReinstalling the game mends them.");
+    EXPECT_EQ(LinesWith("ball_starting line"), 1u);
+    EXPECT_EQ(LinesWith("ball_starting line 2: 'four' is not a count of balls; using 3 (and 1 more lines like it)"), 1u);
+    std::error_code ec;
+    std::filesystem::remove_all(assets, ec);
+}
