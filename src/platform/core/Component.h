@@ -54,6 +54,9 @@ public:
     bool isActiveAndEnabled() const { return live_; }
     // Given to Destroy (gone at the end of the frame) or already torn down.
     bool IsDestroyed() const;
+    // The same for this component alone, its object and parents not looked at (for walks
+    // down a tree whose root was checked).
+    bool SelfDestroyed() const { return destroyed_ || doomed_; }
 
     // Routines: the first step runs at once, up to its first wait. Returns an empty
     // handle (and runs nothing) when the object is inactive.

@@ -29,10 +29,11 @@ T SampleKeys(const std::vector<Keyframe<T>>& keys, float t) {
     return Lerp(lo->value, hi->value, f);
 }
 
-// Alpha goes to every Fadeable on the object and its active descendants.
+// Alpha goes to every Fadeable on the object and its active descendants (the caller checked
+// that the root is not going).
 void FadeTree(GameObject* g, float a) {
     for (auto& c : g->components())
-        if (!c->IsDestroyed())
+        if (!c->SelfDestroyed())
             if (auto* f = dynamic_cast<Fadeable*>(c.get())) f->SetAlpha(a);
     for (Transform* ch : g->transform->children())
         if (ch->gameObject->activeSelf()) FadeTree(ch->gameObject, a);
@@ -65,7 +66,7 @@ void AnimationClip::Apply(GameObject* target, float t) const {
     if (!position.empty()) tr->SetLocalPosition(Sample(position, t));
     if (!scale.empty()) tr->SetLocalScale(Sample(scale, t));
     if (!rotation.empty()) tr->SetLocalRotation(Sample(rotation, t));
-    if (!alpha.empty()) FadeTree(target, Sample(alpha, t));
+    if (!alpha.empty() && !target->IsDestroyed()) FadeTree(target, Sample(alpha, t));
 }
 
 // --- animator --------------------------------------------------------------------------
