@@ -1,0 +1,142 @@
+// A play frame in a window as a phone shows it: the whole app (the bot playing) on SDL's
+// offscreen driver at 1080 x 2340 pixels, a volley of N balls all in flight at four times
+// the launch speed, against the same window with no volley. A timed frame is one physics
+// step and one frame drawn and presented. The figure is the main thread's CPU time per frame;
+// process_cpu_ms adds the threads of the renderer's rasterizer (with no GPU, Mesa's llvmpipe
+// rasterizes on the CPU: on one core in the main thread itself), wall_ms is the real time.
+//
+// The volley is fired by the bot and released by the game ball by ball; the floor loses its
+// "bottom" tag so no ball lands, and game time runs twenty times faster until every ball is
+// out (the release takes a tenth of a second a ball). WINDOW_BENCH_SHOT=FILE.png also writes
+// the last timed frame, WINDOW_BENCH_WINDOW=WxH takes another window size.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/App.h"
+#include "pieces/ObjectPoolerManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Time.h"
+#include "platform/render/Draw.h"
+#include "platform/render/RenderSystem.h"
+#include "play/GameControll.h"
+
+namespace {
+namespace fs = std::filesystem;
+constexpr int kLevel = 600;     // the bench map, in a copy of the assets
+constexpr float kStep = 0.02f;  // a timed frame: one physics step and one frame drawn
+
+double Clock(clockid_t id) {
+    timespec t{};
+    clock_gettime(id, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+std::string TempDir(const char* stem) {
+    std::string t = (fs::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
+    if (!mkdtemp(t.data())) throw std::runtime_error("mkdtemp failed");
+    return t;
+}
+
+// The map: six rows of bricks of every kind under the ceiling, none of which a ball can break,
+// lasers, pickups and rotators in their lowest row, three free rows above the launch line.
+std::string BoardMap() {
+    std::string codes, numbers;
+    for (int r = 8; r >= 0; --r)
+        for (int j = 8; j >= 0; --j) {
+            int code = r < 3 ? 0 : r == 3 && j % 3 == 1 ? 18 + j / 3 * 3 : 1 + (r * 9 + j) % 10;
+            const char* sep = r == 0 && j == 0 ? "\n" : j == 0 ? ",\n" : ",";
+            codes += std::to_string(code) + sep;
+            numbers += std::to_string(code > 0 && code < 18 ? 999999 : 0) + sep;
+        }
+    return codes + "." + numbers;
+}
+
+// The game's assets with the bench map as the last level, which starts with `balls` balls.
+struct Assets {
+    std::string dir = TempDir("bvwindow-assets");
+    explicit Assets(int balls) {
+        for (auto& e : fs::directory_iterator(BV_ASSETS_DIR)) fs::copy(e.path(), dir / e.path().filename());
+        std::ofstream(dir + "/mapdata" + std::to_string(kLevel) + ".txt", std::ios::binary) << BoardMap();
+        std::ofstream table(dir + "/ball_starting.txt", std::ios::binary);
+        for (int level = 1; level <= kLevel; ++level) table << (level == kLevel ? balls : 10) << "\n";
+    }
+    ~Assets() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+int BallsInFlight() {
+    ObjectPooler* pool = ObjectPoolerManager::Instance()->ballPooler;
+    int n = 0;
+    for (int i = 0; i < pool->Count(); ++i)
+        if (GameObject* b = pool->At(i); b && b->activeInHierarchy()) ++n;
+    return n;
+}
+
+void BM_WindowVolleyFrame(benchmark::State& state) {
+    const int balls = int(state.range(0));
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Assets assets(balls);
+    const std::string data = TempDir("bvwindow-data");
+    const char* size = std::getenv("WINDOW_BENCH_WINDOW");
+    std::vector<std::string> args = {"--data-dir", data, "--assets", assets.dir, "--level", std::to_string(kLevel),
+                                     "--window", size ? size : "1080x2340", "--seed", "7"};
+    if (balls > 0) args.push_back("--bot");
+    App app;
+    std::string error;
+    if (!app.Boot(args, error)) return state.SkipWithError(("no window: " + error).c_str());
+    auto frames = [&](auto done, int most) {
+        for (int i = 0; i < most && !done(); ++i) app.Frame();
+        return done();
+    };
+    auto gc = [] { return GameControll::instane.get(); };
+    if (!frames([&] { return gc() && !gc()->keys.empty(); }, 600)) return state.SkipWithError("the play did not start");
+    GameObject::FindIncludingInactive("Floor")->tag = "Untagged";
+    if (balls > 0) {
+        Time::timeScale = 20;
+        bool out = frames([&] { return !gc()->endTurn && BallsInFlight() == balls; }, 20000);
+        Time::timeScale = 1;
+        if (!out) return state.SkipWithError("the volley was not all released");
+    }
+    for (int i = 0; i < 30; ++i) app.Frame();
+
+    double wall = 0, process = 0;
+    const uint64_t quads = Draw::GetStats().quads;
+    for (auto _ : state) {
+        const double t0 = Clock(CLOCK_THREAD_CPUTIME_ID), p0 = Clock(CLOCK_PROCESS_CPUTIME_ID), w0 = Clock(CLOCK_MONOTONIC);
+        Engine::Frame(kStep);
+        state.SetIterationTime(Clock(CLOCK_THREAD_CPUTIME_ID) - t0);
+        process += Clock(CLOCK_PROCESS_CPUTIME_ID) - p0;
+        wall += Clock(CLOCK_MONOTONIC) - w0;
+    }
+    const int inFlight = balls > 0 ? BallsInFlight() : 0;
+    const uint64_t drawn = Draw::GetStats().quads - quads;
+    if (const char* shot = std::getenv("WINDOW_BENCH_SHOT")) {
+        RenderSystem::Instance()->RequestScreenshot(shot, nullptr);
+        app.Frame();
+    }
+    app.Shutdown();
+    std::error_code ec;
+    fs::remove_all(data, ec);
+    if (inFlight != balls) return state.SkipWithError("balls left the volley during the timed frames");
+    const double n = double(state.iterations());
+    state.counters["balls"] = inFlight;
+    state.counters["process_cpu_ms"] = 1000 * process / n;
+    state.counters["wall_ms"] = 1000 * wall / n;
+    state.counters["quads"] = double(drawn) / n;
+}
+
+BENCHMARK(BM_WindowVolleyFrame)->ArgName("balls")->Arg(0)->Arg(1000)->Arg(2000)->UseManualTime()->Iterations(100)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
