@@ -37,6 +37,11 @@ class SteadyPlayTest : public BoardTest, public ::testing::WithParamInterface<Vo
 
 TEST_P(SteadyPlayTest, AVolleyInFullFlightAllocatesNothingPerFrame) {
     const Volley volley = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+    // Beams switch off by routines, and this build gives every routine frame a fresh block
+    // (so a frame used after its end is caught).
+    if (volley.lasers) GTEST_SKIP() << "the sanitizer build allocates every routine frame";
+#endif
     ControlSound::onPlay = nullptr;
     BuildFrame(/*floorIsBottom=*/false);
     for (int r = 0; r < 9; ++r)
