@@ -16,8 +16,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "app/App.h"
+#include "pieces/BallControll.h"
 #include "pieces/ObjectPoolerManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -72,12 +74,17 @@ struct Assets {
     }
 };
 
-int BallsInFlight() {
+// Balls in flight and their mean speed (units per second).
+std::pair<int, float> BallsInFlight() {
     ObjectPooler* pool = ObjectPoolerManager::Instance()->ballPooler;
     int n = 0;
+    float speed = 0;
     for (int i = 0; i < pool->Count(); ++i)
-        if (GameObject* b = pool->At(i); b && b->activeInHierarchy()) ++n;
-    return n;
+        if (GameObject* b = pool->At(i); b && b->activeInHierarchy()) {
+            ++n;
+            speed += b->GetComponent<BallControll>()->rgb->velocity().magnitude();
+        }
+    return {n, n ? speed / float(n) : 0};
 }
 
 void BM_WindowVolleyFrame(benchmark::State& state) {
@@ -102,7 +109,7 @@ void BM_WindowVolleyFrame(benchmark::State& state) {
     GameObject::FindIncludingInactive("Floor")->tag = "Untagged";
     if (balls > 0) {
         Time::timeScale = 20;
-        bool out = frames([&] { return !gc()->endTurn && BallsInFlight() == balls; }, 20000);
+        bool out = frames([&] { return !gc()->endTurn && BallsInFlight().first == balls; }, 20000);
         Time::timeScale = 1;
         if (!out) return state.SkipWithError("the volley was not all released");
     }
@@ -117,7 +124,7 @@ void BM_WindowVolleyFrame(benchmark::State& state) {
         process += Clock(CLOCK_PROCESS_CPUTIME_ID) - p0;
         wall += Clock(CLOCK_MONOTONIC) - w0;
     }
-    const int inFlight = balls > 0 ? BallsInFlight() : 0;
+    const auto [inFlight, speed] = balls > 0 ? BallsInFlight() : std::pair<int, float>{};
     const uint64_t drawn = Draw::GetStats().quads - quads;
     if (const char* shot = std::getenv("WINDOW_BENCH_SHOT")) {
         RenderSystem::Instance()->RequestScreenshot(shot, nullptr);
@@ -129,6 +136,7 @@ void BM_WindowVolleyFrame(benchmark::State& state) {
     if (inFlight != balls) return state.SkipWithError("balls left the volley during the timed frames");
     const double n = double(state.iterations());
     state.counters["balls"] = inFlight;
+    state.counters["speed"] = speed;
     state.counters["process_cpu_ms"] = 1000 * process / n;
     state.counters["wall_ms"] = 1000 * wall / n;
     state.counters["quads"] = double(drawn) / n;
