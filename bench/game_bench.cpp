@@ -270,8 +270,17 @@ void BM_VolleyFrame(benchmark::State& state) {
     Play play({"--assets", BenchAssets(), "--level", std::to_string(kVolleyLevel)});
     if (!play.Started()) return state.SkipWithError("the play scene did not start");
     LaunchVolley(n, speed, solver);
-    const int warm = solver && n > 500 ? 5 : 100;
-    for (int i = 0; i < warm; ++i) Engine::Frame(kStep);  // the pools grow to what the volley needs
+    // The pools grow to what the volley needs: at least 100 frames and until 50 in a row made
+    // no object (at most 1,500). Bodies in the solver are too slow for that at large N.
+    if (solver && n > 500) {
+        for (int i = 0; i < 5; ++i) Engine::Frame(kStep);
+    } else {
+        for (int i = 0, calm = 0; i < 1500 && (i < 100 || calm < 50); ++i) {
+            const int pooled = Play::Pooled();
+            Engine::Frame(kStep);
+            calm = Play::Pooled() == pooled ? calm + 1 : 0;
+        }
+    }
 
     // A pool that runs dry grows by one object, which is allowed: the frames where one grew
     // are counted apart, every other frame must allocate nothing.
