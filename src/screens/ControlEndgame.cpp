@@ -18,6 +18,7 @@
 #include "services/FirebaseTracking.h"
 #include "store/DBController.h"
 #include "store/DataString.h"
+#include "store/Levels.h"
 
 using namespace ScreenActions;
 
@@ -26,9 +27,9 @@ constexpr float kStarInterval = 0.5f;  // seconds between two stars lighting
 
 Vorn::Ad::ApplovinMaxController* Ads() { return Vorn::Ad::ApplovinMaxController::Instance(); }
 
+// Raised on the file's value: a better result from a second window is never lowered.
 void StoreBest(int level, int stars) {
-    std::string key = std::to_string(level);
-    if (PlayerPrefs::GetInt(key, 0) < stars) PlayerPrefs::SetInt(key, stars);
+    if (stars > 0) PlayerPrefs::RaiseInt(std::to_string(level), stars);
 }
 }  // namespace
 
@@ -182,9 +183,15 @@ void ControlEndgame::NextLevelAds() {
             s.skip = true;
             break;
         }
-    db->SetSKIP_LEVEL_TRACK(track);
-    if (PlayerPrefs::GetInt(DataString::levelUnlock, level) < level + 1) PlayerPrefs::SetInt(DataString::levelUnlock, level + 1);
-    PlayerPrefs::SetInt(std::to_string(level), 3);
+    {
+        // One transaction, and the unlock raised on the file's value, as a win's: a second
+        // window's progress is kept and a kill leaves the skip whole or not at all.
+        PlayerPrefs::Transaction t;
+        db->SetSKIP_LEVEL_TRACK(track);
+        Levels::RecordUnlock(level);
+        PlayerPrefs::SetInt(std::to_string(level), 3);
+        t.Commit();
+    }
     ResetPools();
     GameConfig::levelPlaying += 1;
     SetStartBalls();
