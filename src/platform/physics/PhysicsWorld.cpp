@@ -338,8 +338,8 @@ void PhysicsWorld::Build(Collider2D* c) {
         body = rb->body_;
         frame = rb->transform;
     } else {
-        // A static body of its own that follows its transform; a trigger's overlaps with other
-        // static and kinematic colliders are found by the area tracking (Areas.cpp).
+        // A static body of its own that follows its transform. A trigger's (an area's) body
+        // stays out of Box2D's broad phase: its overlaps are tracked by Areas.cpp.
         const b2BodyType type = b2_staticBody;
         if (!c->ownBody_) {
             b2BodyDef def;
