@@ -122,12 +122,7 @@ void PhysicsWorld::MarkArea(Collider2D* c) {
 }
 
 void PhysicsWorld::MarkBody(Rigidbody2D* rb) {
-    areasChanged_ = true;
-    for (auto* c : rb->colliders_)
-        if (!c->areaMarked_) {
-            c->areaMarked_ = true;
-            marked_.push_back(c);
-        }
+    for (auto* c : rb->colliders_) MarkArea(c);
 }
 
 void PhysicsWorld::ForgetArea(Collider2D* c) {

@@ -474,7 +474,8 @@ void PhysicsWorld::ApplyOnState(Collider2D* c) {
         }
         b2Body* b = c->ownBody_;
         if (on) FollowTransform(c);
-        // An area's body stays out of Box2D: the world's area tree holds it (Areas.cpp).
+        // An area's body stays out of Box2D: the world's area tree holds it, placed by
+        // MarkArea from Refilter and FollowTransform (Areas.cpp).
         const bool inBox2D = on && !Hidden(c);
         if (inBox2D && !b->IsEnabled()) {
             b->SetEnabled(true);
@@ -483,7 +484,6 @@ void PhysicsWorld::ApplyOnState(Collider2D* c) {
         } else if (!inBox2D && b->IsEnabled()) {
             b->SetEnabled(false);
         }
-        if (Hidden(c)) PlaceArea(c);
     } else if (c->on_ != on) {
         c->on_ = on;
         if (on) FollowTransform(c);
