@@ -49,6 +49,15 @@ void EffectTouch::OnEnable() {
     holdUntil_ = Time::time + kHold;
     fading_ = false;
     t_ = 0;
+    copies_ = 1;
+    spriteRenderer->SetCopies(1);
+}
+
+bool EffectTouch::Join(Vector3 at) {
+    if (!gameObject->activeInHierarchy() || fading_ || holdUntil_ != Time::time + kHold || !(transform->position() == at))
+        return false;
+    spriteRenderer->SetCopies(++copies_);
+    return true;
 }
 
 void EffectTouch::Update() {

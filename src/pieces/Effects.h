@@ -65,6 +65,12 @@ public:
 
     static constexpr float kHold = PieceSettings::kTouchHoldSeconds;  // at full size and opacity
 
+    // Another hit at the same spot while this flash is as it started (switched on at the same
+    // game time, still holding): it is drawn once more over itself, which looks exactly like a
+    // second flash on the same course. False once it has moved on; take a new one then.
+    bool Join(Vector3 at);
+    int copies() const { return copies_; }
+
     void OnEnable() override;
     void Update() override;
 
@@ -73,6 +79,7 @@ private:
     float holdUntil_ = 0;  // game time the fade starts
     bool fading_ = false;
     float t_ = 0;
+    int copies_ = 1;
 };
 
 // Switches its object off after `timeOff` (blasts and beams); optional laser sound.

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "pieces/ControlSound.h"
+#include "pieces/Effects.h"
 #include "pieces/Layers.h"
 #include "pieces/ObjectPoolerManager.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Draw.h"
 #include "platform/render/Render.h"
@@ -97,11 +99,26 @@ void Item::GetEffect() {
     ObjectPoolerManager* m = Pools();
     if (!m) return;
     Vector3 at = transform->position();
-    if (effectSquare) Spawn(m->effectTouchSquarePooler, at);
-    if (effectTgbl) Spawn(m->effectTouchTgblPlooer, at);
-    if (effectTgbr) Spawn(m->effectTouchTgbrPooler, at);
-    if (effectTgtl) Spawn(m->effectTouchTgtlPlooer, at);
-    if (effectTgtr) Spawn(m->effectTouchTgtrPooler, at);
+    if (flashFrame_ != Time::frameCount) {  // the kept flashes are only looked at in their frame
+        flashFrame_ = Time::frameCount;
+        flashes_.fill(nullptr);
+    }
+    if (effectSquare) Flash(m->effectTouchSquarePooler, 0, at);
+    if (effectTgbl) Flash(m->effectTouchTgblPlooer, 1, at);
+    if (effectTgbr) Flash(m->effectTouchTgbrPooler, 2, at);
+    if (effectTgtl) Flash(m->effectTouchTgtlPlooer, 3, at);
+    if (effectTgtr) Flash(m->effectTouchTgtrPooler, 4, at);
+}
+
+// In a big volley a brick takes several hits a frame. Their flashes would start together at
+// one spot and run the same course, so the first one is drawn once more for each.
+void Item::Flash(ObjectPooler* pool, size_t kind, Vector3 at) {
+    EffectTouch*& shown = flashes_[kind];
+    if (shown && shown->Join(at)) return;
+    GameObject* go = pool->GetPooledObject();
+    go->transform->SetPosition(at);
+    go->SetActive(true);
+    shown = go->GetComponent<EffectTouch>();
 }
 
 void Item::TakeDamage() {

@@ -3,6 +3,9 @@
 // are all this component, differing only in their templates. A hit lowers the number, zero
 // breaks the brick; a bomb brick that breaks releases blasts that destroy what they touch.
 // The brick writes its state into the controller's per-cell lists through `stt`.
+#include <array>
+#include <cstdint>
+
 #include "platform/core/Object.h"
 #include "platform/core/Wiring.h"
 #include "pieces/PieceSettings.h"
@@ -10,6 +13,8 @@
 struct Sprite;
 class SpriteRenderer;
 class TextMesh;
+class EffectTouch;
+class ObjectPooler;
 
 class Item : public Component {
 public:
@@ -66,5 +71,10 @@ private:
     int Key() const;
     void SetCellValue(int v);
     void FitNumber();
+    void Flash(ObjectPooler* pool, size_t kind, Vector3 at);
     float numberSize_ = 0;  // the text's character size as the template set it
+    // The flashes shown in the current frame, by kind: a further hit in the same frame joins
+    // them (EffectTouch::Join) instead of taking another object from the pool.
+    std::array<EffectTouch*, 5> flashes_{};
+    uint64_t flashFrame_ = 0;
 };

@@ -1,6 +1,7 @@
 // Bricks and bombs: colours by number, hits and breaks with what they write into the
 // controller's lists, blasts and their chains, beams, the clearing layer, and the templates.
 #include "BoardFixture.h"
+#include "pieces/Effects.h"
 #include "platform/render/Draw.h"
 #include "platform/render/Render.h"
 
@@ -100,6 +101,44 @@ TEST_F(ItemTest, EachBrickShowsOnlyTheFlashOfItsOwnShape) {
             EXPECT_EQ(ActiveCount(flash), flash == pools->*c.flash ? 1 : 0)
                 << (pools->*c.brick)->gameObject->name << " / " << flash->gameObject->name;
     }
+}
+
+// Hits on one brick within a frame start their flashes at one spot and one time, so one
+// object is drawn once per hit; a later frame, a moved brick or another brick takes its own.
+TEST_F(ItemTest, HitsOnABrickInOneFrameShareAFlashDrawnOncePerHit) {
+    Item* item = PlaceBrick(pools->squarePooler, CellIndex(2, 2), 1, 50, Cell(2, 2));
+    Item* other = PlaceBrick(pools->squarePooler, CellIndex(2, 3), 1, 50, Cell(2, 3));
+    auto shown = [&] {
+        std::vector<EffectTouch*> v;
+        for (int i = 0; i < pools->effectTouchSquarePooler->Count(); ++i)
+            if (GameObject* g = pools->effectTouchSquarePooler->At(i); g->activeSelf()) v.push_back(g->GetComponent<EffectTouch>());
+        return v;
+    };
+    for (int i = 0; i < 3; ++i) item->TakeDamage();
+    other->TakeDamage();
+    auto first = shown();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0]->copies() + first[1]->copies(), 4);
+    EXPECT_EQ(std::max(first[0]->copies(), first[1]->copies()), 3);
+    EXPECT_EQ(item->value, 47);
+
+    Frames(1);
+    item->TakeDamage();
+    ASSERT_EQ(shown().size(), 3u);  // the earlier one has started its course
+    item->transform->SetPosition(Cell(3, 2));
+    item->TakeDamage();
+    auto last = shown();
+    ASSERT_EQ(last.size(), 4u);
+    for (EffectTouch* fx : last)
+        if (fx->transform->position() == item->transform->position()) EXPECT_EQ(fx->copies(), 1);
+
+    // Back in its pool and out again, a flash is drawn once.
+    pools->OffAllObject();
+    item = PlaceBrick(pools->squarePooler, CellIndex(2, 2), 1, 50, Cell(2, 2));
+    item->TakeDamage();
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0]->copies(), 1);
+    EXPECT_EQ(shown()[0]->spriteRenderer->copies(), 1);
 }
 
 TEST_F(ItemTest, CrossBombPlaysOneBoomAndClearsItsRowAndColumn) {

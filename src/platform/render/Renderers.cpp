@@ -170,7 +170,8 @@ void SpriteRenderer::Render(const WorldView& view) {
     if (px.x < 0.05f || px.y < 0.05f) return;
     Vector2 c = view.ToScreen(p.position);
     if (OffScreen(c, (px.x + px.y) * 0.5f, view)) return;
-    Draw::Quad(sprite_, ScreenRect::Centered(c, px), color_, p.rotation, fx, fy);
+    const ScreenRect r = ScreenRect::Centered(c, px);
+    for (int i = 0; i < copies_; ++i) Draw::Quad(sprite_, r, color_, p.rotation, fx, fy);
 }
 
 // --- text ------------------------------------------------------------------------------

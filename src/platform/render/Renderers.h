@@ -93,6 +93,10 @@ public:
     void SetSize(Vector2 s) { size_ = s; }
     // The sprite's box in the world: centre, size (scaled) and rotation.
     Vector2 worldSize() const;
+    // Times the sprite is drawn over itself: n copies blend exactly as n renderers at the same
+    // spot would, for the cost of one object (1 unless set).
+    int copies() const { return copies_; }
+    void SetCopies(int n) { copies_ = n < 1 ? 1 : n; }
 
     void Render(const WorldView& view) override;
 
@@ -101,6 +105,7 @@ private:
     Color color_;
     bool flipX_ = false, flipY_ = false;
     Vector2 size_{1, 1};
+    int copies_ = 1;
 };
 
 // Which point of the text's box sits on the object's position.

@@ -553,4 +553,49 @@ TEST_F(WindowTest, FillsAndClipsCoverOnlyTheirShare) {
     SDL_RenderPresent(ren);
 }
 
+// A sprite drawn n times over itself gives the pixels of n renderers at the same spot: the
+// way a brick's hit flashes of one frame are shown by one object.
+TEST_F(WindowTest, CopiesOfASpriteBlendLikeThatManyRenderers) {
+    if (!rs) GTEST_SKIP() << skipReason;
+    Engine::AddSystem(rs.get());
+    MakeCamera(6)->SetBackgroundColor(Color::FromRGB(0x203040));
+    auto place = [](const char* name) {
+        auto* r = GameObject::Create(name)->AddComponent<SpriteRenderer>();
+        r->SetSprite(Sprites::Get(ArtId::RoundedSquare));
+        r->SetColor(Color(1, 1, 1, 0.3f));
+        r->SetSize({2, 2});
+        return r;
+    };
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("copies_test_" + std::to_string(getpid()) + ".png")).string();
+    auto shot = [&] {
+        bool ok = false;
+        std::string err;
+        rs->RequestScreenshot(path, [&](bool k, const std::string& e) { ok = k, err = e; });
+        Engine::Frame(kFrame);
+        EXPECT_TRUE(ok) << err;
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        std::vector<uint32_t> px;
+        if (!loaded) return px;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) px.push_back(PixelAt(s, x, y));
+        SDL_FreeSurface(s);
+        return px;
+    };
+    SpriteRenderer* one = place("one");
+    const std::vector<uint32_t> single = shot();
+    one->SetCopies(3);
+    const std::vector<uint32_t> copied = shot();
+    one->SetCopies(1);
+    place("two");
+    place("three");
+    const std::vector<uint32_t> three = shot();
+    std::filesystem::remove(path);
+    ASSERT_EQ(copied.size(), size_t(540 * 960));
+    EXPECT_TRUE(copied == three);
+    EXPECT_FALSE(copied == single);  // the copies are drawn, not merged into one
+}
+
 }  // namespace
