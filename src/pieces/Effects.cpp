@@ -89,10 +89,28 @@ void EffectTouch::Step() {
 
 void OffGameObject::Off() { gameObject->SetActive(false); }
 
+void OffGameObject::Awake() { drawn_ = gameObject->GetComponentsInChildren<SpriteRenderer>(true); }
+
 void OffGameObject::OnEnable() {
+    frame_ = Time::frameCount;
+    step_ = Time::fixedStepCount;
+    startedAt_ = Time::time;
+    if (copies_ != 1) {
+        copies_ = 1;
+        for (SpriteRenderer* r : drawn_) r->SetCopies(1);
+    }
     if (offTime) StartCoroutine(OffLater());
     // The beam's own sound follows the pause panel's sound toggle, not the sound player.
     if (lazer && SettingPause::sound && audioLazer) audioLazer->Play();
+}
+
+bool OffGameObject::Join(Vector3 at) {
+    if (!gameObject->activeInHierarchy() || frame_ != Time::frameCount || step_ != Time::fixedStepCount ||
+        startedAt_ != Time::time || !(transform->position() == at))
+        return false;
+    ++copies_;
+    for (SpriteRenderer* r : drawn_) r->SetCopies(copies_);
+    return true;
 }
 
 Routine OffGameObject::OffLater() {

@@ -1,7 +1,9 @@
 #pragma once
 // Small self-contained effects. The pooled ones reset themselves when activated and switch
 // themselves off when done, which hands them back to their pool.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "pieces/PieceSettings.h"
@@ -91,10 +93,22 @@ public:
     float timeOff = 0;
 
     void Off();
+    void Awake() override;
     void OnEnable() override;
+
+    // Another beam fired at the same spot in the same physics step: this object stands for it
+    // too. It is drawn once more over itself and each brick it crosses takes one more hit
+    // (copies()), which is what a second object on the same course would show and do. False
+    // once the step is over; take a new object then.
+    bool Join(Vector3 at);
+    int copies() const { return copies_; }
 
 private:
     Routine OffLater();
+    std::vector<SpriteRenderer*> drawn_;  // the object's sprites, found once
+    uint64_t frame_ = 0, step_ = 0;       // when it came on
+    float startedAt_ = 0;
+    int copies_ = 1;
 };
 
 // Debris of a broken brick: gone after 1 s.

@@ -194,7 +194,13 @@ void Item::OnTriggerEnter2D(Collider2D* other) {
     switch (other->gameObject->layer) {
         case Layers::Blast: Bom(); break;
         case Layers::Clearing: gameObject->SetActive(false); break;
-        case Layers::LaserBeam: TakeDamage(); break;
+        case Layers::LaserBeam: {
+            // One beam object may stand for several fired together: a hit for each, as long
+            // as the brick stands (a broken brick receives no more enters).
+            const auto* beam = other->gameObject->GetComponent<OffGameObject>();
+            for (int n = beam ? beam->copies() : 1; n > 0 && isActiveAndEnabled(); --n) TakeDamage();
+            break;
+        }
         default: break;
     }
 }

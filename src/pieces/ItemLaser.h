@@ -1,11 +1,16 @@
 #pragma once
 // A laser on the board: every ball that passes through fires beams along its row and/or
 // column; a laser that fired during a turn is removed when the turn ends.
+#include <array>
+#include <cstdint>
+
 #include "platform/core/Object.h"
 #include "platform/core/Wiring.h"
 #include "pieces/PieceSettings.h"
 
 class Animator;
+class ObjectPooler;
+class OffGameObject;
 
 class ItemLaser : public Component {
 public:
@@ -28,5 +33,8 @@ public:
     void OnTriggerEnter2D(Collider2D* other) override;
 
 private:
+    void Fire(ObjectPooler* pool, size_t kind, Vector3 at);
+    std::array<OffGameObject*, 2> fired_{};  // the beams fired in the current step: horizontal, vertical
+    uint64_t firedStep_ = 0, firedFrame_ = 0;
     bool vanished_ = false;  // switched off by the clearing layer: still empties its cell at the turn end
 };

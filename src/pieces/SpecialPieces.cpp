@@ -7,6 +7,7 @@
 // cell belongs to a board that is gone, and they must not empty a cell of the next one.
 #include "pieces/BallControll.h"
 #include "pieces/ControlSound.h"
+#include "pieces/Effects.h"
 #include "pieces/Layers.h"
 #include "pieces/ObjectPoolerManager.h"
 #include "pieces/SpecialPieces.h"
@@ -76,12 +77,29 @@ void ItemLaser::OnTriggerEnter2D(Collider2D* other) {
 
 void ItemLaser::LaserHorizontal() {
     if (ObjectPoolerManager* m = ObjectPoolerManager::Instance())
-        Spawn(m->effectLazerHorizontalPooler, {0, transform->position().y, 0});
+        Fire(m->effectLazerHorizontalPooler, 0, {0, transform->position().y, 0});
 }
 
 void ItemLaser::LaserVertical() {
     if (ObjectPoolerManager* m = ObjectPoolerManager::Instance())
-        Spawn(m->effectLazerVerticalPooler, {transform->position().x, kVerticalBeamY, 0});
+        Fire(m->effectLazerVerticalPooler, 1, {transform->position().x, kVerticalBeamY, 0});
+}
+
+// Balls pass a laser by the dozen in a big volley. The beams it fires in one physics step lie
+// on one another and enter the same bricks at the next, so the step's first beam stands for
+// the others (OffGameObject::Join).
+void ItemLaser::Fire(ObjectPooler* pool, size_t kind, Vector3 at) {
+    if (firedStep_ != Time::fixedStepCount || firedFrame_ != Time::frameCount) {  // kept beams are only looked at in their step
+        firedStep_ = Time::fixedStepCount;
+        firedFrame_ = Time::frameCount;
+        fired_.fill(nullptr);
+    }
+    OffGameObject*& beam = fired_[kind];
+    if (beam && beam->Join(at)) return;
+    GameObject* go = pool->GetPooledObject();
+    go->transform->SetPosition(at);
+    go->SetActive(true);
+    beam = go->GetComponent<OffGameObject>();
 }
 
 void ItemLaser::EndTurn() {

@@ -106,6 +106,34 @@ TEST_F(SpecialTest, BallsCloseTogetherFireABeamEachAtOnce) {
     EXPECT_EQ(CountSound("lazer"), 1) << "a laser sound still playing is not restarted";
 }
 
+// Balls entering a laser in the same step fire beams on one course: one object stands for
+// them, drawn once per beam, and every brick it crosses takes a hit per beam while it stands.
+TEST_F(SpecialTest, BeamsFiredInOneStepShareAnObjectThatHitsOncePerBeam) {
+    Item* sturdy = PlaceBrick(pools->squarePooler, CellIndex(kRow, 0), 1, 9, Cell(kRow, 0));
+    Item* weak = PlaceBrick(pools->squarePooler, CellIndex(kRow, 8), 1, 2, Cell(kRow, 8));
+    auto* laser = Place<ItemLaser>(pools->laserHorizontalPooler, 18);
+    Frames(2);
+    Vector3 p = laser->transform->position();
+    for (float dx : {-0.1f, 0.0f, 0.1f}) Fire({p.x + dx, p.y - 1.5f}, {0, 1});
+    ASSERT_TRUE(RunUntil([&] { return ActiveCount(pools->effectLazerHorizontalPooler) > 0; }, 2));
+    ASSERT_EQ(ActiveCount(pools->effectLazerHorizontalPooler), 1);
+    auto* beam = pools->effectLazerHorizontalPooler->At(0)->GetComponent<OffGameObject>();
+    EXPECT_EQ(beam->copies(), 3);
+    for (auto* r : beam->gameObject->GetComponentsInChildren<SpriteRenderer>()) EXPECT_EQ(r->copies(), 3);
+    Seconds(0.5f);
+    EXPECT_EQ(sturdy->value, 6);
+    EXPECT_FALSE(weak->gameObject->activeSelf());
+    EXPECT_EQ(weak->value, 0) << "no hit after it broke";
+
+    // A later beam is an object of its own, drawn once.
+    Pass(Through(laser), laser);
+    ASSERT_EQ(ActiveCount(pools->effectLazerHorizontalPooler), 1);
+    beam = pools->effectLazerHorizontalPooler->At(0)->GetComponent<OffGameObject>();
+    EXPECT_EQ(beam->copies(), 1);
+    Seconds(0.5f);
+    EXPECT_EQ(sturdy->value, 5);
+}
+
 TEST_F(SpecialTest, UntouchedPiecesStayThroughTurnEndsWithTheirCells) {
     auto* laser = Place<ItemLaser>(pools->laserVerticalPooler, 19, kRow, 2);
     auto* xoay = Place<ItemXoay>(pools->xoayPooler, 24, kRow, 6);
