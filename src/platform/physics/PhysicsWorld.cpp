@@ -542,7 +542,7 @@ void PhysicsWorld::Sync() {
     sleepySensors_ = false;
     for (auto* rb : rigidbodies_) {
         b2Body* b = rb->body_;
-        if (!b->IsEnabled()) continue;
+        if (rb->swept_ || !b->IsEnabled()) continue;  // a swept body is never in Box2D's world
         uint64_t s = rb->transform->changeStamp();
         bool hasTrigger = false;
         for (auto* c : rb->colliders_) hasTrigger |= c->trigger_;
@@ -578,7 +578,7 @@ void PhysicsWorld::Step(float dt) {
     // Dynamic and kinematic bodies write their poses back to their transforms.
     for (auto* rb : rigidbodies_) {
         b2Body* b = rb->body_;
-        if (!b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+        if (rb->swept_ || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
         if (rb->moving_) {
             rb->moving_ = false;
             b->SetLinearVelocity(b2Vec2(rb->velocity_.x, rb->velocity_.y));
