@@ -222,14 +222,15 @@ private:
 // extra-ball pickups and rotators among them in the lower rows where balls reach them. The
 // floor loses its "bottom" tag, so no ball lands. N balls are taken from the pool and put
 // straight in flight below the board, spread over the free space, each on its own path up,
-// at the launch speed or at four times it (both speed-ups behind).
+// at the launch speed or at four times it (both speed-ups behind). The volley then settles
+// with swept balls (quick at any N) before anything is timed, so the game with swept balls,
+// the game with balls in Box2D's solver and bare Box2D all start the timed frames from one
+// state: the same spots and the same velocities, rotators' throws included.
 struct VolleySetup {
     std::vector<b2Vec2> at, velocity;
 };
 
-// Places n balls in flight; the same spots and directions for every run with this n.
-VolleySetup LaunchVolley(int n, int speedFactor, bool solver) {
-    VolleySetup v;
+void LaunchVolley(int n, int speedFactor) {
     GameObject::FindIncludingInactive("Floor")->tag = "Untagged";
     GameControll* gc = Play::gc();
     GameControll::totalBall = n;
@@ -252,13 +253,31 @@ VolleySetup LaunchVolley(int n, int speedFactor, bool solver) {
         GameObject* ball = pool->GetPooledObject();
         ball->transform->SetPosition({p.x, p.y, 0});
         BallControll::direction = {std::cos(a), std::sin(a)};
-        auto* bc = ball->GetComponent<BallControll>();
-        if (solver) bc->rgb->SetSwept(false);
         ball->SetActive(true);
-        v.at.emplace_back(p.x, p.y);
-        Vector2 vel = bc->rgb->velocity();
-        v.velocity.emplace_back(vel.x, vel.y);
     }
+}
+
+// The pools grow to what the volley needs: at least 100 frames and until 50 in a row made no
+// object (at most 1,500).
+void SettleVolley() {
+    for (int i = 0, calm = 0; i < 1500 && (i < 100 || calm < 50); ++i) {
+        const int pooled = Play::Pooled();
+        Engine::Frame(kStep);
+        calm = Play::Pooled() == pooled ? calm + 1 : 0;
+    }
+}
+
+// Every ball in flight: where it is and how fast it goes.
+VolleySetup VolleyState() {
+    VolleySetup v;
+    ObjectPooler* pool = Play::pools()->ballPooler;
+    for (int i = 0; i < pool->Count(); ++i)
+        if (GameObject* b = pool->At(i); b && b->activeInHierarchy()) {
+            Vector3 p = b->transform->position();
+            Vector2 vel = b->GetComponent<BallControll>()->rgb->velocity();
+            v.at.emplace_back(p.x, p.y);
+            v.velocity.emplace_back(vel.x, vel.y);
+        }
     return v;
 }
 
@@ -269,17 +288,13 @@ void BM_VolleyFrame(benchmark::State& state) {
     if (const char* t = std::getenv("GAME_BENCH_ALLOC_TRACE")) traceLimit = std::atol(t);
     Play play({"--assets", BenchAssets(), "--level", std::to_string(kVolleyLevel)});
     if (!play.Started()) return state.SkipWithError("the play scene did not start");
-    LaunchVolley(n, speed, solver);
-    // The pools grow to what the volley needs: at least 100 frames and until 50 in a row made
-    // no object (at most 1,500). Bodies in the solver are too slow for that at large N.
-    if (solver && n > 500) {
+    LaunchVolley(n, speed);
+    SettleVolley();
+    if (solver) {  // the balls go into Box2D's solver as they fly
+        ObjectPooler* pool = Play::pools()->ballPooler;
+        for (int i = 0; i < pool->Count(); ++i)
+            if (GameObject* b = pool->At(i); b && b->activeInHierarchy()) b->GetComponent<BallControll>()->rgb->SetSwept(false);
         for (int i = 0; i < 5; ++i) Engine::Frame(kStep);
-    } else {
-        for (int i = 0, calm = 0; i < 1500 && (i < 100 || calm < 50); ++i) {
-            const int pooled = Play::Pooled();
-            Engine::Frame(kStep);
-            calm = Play::Pooled() == pooled ? calm + 1 : 0;
-        }
     }
 
     // A pool that runs dry grows by one object, which is allowed: the frames where one grew
@@ -338,13 +353,16 @@ void BM_BareBox2D(benchmark::State& state) {
     const int n = int(state.range(0));
     const int speed = int(state.range(1));
     b2World world(b2Vec2(0, 0));
+    float meanSpeed = 0;
     bare::ContactRecorder rec;
     rec.begun.reserve(8192);
     world.SetContactListener(&rec);
     {
         Play play({"--assets", BenchAssets(), "--level", std::to_string(kVolleyLevel)});
         if (!play.Started()) return state.SkipWithError("the play scene did not start");
-        VolleySetup v = LaunchVolley(n, speed, false);
+        LaunchVolley(n, speed);
+        SettleVolley();
+        const VolleySetup v = VolleyState();
         Physics2D::SyncTransforms();
         // Layers in use, in order, each one category bit.
         std::vector<int> layers;
@@ -394,8 +412,10 @@ void BM_BareBox2D(benchmark::State& state) {
                 copy->CreateFixture(&fd);
             }
         }
-        for (int i = 0; i < n; ++i) {
-            b2Body* ball = bare::AddBall(world, v.at[size_t(i)], v.velocity[size_t(i)], TS::kBallRadius);
+        if (int(v.at.size()) != n) return state.SkipWithError("balls left the volley while it settled");
+        for (size_t i = 0; i < v.at.size(); ++i) {
+            meanSpeed += v.velocity[i].Length() / float(n);
+            b2Body* ball = bare::AddBall(world, v.at[i], v.velocity[i], TS::kBallRadius);
             b2Fixture* f = ball->GetFixtureList();
             b2Filter filter;
             filter.categoryBits = bit(Layers::Ball);
@@ -403,15 +423,14 @@ void BM_BareBox2D(benchmark::State& state) {
             f->SetFilterData(filter);
         }
     }
-    const int warm = n > 500 ? 5 : 100;
-    for (int i = 0; i < warm; ++i) world.Step(kStep, 8, 3);
+    for (int i = 0; i < 5; ++i) world.Step(kStep, 8, 3);  // as the game's solver balls do
     for (auto _ : state) {
         rec.begun.clear();
         world.Step(kStep, 8, 3);
         benchmark::DoNotOptimize(rec.begun.data());
     }
     state.counters["balls"] = n;
-    state.counters["speed"] = float(speed) * TS::kBallForce;
+    state.counters["speed"] = meanSpeed;
     state.counters["bodies"] = world.GetBodyCount();
     state.SetItemsProcessed(state.iterations() * n);
 }
