@@ -243,12 +243,14 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
 bool Collider2D::OverlapPoint(Vector2 p) const {
     if (!world_) return false;
     world_->Sync();
+    if (rb_ && rb_->swept()) world_->FollowSwept(rb_);
     for (auto* f : fixtures_)
         if (f->TestPoint(b2Vec2(p.x, p.y))) return true;
     return false;
 }
 Bounds Collider2D::bounds() const {
     if (world_) world_->Sync();
+    if (world_ && rb_ && rb_->swept()) world_->FollowSwept(rb_);
     if (fixtures_.empty()) return {transform->position(), Vector3()};
     b2Vec2 lo(INFINITY, INFINITY), hi(-INFINITY, -INFINITY);
     auto add = [&](b2Vec2 p, float r) {

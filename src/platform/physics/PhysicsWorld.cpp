@@ -557,8 +557,16 @@ void PhysicsWorld::Sync() {
     for (auto* c : colliders_) {
         if (!c->built_ || !c->on_) continue;
         CheckLayer(c);
+        // A swept body's colliders follow their transforms in its sweep, which reads the
+        // transform anyway (Sweep.cpp): nothing looks at them in between.
+        if (c->rb_ && c->rb_->swept_) continue;
         if (FollowTransform(c) && c->ownBody_->GetType() == b2_staticBody) WakeSensorsNear(c->ownBody_);
     }
+}
+
+void PhysicsWorld::FollowSwept(Rigidbody2D* rb) {
+    for (size_t i = 0; i < rb->colliders_.size(); ++i)
+        if (Collider2D* c = rb->colliders_[i]; c->built_ && c->on_) FollowTransform(c);
 }
 
 void PhysicsWorld::Step(float dt) {

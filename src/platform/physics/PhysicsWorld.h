@@ -86,6 +86,8 @@ public:
 
     // Bodies follow transforms moved by code; pending colliders get their fixtures.
     void Sync();
+    // The same for a swept body's colliders, which Sync leaves to the body's sweep.
+    void FollowSwept(Rigidbody2D* rb);
     void Step(float dt);
     void Dispatch();
     void ClearContacts() { incoming_.clear(); }

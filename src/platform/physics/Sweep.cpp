@@ -184,7 +184,9 @@ void PhysicsWorld::SweepAll(float dt) {
     // the static world does in Box2D (a landed ball gliding home passes the pieces by).
     for (size_t i = 0; i < swept_.size(); ++i) {
         Rigidbody2D* rb = swept_[i];
-        if (rb->sweptOn_ && rb->body_ && (rb->sweptAwake_ || rb->moving_)) Sweep(rb, dt);
+        if (!rb->sweptOn_ || !rb->body_) continue;
+        if (rb->sweptAwake_ || rb->moving_) Sweep(rb, dt);  // follows its transforms first
+        else FollowSwept(rb);
     }
 }
 
@@ -209,15 +211,18 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
     }
     if (dt > 0 && b2Dot(dt * v, dt * v) > b2_maxTranslationSquared) v *= b2_maxTranslation / (dt * v.Length());
 
-    // The shape it moves with: its first collider that takes part.
+    // The shape it moves with: its first collider that takes part. The colliders follow
+    // their transforms first (moved, turned or scaled by code since the last step).
     Collider2D* self = nullptr;
     b2Fixture* fs = nullptr;
-    for (auto* c : rb->colliders_)
-        if (c->on_ && !c->fixtures_.empty()) {
+    for (size_t i = 0; i < rb->colliders_.size(); ++i) {  // by index: a reshape may rebuild
+        Collider2D* c = rb->colliders_[i];
+        if (c->built_ && c->on_) FollowTransform(c);
+        if (!self && c->on_ && !c->fixtures_.empty()) {
             self = c;
             fs = c->fixtures_.front();
-            break;
         }
+    }
 
     b2Vec2 travel = dt * v;
     if (self) {

@@ -264,6 +264,29 @@ TEST_F(SweepTest, ASleepingBallMovedByCodeNoticesNothing) {
     EXPECT_EQ(gate->GetComponent<Ear>()->Kinds(), "");
 }
 
+// A swept ball scaled by code takes its new size at once for its own queries, asleep or not,
+// and meets the wall with it at the next step.
+TEST_F(SweepTest, AScaledBallTakesItsNewSize) {
+    Box("wall", {0, 2}, {4, 0.2f});
+    Ear* ball = Ball({0, 0}, {0, 0}, true);
+    auto* c = ball->GetComponent<CircleCollider2D>();
+    Steps(1);
+    ball->rb->Sleep();
+    ball->transform->SetLocalScale({4, 4, 1});
+    EXPECT_NEAR(c->bounds().size.x, 8 * kRadius, 1e-4f);
+    ball->transform->SetLocalScale({8, 8, 1});
+    ball->rb->WakeUp();
+    ball->rb->SetVelocity({0, 6});
+    // Its edge reaches the wall's face (y 1.9) when its centre is a radius of 8 below.
+    ASSERT_TRUE([&] {
+        for (int i = 0; i < 60; ++i, Steps(1))
+            if (ball->Kinds().find('c') != std::string::npos) return true;
+        return false;
+    }());
+    EXPECT_NEAR(c->bounds().size.x, 16 * kRadius, 1e-4f);
+    EXPECT_LT(ball->transform->position().y, 1.9f - 8 * kRadius + 0.1f);
+}
+
 // A ball far faster than a trigger is wide still enters and leaves it within the step.
 TEST_F(SweepTest, AFastBallNeverSkipsATrigger) {
     GameObject* thin = Sensor("thin", {0, 0}, {4, 0.05f});
