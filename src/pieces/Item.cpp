@@ -14,12 +14,6 @@
 #include "play/GameControll.h"
 
 namespace {
-// Takes an object from a pool, puts it at a world position and switches it on.
-void Spawn(ObjectPooler* pool, Vector3 at) {
-    GameObject* go = pool->GetPooledObject();
-    go->transform->SetPosition(at);
-    go->SetActive(true);
-}
 ObjectPoolerManager* Pools() { return ObjectPoolerManager::Instance(); }
 
 // Width of a number of `digits` digits, in heights of its font (the font's digits all have
@@ -115,10 +109,7 @@ void Item::GetEffect() {
 void Item::Flash(ObjectPooler* pool, size_t kind, Vector3 at) {
     EffectTouch*& shown = flashes_[kind];
     if (shown && shown->Join(at)) return;
-    GameObject* go = pool->GetPooledObject();
-    go->transform->SetPosition(at);
-    go->SetActive(true);
-    shown = go->GetComponent<EffectTouch>();
+    shown = pool->Spawn(at)->GetComponent<EffectTouch>();
 }
 
 void Item::TakeDamage() {
@@ -170,20 +161,20 @@ void Item::ReleasePatterns() {
 
 void Item::Break() {
     if (GameControll* gc = GameControll::instane.get()) gc->CalculateScore();
-    if (ObjectPoolerManager* m = Pools()) Spawn(m->brokenPooler, transform->position());
+    if (ObjectPoolerManager* m = Pools()) m->brokenPooler->Spawn(transform->position());
     gameObject->SetActive(false);
 }
 
 void Item::HorizontalBom() {
-    if (ObjectPoolerManager* m = Pools()) Spawn(m->effectBoomHorizontalPooler, {0, transform->position().y, 0});
+    if (ObjectPoolerManager* m = Pools()) m->effectBoomHorizontalPooler->Spawn({0, transform->position().y, 0});
 }
 
 void Item::VerticalBom() {
-    if (ObjectPoolerManager* m = Pools()) Spawn(m->effectBoomVerticalPooler, {transform->position().x, kVerticalBlastY, 0});
+    if (ObjectPoolerManager* m = Pools()) m->effectBoomVerticalPooler->Spawn({transform->position().x, kVerticalBlastY, 0});
 }
 
 void Item::SquareBom() {
-    if (ObjectPoolerManager* m = Pools()) Spawn(m->effectBoomSquarePooler, transform->position());
+    if (ObjectPoolerManager* m = Pools()) m->effectBoomSquarePooler->Spawn(transform->position());
 }
 
 // --- contacts -----------------------------------------------------------------------------

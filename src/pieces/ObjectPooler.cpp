@@ -53,6 +53,13 @@ GameObject* ObjectPooler::GetPooledObject() {
     return PooledObjects.back().get();
 }
 
+GameObject* ObjectPooler::Spawn(Vector3 at) {
+    GameObject* go = GetPooledObject();
+    go->transform->SetPosition(at);
+    go->SetActive(true);
+    return go;
+}
+
 void ObjectPooler::OnActivityChanged(int slot, bool activeInHierarchy) {
     if (slot >= 0 && size_t(slot) < PooledObjects.size()) SetFree(size_t(slot), !activeInHierarchy);
 }

@@ -30,6 +30,8 @@ public:
     void CreateObjectInPool();
     // The first inactive object, or a new one when every object is in use. Inactive.
     GameObject* GetPooledObject();
+    // The same object put at a world position and switched on.
+    GameObject* Spawn(Vector3 at);
     void DisableAllObject();
     bool CheckPoolerObjectActive() const;
 

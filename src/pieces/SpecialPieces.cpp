@@ -17,11 +17,6 @@
 #include "play/GameControll.h"
 
 namespace {
-void Spawn(ObjectPooler* pool, Vector3 at) {
-    GameObject* go = pool->GetPooledObject();
-    go->transform->SetPosition(at);
-    go->SetActive(true);
-}
 
 void EmptyCell(int stt) {
     auto& keys = GameControll::keysDim;
@@ -96,10 +91,7 @@ void ItemLaser::Fire(ObjectPooler* pool, size_t kind, Vector3 at) {
     }
     OffGameObject*& beam = fired_[kind];
     if (beam && beam->Join(at)) return;
-    GameObject* go = pool->GetPooledObject();
-    go->transform->SetPosition(at);
-    go->SetActive(true);
-    beam = go->GetComponent<OffGameObject>();
+    beam = pool->Spawn(at)->GetComponent<OffGameObject>();
 }
 
 void ItemLaser::EndTurn() {
@@ -119,7 +111,7 @@ void ItemPlusBall::OnTriggerEnter2D(Collider2D* other) {
         EmptyCell(stt);
         GameControll::totalBall += 1;
         BallControll::ballEndShow += 1;
-        if (ObjectPoolerManager* m = ObjectPoolerManager::Instance()) Spawn(m->effectPlusBallPooler, transform->position());
+        if (ObjectPoolerManager* m = ObjectPoolerManager::Instance()) m->effectPlusBallPooler->Spawn(transform->position());
         active = true;
         if (ControlSound* s = ControlSound::instance()) s->PlaySoundPlusBall();
         gameObject->SetActive(false);
