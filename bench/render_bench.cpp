@@ -13,6 +13,7 @@
 #include "platform/core/Object.h"
 #include "platform/render/Render.h"
 #include "platform/render/WindowBackendSdl.h"
+#include "support/showcase/Showcase.h"
 
 namespace {
 

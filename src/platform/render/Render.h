@@ -8,6 +8,5 @@
 #include "platform/render/Fadeable.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderers.h"
-#include "platform/render/Showcase.h"
 #include "platform/render/SpriteArt.h"
 #include "platform/render/Sprites.h"

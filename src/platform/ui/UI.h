@@ -19,5 +19,4 @@
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/ListenerList.h"
-#include "platform/ui/UIShowcase.h"
 #include "platform/ui/UISystem.h"

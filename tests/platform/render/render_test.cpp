@@ -23,6 +23,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Render.h"
 #include "platform/render/WindowBackendSdl.h"
+#include "support/showcase/Showcase.h"
 
 extern char** environ;
 

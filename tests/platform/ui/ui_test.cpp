@@ -16,6 +16,7 @@
 #include "platform/render/Render.h"
 #include "platform/render/WindowBackendSdl.h"
 #include "platform/ui/UI.h"
+#include "support/showcase/UIShowcase.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
