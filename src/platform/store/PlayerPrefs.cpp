@@ -364,6 +364,14 @@ bool CheckFiles(const std::string& file, std::string& why) {
     return true;
 }
 
+// The file's own name in its folder, the folder's path resolved through any links.
+std::string OpenedPath(const std::string& file) {
+    fs::path p(file);
+    std::error_code ec;
+    fs::path folder = fs::canonical(p.parent_path().empty() ? fs::path(".") : p.parent_path(), ec);
+    return ec || p.filename().empty() ? file : (folder / p.filename()).string();
+}
+
 bool IsStorageError(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN;
@@ -623,17 +631,20 @@ bool PlayerPrefs::Open(const std::string& file) {
     std::error_code ec;
     fs::path parent = fs::path(file).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
+    // SQLite refuses a link anywhere in the path it is given, but only the files themselves
+    // must not be links: the folders above (a linked /home or ~/.local/share) are followed.
+    const std::string opened = OpenedPath(file);
 
     std::string why;
-    if (!CheckFiles(file, why)) {
+    if (!CheckFiles(opened, why)) {
         state.lastError = why;
         Log::Error("PlayerPrefs: cannot open " + file + ": " + why);
         return false;
     }
-    OpenResult result = TryOpenWaiting(file, state.db, state.stmts, why);
+    OpenResult result = TryOpenWaiting(opened, state.db, state.stmts, why);
     if (result == OpenResult::NotADatabase) {
         std::string broken, moveWhy;
-        if (!MoveAside(file, broken, moveWhy)) {
+        if (!MoveAside(opened, broken, moveWhy)) {
             state.lastError = "it is not a readable database (" + why + ") and could not be moved aside: " + moveWhy;
             Log::Error("PlayerPrefs: " + file + " is not a readable database (" + why +
                        ") and could not be moved aside: " + moveWhy);
@@ -642,7 +653,7 @@ bool PlayerPrefs::Open(const std::string& file) {
         Log::Warning("PlayerPrefs: " + file + " is not a readable database (" + why + "); moved it to " +
                      broken + " and started a fresh one");
         Notice::Post("Saved progress could not be read.\nIt was kept aside; the game starts afresh.");
-        result = TryOpenWaiting(file, state.db, state.stmts, why);
+        result = TryOpenWaiting(opened, state.db, state.stmts, why);
     }
     if (result != OpenResult::Ok) {
         state.lastError = why;

@@ -11,7 +11,8 @@
 // type replaces both its value and its type.
 //
 // The store is a plain file: a symbolic link in its place is refused, not followed. A directory
-// or link in place of its -wal or -shm file is moved aside.
+// or link in place of its -wal or -shm file is moved aside. Links in the folders above it (a
+// linked home or data folder) are followed.
 //
 // A file that is not a readable database is renamed to <file>.broken-YYYYMMDD-HHMMSS and a
 // fresh one is made in its place; one warning line names both paths.

@@ -565,6 +565,36 @@ TEST_F(PrefsFileTest, OpeningADirectoryFailsWithAReason) {
     EXPECT_TRUE(fs::is_directory(dir / "prefs.sqlite3"));  // left as it was
 }
 
+// Links in the folders above the store are followed (a linked home or data folder); a link
+// in place of the store itself is refused.
+TEST_F(PrefsFileTest, LinkedFoldersAreFollowedALinkedStoreIsRefused) {
+    fs::create_directories(dir / "real" / "data");
+    fs::create_directory_symlink(dir / "real", dir / "home");
+    fs::create_directory_symlink("data", dir / "real" / "linked");
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"linked parent", PathOf("home/data/prefs.sqlite3")},
+        {"linked grandparent and parent", PathOf("home/linked/prefs.sqlite3")},
+        {"relative link in the path", PathOf("home/linked/../data/prefs.sqlite3")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(PlayerPrefs::Open(c.file)) << PlayerPrefs::LastError();
+        PlayerPrefs::AddInt("opens", 1);
+        PlayerPrefs::Close();
+    }
+    RawDb raw(PathOf("real/data/prefs.sqlite3"));
+    EXPECT_EQ(raw.Scalar("SELECT value FROM prefs WHERE key = 'opens'"), "3");
+
+    fs::create_symlink(dir / "real" / "data" / "prefs.sqlite3", dir / "real" / "data" / "link.sqlite3");
+    Log::ClearRecent();
+    EXPECT_FALSE(PlayerPrefs::Open(PathOf("home/data/link.sqlite3")));
+    EXPECT_NE(PlayerPrefs::LastError().find("it is a symbolic link, not a file"), std::string::npos)
+        << PlayerPrefs::LastError();
+}
+
 // Writes 11 keys carrying one counter per transaction, for ever.
 [[noreturn]] void RunCountingWriter(const std::string& file) {
     if (!PlayerPrefs::Open(file)) _exit(2);
