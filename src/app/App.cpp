@@ -43,7 +43,8 @@ namespace fs = std::filesystem;
 std::string UsageText() {
     return "usage: brickvolley [--data-dir DIR] [--assets DIR] [--headless] [--seconds S] [--level N]\n"
            "                   [--bot] [--bot-continue] [--seed N] [--screenshot FILE --at S]\n"
-           "                   [--fullscreen] [--window WxH] [--panel NAME] [--log] [--push-message SENDER] [--deep-link URL [--deferred]]\n"
+           "                   [--fullscreen] [--window WxH] [--panel NAME] [--log] [--push-message SENDER] "
+           "[--deep-link URL [--deferred]]\n"
            "                   [--help] [--version]\n"
            "\n"
            "  --data-dir DIR     prefs, analytics, log and service settings (default: " +
@@ -61,8 +62,11 @@ std::string UsageText() {
            "  --fullscreen       start in full screen\n"
            "  --window WxH       window size in points (default 540x960); headless, the screen's\n"
            "                     size in pixels\n"
-           "  --panel NAME       open a panel by itself once its scene is up, to look at it:\n"
-           "                     " + std::string(PanelOnStart::Names()) + "\n"
+           "  --panel NAME       open a panel by itself once its scene is up, to look at it (the\n"
+           "                     run writes nothing to the store):\n"
+           "                     " +
+           std::string(PanelOnStart::Names()) +
+           "\n"
            "  --log              print the log on stderr\n"
            "  --push-message S   a push message from sender S arrives after start\n"
            "  --deep-link URL    the attribution SDK hands this link to the game after start\n"
@@ -271,6 +275,8 @@ bool App::Boot(const AppOptions& o, std::string& error) {
         Log::SetFile("");
         return false;
     }
+    // A look at a panel changes no progress.
+    PlayerPrefs::SetLookOnly(!o.panel.empty());
     systems_ = std::make_unique<Systems>();
     try {
         systems_->Create(o);

@@ -2,6 +2,7 @@
 // outcomes and delays, the continue offer's countdown and video, pause and how-to-play, the
 // sound switch, and the home screen's back key and settings slide.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <functional>
@@ -415,4 +416,30 @@ TEST(PanelOption, APlayPanelOpensOnItsOwnOnLevelOne) {
     GameHarness h({"--panel", "continue"});
     ASSERT_TRUE(h.RunUntil([] { return GameControll::instane.get() && GameControll::instane->panelContinue->activeSelf(); }, 3));
     EXPECT_EQ(GameConfig::levelPlaying, 1);
+}
+
+// A look at a panel changes no progress: the win panel's three stars and every write of the
+// run stay in memory; the next real start finds the store as it was.
+TEST(PanelOption, ALookAtThePanelWritesNothingToTheStore) {
+    GameHarness h({"--panel", "win"});
+    ASSERT_TRUE(
+        h.RunUntil([] { return GameControll::instane.get() && GameControll::instane->panelEndgame->activeSelf(); }, 3));
+    h.Seconds(2);
+    EXPECT_TRUE(h.HasPref(DBKey::FIRST_INSTALL)) << "reads see the run's own writes";
+    h.Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((h.dataDir() + "/prefs.sqlite3").c_str(), &db), SQLITE_OK);
+    int rows = -1;
+    sqlite3_exec(
+        db, "SELECT count(*) FROM prefs",
+        [](void* n, int, char** v, char**) {
+            *static_cast<int*>(n) = std::atoi(v[0]);
+            return 0;
+        },
+        &rows, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(rows, 0);
+    h.Reopen();
+    EXPECT_TRUE(h.HasPref(DBKey::FIRST_INSTALL));
+    EXPECT_FALSE(h.HasPref("b"));
 }

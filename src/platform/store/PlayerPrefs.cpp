@@ -145,6 +145,7 @@ struct State {
     bool deferred = false;              // the open transaction found the file locked ...
     Writes staged;                      // ... and keeps its writes here until its Commit
     bool busy = false;                  // logged that writes are kept
+    bool lookOnly = false;              // writes stay in memory (pending), never in the file
 };
 State state;
 
@@ -518,7 +519,7 @@ void KeptLanded() {
 // Tries to land the kept writes in one transaction of their own. False while the file stays
 // locked; a storage fault drops them, logged once, as it does any write.
 bool FlushKept(int waitMs = 0) {
-    if (state.pending.Empty()) return true;
+    if (state.pending.Empty() || state.lookOnly) return true;
     NoWait noWait(waitMs);
     int rc = ExecOne(state.db, "BEGIN IMMEDIATE");
     if (IsBusy(rc)) return false;
@@ -553,7 +554,7 @@ void Submit(const std::string& key, const Write& w, const std::string& what) {
         state.staged.Apply(key, w);
         return;
     }
-    if (state.depth == 0 && !state.pending.Empty()) {
+    if (state.depth == 0 && (!state.pending.Empty() || state.lookOnly)) {
         state.pending.Apply(key, w);
         FlushKept();
         return;
@@ -673,6 +674,8 @@ void PlayerPrefs::Close() {
     state.doomed = false;
     state.deferred = false;
     state.staged = {};
+    if (state.lookOnly) state.pending = {};
+    state.lookOnly = false;
     if (!state.pending.Empty()) {
         // The game is closing: waiting here freezes no frame.
         Log::Info("PlayerPrefs: waiting for another process to finish writing " + state.path +
@@ -759,7 +762,13 @@ void PlayerPrefs::DeleteAll() { Submit("", Write{Write::Remove, {}}, "delete of 
 
 void PlayerPrefs::Save() {}
 
-bool PlayerPrefs::Pending() { return !state.pending.Empty(); }
+bool PlayerPrefs::Pending() { return !state.lookOnly && !state.pending.Empty(); }
+
+void PlayerPrefs::SetLookOnly(bool on) {
+    if (on == state.lookOnly) return;
+    if (!on) state.pending = {};
+    state.lookOnly = on;
+}
 
 void PlayerPrefs::Retry() {
     if (state.db && state.depth == 0) FlushKept();
@@ -770,6 +779,12 @@ PlayerPrefs::Transaction::Transaction() : generation(state.db ? state.generation
     if (state.depth++ > 0) return;
     state.doomed = false;
     state.deferred = false;
+    if (state.lookOnly) {
+        // Staged and merged into the kept writes at Commit, which never land.
+        state.deferred = true;
+        state.staged = {};
+        return;
+    }
     int rc;
     {
         NoWait noWait;

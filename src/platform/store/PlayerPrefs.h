@@ -69,6 +69,9 @@ public:
     static bool Pending();
     // Tries to land kept writes, without waiting; called every frame.
     static void Retry();
+    // On: every write from now on is seen by reads but kept in memory and never reaches the
+    // file (a run that only looks at a screen); they are forgotten, and the mode ends, at Close.
+    static void SetLookOnly(bool on);
 
     // Writes that belong together: all of them land or none does.
     //
