@@ -14,6 +14,7 @@ namespace {
 bool enabled = true;
 bool echo = false;
 std::FILE* file = nullptr;
+std::string filePath;  // the path `file` was opened at
 std::vector<std::string> recent;
 constexpr size_t kRecentMax = 256;  // lines kept in memory
 
@@ -61,30 +62,9 @@ std::string Printable(std::string_view line) {
     return out;
 }
 
-void Write(const char* level, std::string_view raw) {
-    if (!enabled) return;
-    std::string line = Printable(raw);
-    std::lock_guard<std::mutex> lock(mu);
-    if (recent.size() >= kRecentMax) recent.erase(recent.begin(), recent.begin() + kRecentMax / 2);
-    recent.emplace_back(line);
-    if (echo) std::fprintf(stderr, "[%s] %s\n", level, line.c_str());
-    if (file) {
-        std::fprintf(file, "[%s] %s\n", level, line.c_str());
-        std::fflush(file);
-    }
-}
-}  // namespace
-
-void Log::SetEnabled(bool on) { enabled = on; }
-bool Log::Enabled() { return enabled; }
-void Log::SetEcho(bool on) { echo = on; }
-std::string Log::SetFile(const std::string& path) {
-    std::lock_guard<std::mutex> lock(mu);
-    if (file) std::fclose(file);
-    file = nullptr;
-    if (path.empty()) return {};
-    // Only a plain file of our own: a symbolic link is not followed (it could point anywhere),
-    // and a FIFO or a device is not written to.
+// Opens the log file for appending: only a plain file of our own. A symbolic link is not
+// followed (it could point anywhere), and a FIFO or a device is not written to. Empty: opened.
+std::string OpenFile(const std::string& path) {
 #ifdef O_NOFOLLOW
     int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
 #else
@@ -102,7 +82,55 @@ std::string Log::SetFile(const std::string& path) {
     ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
     file = ::fdopen(fd, "a");
     if (!file) ::close(fd);
+    filePath = path;
     return {};
+}
+
+// Before a line of `bytes` that would take the open file past the cap: the file becomes the
+// previous one and a fresh file is opened. Another process that rotated first is followed.
+void RotateOpenFile(size_t bytes) {
+    struct stat held {
+    }, named{};
+    if (::fstat(::fileno(file), &held) != 0 || uintmax_t(held.st_size) + bytes <= Log::kRotateBytes) return;
+    if (::lstat(filePath.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+        std::rename(filePath.c_str(), (filePath + Log::kPreviousSuffix).c_str());
+    std::fclose(file);
+    file = nullptr;
+    std::string path = filePath;
+    if (std::string why = OpenFile(path); !why.empty()) std::fprintf(stderr, "[error] %s\n", why.c_str());
+}
+
+void Write(const char* level, std::string_view raw) {
+    if (!enabled) return;
+    std::string line = Printable(raw);
+    std::lock_guard<std::mutex> lock(mu);
+    if (recent.size() >= kRecentMax) recent.erase(recent.begin(), recent.begin() + kRecentMax / 2);
+    recent.emplace_back(line);
+    if (echo) std::fprintf(stderr, "[%s] %s\n", level, line.c_str());
+    if (file) RotateOpenFile(std::strlen(level) + line.size() + 4);  // "[level] line\n"
+    if (file) {
+        std::fprintf(file, "[%s] %s\n", level, line.c_str());
+        std::fflush(file);
+    }
+}
+}  // namespace
+
+void Log::SetEnabled(bool on) { enabled = on; }
+bool Log::Enabled() { return enabled; }
+void Log::SetEcho(bool on) { echo = on; }
+std::string Log::SetFile(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mu);
+    if (file) std::fclose(file);
+    file = nullptr;
+    if (path.empty()) return {};
+    return OpenFile(path);
+}
+
+bool Log::RotateIfFull(const std::string& path, size_t bytes) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || uintmax_t(st.st_size) + bytes <= kRotateBytes)
+        return false;
+    return std::rename(path.c_str(), (path + kPreviousSuffix).c_str()) == 0;
 }
 const std::vector<std::string>& Log::Recent() { return recent; }
 void Log::ClearRecent() {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "platform/core/Log.h"
 #include "platform/services/ServiceFiles.h"
 #include "platform/services/Worker.h"
 
@@ -48,6 +49,7 @@ void WriteLine(const std::string& line) {
     std::string path = ServiceFiles::PathOf("analytics.jsonl");
     if (path.empty()) return;
     std::lock_guard<std::mutex> lock(fileMu);
+    Log::RotateIfFull(path, line.size() + 1);
     if (std::FILE* f = std::fopen(path.c_str(), "a")) {
         std::fputs(line.c_str(), f);
         std::fputc('\n', f);

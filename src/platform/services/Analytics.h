@@ -4,6 +4,7 @@
 //   {"service": "analytics" | "engine" | "attribution", "event": NAME, "params": [[KEY, VALUE], ...]}
 //   {"service": "analytics", "user_property": NAME, "value": TEXT}
 // in the order sent; values keep their type (a null text stays null). Safe from any thread.
+// Past 1 MB the file becomes analytics.jsonl.1 (replacing the one before) and a fresh one starts.
 #include <cstdint>
 #include <functional>
 #include <string>
