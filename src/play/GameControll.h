@@ -215,6 +215,8 @@ public:
     // The board of the current level was laid out (from its map or a saved game); a level
     // that failed to load is never taken for a cleared one.
     bool boardLaidOut = false;
+    // "b" as it stood before this play's win was recorded (0: no win recorded in this play).
+    int unlockedBeforeWin = 0;
     // The board is stepping down (from the start of the advance until its row has entered).
     bool boardAdvancing = false;
     static constexpr int kMaxMoveTime = 1000000;  // advances a play counts, at most

@@ -209,6 +209,7 @@ void GameControll::ButtonLoadFailedBack() {
 }
 
 void GameControll::ScenePlayStart() {
+    unlockedBeforeWin = 0;
     tutorial->SetActive(GameConfig::levelPlaying == 1);
     endTurn = true;
     int64_t balls = totalBall;
@@ -287,6 +288,7 @@ void GameControll::SetAdsAfterOrBefore() {
 }
 
 void GameControll::RecordWin() {
+    if (unlockedBeforeWin == 0) unlockedBeforeWin = Levels::Unlocked();
     PlayerPrefs::Transaction t;
     Levels::RecordUnlock(GameConfig::levelPlaying);
     // The best stars land with the unlock: killed before the end screen stores them, the won

@@ -14,7 +14,6 @@
 #include "screens/ControlEndgame.h"
 #include "screens/ScreenActions.h"
 #include "screens/ScreenSettings.h"
-#include "screens/StartGame.h"
 #include "services/FirebaseTracking.h"
 #include "store/DBController.h"
 #include "store/DataString.h"
@@ -45,12 +44,12 @@ void ControlEndgame::OnEnable() {
     GameControll* gc = GameControll::instane.get();
     const int level = GameConfig::levelPlaying;
     ControlSound* sound = ControlSound::instance();
+    // No level after the last one: neither Next nor Skip leads there.
+    const bool hasNext = Resources::HasText("mapdata" + std::to_string(level + 1));
     if (win) {
         TrackingWinGame();
         if (sound) sound->PlaySoundWin();
         RandomWinImg();
-        // No level after the last one: Next is hidden and the level can be played again.
-        bool hasNext = Resources::HasText("mapdata" + std::to_string(level + 1));
         butNext->SetActive(hasNext);
         butReplay->SetActive(!hasNext);
         butSkip->SetActive(false);
@@ -63,12 +62,12 @@ void ControlEndgame::OnEnable() {
         if (sound) sound->PlaySoundEndGameFail();
         imgStatus->SetSprite(spriteFail);
         butNext->SetActive(false);
-        butSkip->SetActive(true);
+        butSkip->SetActive(hasNext);
         butReplay->SetActive(true);
         animStatus->SetEnabled(false);
     }
     if (txtStatus) {
-        bool last = win && !Resources::HasText("mapdata" + std::to_string(level + 1));
+        bool last = win && !hasNext;
         txtStatus->SetText(last ? "All Levels Complete!" : win ? "Level Complete!" : "Level Failed");
         txtStatus->SetColor(win ? winColor : loseColor);
     }
@@ -114,8 +113,12 @@ void ControlEndgame::TrackingWinGame() {
             entry = &p;
             break;
         }
-    Log::Info("level unlock " + std::to_string(SelectLevel::levelUnlock));
-    if (!entry || level != SelectLevel::levelUnlock || entry->isPushSingular || HaveSkip()) return;
+    // The first pass of a level is the win of the newest unlocked one: compared with "b" as it
+    // stood before this win, so a milestone reached through Next counts too.
+    GameControll* gc = GameControll::instane.get();
+    const int unlocked = gc && gc->unlockedBeforeWin > 0 ? gc->unlockedBeforeWin : Levels::Unlocked();
+    Log::Info("level unlock " + std::to_string(unlocked));
+    if (!entry || level != unlocked || entry->isPushSingular || HaveSkip()) return;
     std::string name = "FINISH_" + std::to_string(level) + "_LEVEL";
     Log::Info("Push Event: " + name);
     AttributionService::SendEvent(name);
@@ -174,8 +177,9 @@ void ControlEndgame::ButtonSkip() {
 }
 
 void ControlEndgame::NextLevelAds() {
-    if (Busy()) return;
     const int level = GameConfig::levelPlaying;
+    if (!Resources::HasText("mapdata" + std::to_string(level + 1))) return;  // the last level
+    if (Busy()) return;
     DBController* db = DBController::Instance();
     SkipLevelTrack track = db->SKIP_LEVEL_TRACK();
     for (SkipLevel& s : track.skipLevels)

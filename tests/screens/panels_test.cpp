@@ -198,13 +198,17 @@ TEST(EndScreen, WinAndLossFaces) {
     EXPECT_EQ(PlayerPrefs::GetInt("3"), 1) << "a loss never changes the best stars";
 }
 
-TEST(EndScreen, TheLastLevelOffersRetryInsteadOfNext) {
+TEST(EndScreen, TheLastLevelOffersNeitherNextNorSkip) {
     TestAssets assets;
     assets.Map(1, {"1,0,0,0,0,0,0,0,0"}, {"1,0,0,0,0,0,0,0,0"});
     PlayWorld w(1, 7, "", assets.dir());
     OpenEnd(w, true, 3);
     auto* end = w.gc()->panelEndgame->GetComponent<ControlEndgame>();
     EXPECT_FALSE(end->butNext->activeSelf());
+    EXPECT_TRUE(end->butReplay->activeSelf());
+    w.gc()->panelEndgame->SetActive(false);
+    OpenEnd(w, false, 0);
+    EXPECT_FALSE(end->butSkip->activeSelf()) << "a skip would load a level that does not exist";
     EXPECT_TRUE(end->butReplay->activeSelf());
 }
 
