@@ -133,7 +133,10 @@ void GameControll::Start() {
     }
 
     if (GameObject* board = GameObject::Find("ObjectPooling")) ObjectPooling = board->transform;
-    if (auto* s = Sound()) s->PlaySoundStart();
+    if (auto* s = Sound()) {
+        s->PlayBGMusic(true);  // the end sounds of an earlier play stopped it
+        s->PlaySoundStart();
+    }
 
     if (GameConfig::levelPlaying != 0) {
         ShowStartEffect();

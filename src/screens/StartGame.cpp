@@ -32,6 +32,11 @@ void StartGame::Awake() {
     SelectLevel::levelUnlock = b == 0 ? 1 : b;
 }
 
+// The end sounds of a play stop the music; the home screen plays it again.
+void StartGame::Start() {
+    if (auto* s = ControlSound::instance()) s->PlayBGMusic(true);
+}
+
 void StartGame::ButtonOutGame() {
     PlayButtonSound();
     BackDeviceStart::status = 1;

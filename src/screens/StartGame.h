@@ -33,6 +33,7 @@ public:
     static inline int openLevel = 0;
 
     void Awake() override;  // hides the loading panel, reads the unlocked level
+    void Start() override;  // the music
 
     void ButtonOutGame();
     void ButtonMoreGame();

@@ -8,6 +8,7 @@
 #include "play/PlayFixture.h"
 #include "screens/BackDeviceGame.h"
 #include "screens/ControlEndgame.h"
+#include "screens/SettingPause.h"
 #include "screens/StartGame.h"
 #include "services/MoreAppController.h"
 #include "store/DataString.h"
@@ -32,4 +33,31 @@ TEST(Milestone, ReachedThroughNextIsSentOnce) {
     }
     EXPECT_EQ(w.Sent("\"FINISH_100_LEVEL\""), 1);
     EXPECT_EQ(PlayerPrefs::GetInt(DataString::levelUnlock), 102);
+}
+
+// The win stops the music; the home screen and the next level from the list play it again.
+TEST(Music, PlaysAgainAtHomeAndInTheNextLevelAfterAWin) {
+    PlayWorld w(2);
+    AudioSource* music = ControlSound::instance()->bgMusic;
+    ASSERT_TRUE(music->isPlaying());
+    ControlEndgame::win = true;
+    w.gc()->panelEndgame->SetActive(true);
+    w.Frames(1);
+    EXPECT_FALSE(music->isPlaying()) << "the win sound plays alone";
+    End(w)->ButtonClose();
+    ASSERT_TRUE(w.RunUntil(AtHome, 2));
+    w.Frames(2);
+    EXPECT_TRUE(music->isPlaying()) << "home";
+    GameConfig::levelPlaying = 3;
+    w.harness().Find("panelLoading")->SetActive(true);
+    ASSERT_TRUE(w.RunUntil(InPlay, 3));
+    EXPECT_TRUE(music->isPlaying()) << "a level from the list";
+    // Switched off, nothing brings it back.
+    ControlSound::instance()->OffSound();
+    music->Stop();
+    w.gc()->ButtonPause();
+    w.harness().Find("panelPause")->GetComponent<SettingPause>()->ButtonMenu();
+    ASSERT_TRUE(w.RunUntil(AtHome, 2));
+    w.Frames(2);
+    EXPECT_FALSE(music->isPlaying());
 }
