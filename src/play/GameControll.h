@@ -234,6 +234,7 @@ private:
     void ScenePlayStart();        // steps 8 to 11 of the scene start
     void CountPlay();             // start time and play counters
     void ShowStartEffect();
+    void ShowMoreAppWhenFree();   // the cross-promotion panel, once no drag and no layer is open
     void RecordWin();             // "b" and the best stars raised, "j" = 0
     void ShowMarkersAtLaunch();   // launch marker and label at the landing point, landing marker hidden
     void DrawPreview(RaycastHit2D hit, Vector2 d, float reflectLength);

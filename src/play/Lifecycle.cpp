@@ -15,6 +15,7 @@
 #include "platform/core/Notice.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/render/Render.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/Resources.h"
@@ -114,6 +115,7 @@ int GameControll::StartBallsOf(int level) {
 
 // --- the scene start ----------------------------------------------------------------------
 void GameControll::Start() {
+    const bool firstEntry = !firstLoaded;  // the first play scene of this run
     Invoke(ShowBanner, PlaySettings::kFirstBannerDelay);
     CountPlay();
     slMoveNext = 0;
@@ -143,14 +145,8 @@ void GameControll::Start() {
         totalBall = StartBallsOf(GameConfig::levelPlaying);
         if (!LayOut()) return;
     } else {
-        // The panel sets the back-key status itself, and only when it really opens.
-        Invoke(
-            [] {
-                RemoteSettingsHandler* remote = Remote();
-                if (remote && remote->display_home_ads)
-                    if (MoreAppController* more = MoreAppController::instance.get()) more->ShowSmartMoreApp();
-            },
-            PlaySettings::kMoreAppDelay);
+        // Home's Play comes here on every press: the panel opens at the first entry of the run only.
+        if (firstEntry) Invoke([this] { ShowMoreAppWhenFree(); }, PlaySettings::kMoreAppDelay);
         ShowStartEffect();
         GameConfig::levelPlaying = Levels::Unlocked();
         totalBall = StartBallsOf(GameConfig::levelPlaying);
@@ -161,6 +157,19 @@ void GameControll::Start() {
         }
     }
     ScenePlayStart();
+}
+
+// The cross-promotion panel never takes a drag in progress nor covers another layer: it waits
+// until the player's finger is up and the bare board shows. The panel sets the back-key status
+// itself, and only when it really opens.
+void GameControll::ShowMoreAppWhenFree() {
+    RemoteSettingsHandler* remote = Remote();
+    if (!remote || !remote->display_home_ads) return;
+    if (down || shootBySlider || Input::GetMouseButton(0) || BackDeviceGame::status != 0) {
+        Invoke([this] { ShowMoreAppWhenFree(); }, PlaySettings::kMoreAppRetry);
+        return;
+    }
+    if (MoreAppController* more = MoreAppController::instance.get()) more->ShowSmartMoreApp();
 }
 
 bool GameControll::LayOut() {

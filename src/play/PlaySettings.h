@@ -42,5 +42,6 @@ constexpr float kTwoStarShare = 0.7f;   // share of the level's top score for tw
 constexpr float kFirstBannerDelay = 1;  // the banner after the scene starts (1)
 constexpr float kNextBannerDelay = 3;   // and after a next or repeated level (3)
 constexpr float kMoreAppDelay = 2;      // cross-promotion on a level opened from home (2)
+constexpr float kMoreAppRetry = 0.1f;   // checks again after a drag or a layer held it back (0.1)
 
 }  // namespace PlaySettings

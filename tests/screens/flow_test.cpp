@@ -61,3 +61,52 @@ TEST(Music, PlaysAgainAtHomeAndInTheNextLevelAfterAWin) {
     w.Frames(2);
     EXPECT_FALSE(music->isPlaying());
 }
+
+// Home's Play, the panel two seconds in, back home, Play again: one panel, one event. A second
+// run of the app shows it again once.
+TEST(MoreGames, OpensAtTheFirstPlayOfARunOnly) {
+    GameHarness h;
+    auto playFromHome = [&h] {
+        ASSERT_TRUE(h.RunUntil(AtHome, 3));
+        h.Frames(2);
+        h.Click(h.Find("ButtonPlay"));
+        ASSERT_TRUE(h.RunUntil(InPlay, 3));
+        h.Seconds(2.5f);
+    };
+    auto shows = [&h] {
+        int n = 0;
+        for (const std::string& l : h.AnalyticsLines()) n += l.find("\"show_more_app\"") != std::string::npos;
+        return n;
+    };
+    playFromHome();
+    EXPECT_TRUE(MoreAppController::isShowing);
+    h.BackKey();
+    h.Frames(1);
+    EXPECT_FALSE(MoreAppController::isShowing);
+    GameControll::instane->ButtonPause();
+    h.Find("panelPause")->GetComponent<SettingPause>()->ButtonMenu();
+    playFromHome();
+    EXPECT_FALSE(MoreAppController::isShowing) << "the second Play of the run";
+    EXPECT_EQ(shows(), 1);
+    h.Reopen();
+    playFromHome();
+    EXPECT_TRUE(MoreAppController::isShowing) << "a new run";
+}
+
+// A drag that is held when the panel is due keeps it back until the finger is up.
+TEST(MoreGames, WaitsForAHeldDragToEnd) {
+    PlayWorld w(0);
+    GameControll* gc = w.gc();
+    Vector2 from = gc->posBallFirst + Vector2{0, 1.5f};
+    Input::InjectPointerDown(PlayWorld::Px(from));
+    w.Frames(1);
+    Input::InjectPointerMove(PlayWorld::Px(from + Vector2{0.5f, 1}));
+    w.Seconds(3);
+    EXPECT_FALSE(MoreAppController::isShowing) << "the drag is held";
+    EXPECT_TRUE(gc->down);
+    Input::InjectPointerUp(PlayWorld::Px(from + Vector2{0.5f, 1}));
+    w.Frames(1);
+    EXPECT_FALSE(gc->endTurn) << "the release fired the volley";
+    w.Seconds(0.3f);
+    EXPECT_TRUE(MoreAppController::isShowing) << "after the release";
+}
