@@ -1,15 +1,6 @@
 #include "ads/RemoteSettingsHandler.h"
 
 #include "platform/services/RemoteConfig.h"
-#include "scenes/SceneSettings.h"
-
-RemoteSettingsHandler::RemoteSettingsHandler()
-    : admob_banner_id(ServiceSceneSettings::kAdmobBannerId),
-      admob_interstitial_id(ServiceSceneSettings::kAdmobInterstitialId),
-      fan_banner_id(ServiceSceneSettings::kFanBannerId),
-      fan_interstitial_id(ServiceSceneSettings::kFanInterstitialId),
-      richadx_banner_id(ServiceSceneSettings::kRichadxBannerId),
-      richadx_interstitial_id(ServiceSceneSettings::kRichadxInterstitialId) {}
 
 void RemoteSettingsHandler::Start() {
     subscription_ = RemoteSettingsService::Updated.Add([this] { HandleRemoteUpdate(); });

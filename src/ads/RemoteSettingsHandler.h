@@ -16,10 +16,11 @@ public:
     bool display_banner_ads = true;
     bool display_interstitial_ads = true;
     bool display_video_ads = true;
-    std::string admob_banner_id;
-    std::string admob_interstitial_id;
-    std::string fan_banner_id;
-    std::string fan_interstitial_id;
+    // The ad identifiers start at built-in development values of the usual forms.
+    std::string admob_banner_id = "ca-app-pub-0000000000000000/0000000001";
+    std::string admob_interstitial_id = "ca-app-pub-0000000000000000/0000000002";
+    std::string fan_banner_id = "000000000000001_000000000000001";
+    std::string fan_interstitial_id = "000000000000001_000000000000002";
     float delay_interstital_time = 5.0f;
     int32_t admob_banner_ratio = 50;
     int32_t fan_banner_ratio = 50;
@@ -28,10 +29,9 @@ public:
     int32_t ball_bonus = 0;
     int32_t admob_ratio = 50;
     int32_t richadx_ratio = 50;
-    std::string richadx_banner_id;
-    std::string richadx_interstitial_id;
+    std::string richadx_banner_id = "/000000001/000000000000001";
+    std::string richadx_interstitial_id = "/000000001/000000000000002";
 
-    RemoteSettingsHandler();
     void Awake() override { remoteSettingsHandler = this; }
     void Start() override;
     void OnDestroy() override;

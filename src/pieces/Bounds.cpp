@@ -7,9 +7,8 @@
 #include "platform/store/PlayerPrefs.h"
 #include "play/GameControll.h"
 #include "play/PlaySettings.h"
-#include "screens/BackDeviceGame.h"
-#include "screens/ControlEndgame.h"
 #include "store/DataString.h"
+#include "store/ScreenState.h"
 
 Routine CheckGameEndFail::ShowEndgame(float delay) {
     co_await WaitForSeconds(delay);
@@ -25,8 +24,8 @@ void CheckGameEndFail::OnTriggerEnter2D(Collider2D* other) {
         panelContinue->SetActive(true);
         return;
     }
-    BackDeviceGame::status = 10;
-    ControlEndgame::win = false;
+    BackDeviceGameState::status = 10;
+    ControlEndgameState::win = false;
     GameControll* gc = GameControll::instane.get();
     bool after = gc && gc->placementIntersAds == GameControll::PlacementIntersAds::AFTER;
     StartCoroutine(ShowEndgame(after ? 0.0f : PlaySettings::kEndPanelDelay));

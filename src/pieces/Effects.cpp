@@ -5,11 +5,11 @@
 
 #include "pieces/Layers.h"
 #include "platform/audio/Audio.h"
-#include "platform/physics/Physics.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
-#include "screens/SettingPause.h"
+#include "store/ScreenState.h"
 
 // --- star icon ----------------------------------------------------------------------------
 
@@ -101,7 +101,7 @@ void OffGameObject::OnEnable() {
     }
     if (offTime) StartCoroutine(OffLater());
     // The beam's own sound follows the pause panel's sound toggle, not the sound player.
-    if (lazer && SettingPause::sound && audioLazer) audioLazer->Play();
+    if (lazer && SettingPauseState::sound && audioLazer) audioLazer->Play();
 }
 
 bool OffGameObject::Join(Vector3 at) {

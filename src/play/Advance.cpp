@@ -1,13 +1,12 @@
 // Board advance: one step down after a turn (with the next map row at the top), and four
 // steps up after an earned continue.
-#include "play/GameControll.h"
-#include "play/PlaySettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
-#include "screens/BackDeviceGame.h"
-#include "screens/ControlEndgame.h"
+#include "play/GameControll.h"
+#include "play/PlaySettings.h"
 #include "store/DataString.h"
+#include "store/ScreenState.h"
 
 namespace {
 constexpr float kArrived = 9.9999994e-11f;  // squared distance that counts as at the target
@@ -57,8 +56,8 @@ Routine GameControll::ObjectMoveNext() {
         // Brick codes left with nothing more to enter belong to no piece on the board: stepping
         // on would never bring one into view, so the play ends as cleared.
         if (checkKey) Log::Error("board advance: brick codes left in cells that will never enter; the level counts as cleared");
-        ControlEndgame::win = true;
-        BackDeviceGame::status = 10;
+        ControlEndgameState::win = true;
+        BackDeviceGameState::status = 10;
         if (placementIntersAds == PlacementIntersAds::BEFORE) co_await WaitForSeconds(kAdvanceDelay);
         panelEndgame->SetActive(true);
         co_return;

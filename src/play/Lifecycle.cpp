@@ -22,14 +22,13 @@
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
 #include "play/PlaySettings.h"
-#include "screens/BackDeviceGame.h"
-#include "screens/ControlEndgame.h"
 #include "services/FirebaseTracking.h"
 #include "services/MoreAppController.h"
 #include "store/DBController.h"
 #include "store/DataString.h"
 #include "store/GameConfig.h"
 #include "store/Levels.h"
+#include "store/ScreenState.h"
 
 namespace {
 ControlSound* Sound() { return ControlSound::instance(); }
@@ -37,6 +36,11 @@ ControlSound* Sound() { return ControlSound::instance(); }
 RemoteSettingsHandler* Remote() { return RemoteSettingsHandler::remoteSettingsHandler.get(); }
 
 void ShowBanner() { Vorn::Ad::ApplovinMaxController::Instance()->ShowBanner(); }
+
+// The stars of the controller in use kept as the level's best, as the end screen's SetEndGame.
+void StoreBestStars() {
+    if (GameControll* gc = GameControll::instane.get()) Levels::RecordStars(GameConfig::levelPlaying, gc->star);
+}
 
 // The starting-ball table: one whole number a line (white space and a carriage return around it
 // allowed). A line that is not a count of balls (not a number, or below 1) takes the count of the
@@ -165,7 +169,7 @@ void GameControll::Start() {
 void GameControll::ShowMoreAppWhenFree() {
     RemoteSettingsHandler* remote = Remote();
     if (!remote || !remote->display_home_ads) return;
-    if (down || shootBySlider || Input::GetMouseButton(0) || BackDeviceGame::status != 0) {
+    if (down || shootBySlider || Input::GetMouseButton(0) || BackDeviceGameState::status != 0) {
         Invoke([this] { ShowMoreAppWhenFree(); }, PlaySettings::kMoreAppRetry);
         return;
     }
@@ -313,10 +317,10 @@ void GameControll::RecordWin() {
 // --- pause, continue, win, quit -----------------------------------------------------------
 void GameControll::ButtonPause() {
     if (auto* s = Sound()) s->PlaySoundButton();
-    BackDeviceGame::status = 2;
+    BackDeviceGameState::status = 2;
     if (boardLaidOut && LevelCleared()) {
         RecordWin();
-        ControlEndgame::SetEndGame();
+        StoreBestStars();
     }
     panelPause->SetActive(true);
     Time::timeScale = 0;
@@ -328,21 +332,21 @@ void GameControll::FinishAds() {
     dangreous->SetActive(false);
     shotBall = false;
     CheckGameEndFail::checkWatchedVideos = true;
-    BackDeviceGame::status = 0;
+    BackDeviceGameState::status = 0;
     if (auto* s = Sound()) s->PlayBGMusic(true);
     StartCoroutine(ObjectMoveUp());
 }
 
 void GameControll::SkipAds() {
-    ControlEndgame::win = false;
+    ControlEndgameState::win = false;
     panelEndgame->SetActive(true);
     dangreous->SetActive(false);
 }
 
 void GameControll::WinGame() {
     RecordWin();
-    ControlEndgame::win = true;
-    BackDeviceGame::status = 10;
+    ControlEndgameState::win = true;
+    BackDeviceGameState::status = 10;
     panelEndgame->SetActive(true);
 }
 
@@ -350,6 +354,6 @@ void GameControll::OnApplicationQuit() {
     // Only a level that was laid out and then cleared is a win: a failed load leaves an empty board.
     if (!boardLaidOut || !LevelCleared()) return;
     RecordWin();
-    ControlEndgame::win = true;
-    ControlEndgame::SetEndGame();
+    ControlEndgameState::win = true;
+    StoreBestStars();
 }

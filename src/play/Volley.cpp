@@ -12,10 +12,9 @@
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
 #include "play/PlaySettings.h"
-#include "screens/BackDeviceGame.h"
-#include "screens/ControlEndgame.h"
 #include "services/FirebaseTracking.h"
 #include "store/GameConfig.h"
+#include "store/ScreenState.h"
 
 namespace {
 using namespace PlaySettings;
@@ -132,8 +131,8 @@ Routine GameControll::EndTurnWait() {
     Firebase::FirebaseTracking::TrackingLevelLength(std::to_string(RoundHalfEven(Time::time - float(GameHelper::startTime))),
                                                     std::to_string(GameConfig::levelPlaying));
     RecordWin();
-    ControlEndgame::win = true;
-    BackDeviceGame::status = 10;
+    ControlEndgameState::win = true;
+    BackDeviceGameState::status = 10;
     if (placementIntersAds == PlacementIntersAds::AFTER) {
         panelEndgame->SetActive(true);
         co_return;

@@ -236,13 +236,6 @@ constexpr const char* kDevRewardedAdUnit = "dev-rewarded-0001";
 constexpr const char* kDevMrecAdUnit = "dev-mrec-0001";
 constexpr bool kUseBannerAdaptive = true;     // ask for an adaptive banner
 constexpr bool kEnableFocusAd = false;        // no interstitial on return to the app
-// Built-in identifiers of the remote settings (development values of the usual forms).
-constexpr const char* kAdmobBannerId = "ca-app-pub-0000000000000000/0000000001";
-constexpr const char* kAdmobInterstitialId = "ca-app-pub-0000000000000000/0000000002";
-constexpr const char* kFanBannerId = "000000000000001_000000000000001";
-constexpr const char* kFanInterstitialId = "000000000000001_000000000000002";
-constexpr const char* kRichadxBannerId = "/000000001/000000000000001";
-constexpr const char* kRichadxInterstitialId = "/000000001/000000000000002";
 constexpr bool kLogEnabled = true;            // the test switch: the game writes its log
 // The cross-promotion panel: our own apps, their store links (opened by the system's opener).
 struct MoreAppEntry {

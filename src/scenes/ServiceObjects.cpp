@@ -8,6 +8,7 @@
 #include "platform/render/Render.h"
 #include "platform/services/ServiceFiles.h"
 #include "platform/ui/UI.h"
+#include "play/CheckAdsFull.h"
 #include "scenes/SceneSettings.h"
 #include "scenes/Scenes.h"
 #include "services/MoreAppController.h"

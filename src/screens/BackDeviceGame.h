@@ -3,6 +3,7 @@
 // sets `status` when it opens; the table of what a press does is in Update.
 #include "platform/core/Object.h"
 #include "platform/core/Wiring.h"
+#include "store/ScreenState.h"
 
 class GameControll;
 class SettingPause;
@@ -12,7 +13,7 @@ class BackToMenu;
 class BackToRetry;
 class HowtoPlay;
 
-class BackDeviceGame : public Component {
+class BackDeviceGame : public Component, public BackDeviceGameState {
 public:
     void CheckWiring(Wiring& w) const override {
         w.Need("gameControll", gameControll);
@@ -23,9 +24,6 @@ public:
         w.Need("backToRetry", backToRetry);
         w.Need("howToPlay", howToPlay);
     }
-    // 0 playing, 1 cross-promotion, 2 pause, 3 end screen, 4 continue offer, 5 retry
-    // confirmation, 6 back-to-menu or back-to-level confirmation, 7 how-to-play, 10 busy.
-    static inline int status = 0;
     GameControll* gameControll = nullptr;
     SettingPause* settingPause = nullptr;
     ControlEndgame* controlEndgame = nullptr;

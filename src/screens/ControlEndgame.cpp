@@ -25,15 +25,10 @@ namespace {
 constexpr float kStarInterval = 0.5f;  // seconds between two stars lighting
 
 Vorn::Ad::ApplovinMaxController* Ads() { return Vorn::Ad::ApplovinMaxController::Instance(); }
-
-// Raised on the file's value: a better result from a second window is never lowered.
-void StoreBest(int level, int stars) {
-    if (stars > 0) PlayerPrefs::RaiseInt(std::to_string(level), stars);
-}
 }  // namespace
 
 void ControlEndgame::SetEndGame() {
-    if (GameControll* gc = GameControll::instane.get()) StoreBest(GameConfig::levelPlaying, gc->star);
+    if (GameControll* gc = GameControll::instane.get()) Levels::RecordStars(GameConfig::levelPlaying, gc->star);
 }
 
 void ControlEndgame::OnEnable() {
@@ -57,7 +52,7 @@ void ControlEndgame::OnEnable() {
         int star = gc ? gc->star : 0;
         if (star >= 1 && star <= 3) unitStar = star;
         StartCoroutine(AnimStar());
-        if (gc) StoreBest(level, gc->star);
+        SetEndGame();
     } else {
         if (sound) sound->PlaySoundEndGameFail();
         imgStatus->SetSprite(spriteFail);

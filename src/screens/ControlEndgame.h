@@ -7,6 +7,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Wiring.h"
+#include "store/ScreenState.h"
 
 class Animator;
 class EffectStar;
@@ -14,7 +15,7 @@ class Image;
 class Text;
 struct Sprite;
 
-class ControlEndgame : public Component {
+class ControlEndgame : public Component, public ControlEndgameState {
 public:
     void CheckWiring(Wiring& w) const override {
         w.Need("imgStatus", imgStatus);
@@ -25,7 +26,6 @@ public:
         w.Need("spriteFail", spriteFail);
         w.Need("animStatus", animStatus);
     }
-    static inline bool win = false;  // the outcome to show; set by whoever opens the panel
     Image* imgStatus = nullptr;
     Text* txtStage = nullptr;        // "Level - N"
     GameObject* butNext = nullptr;

@@ -8,13 +8,14 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Wiring.h"
+#include "store/ScreenState.h"
 
 class Image;
 class Text;
 class RectTransform;
 struct Sprite;
 
-class SettingPause : public Component {
+class SettingPause : public Component, public SettingPauseState {
 public:
     void CheckWiring(Wiring& w) const override {
         w.Need("soundOn", soundOn);
@@ -30,9 +31,6 @@ public:
     Image* imgSound = nullptr;
     GameObject* panelHowtoPlay = nullptr;
     GameObject* panelBackToLevel = nullptr;
-    // The sound state these panels show; set from the stored switch at launch, changed by
-    // SettingStart.ButtonSound.
-    static inline bool sound = true;
 
     void OnEnable() override;
     void ButContinue();

@@ -2,8 +2,8 @@
 
 #include "platform/core/Application.h"
 #include "platform/input/Input.h"
-#include "screens/BackDeviceGame.h"
 #include "services/FirebaseTracking.h"
+#include "store/ScreenState.h"
 
 // --- the panel --------------------------------------------------------------------------------
 void MoreAppController::Awake() {
@@ -29,9 +29,9 @@ Routine MoreAppController::load() { co_return; }
 void MoreAppController::ShowSmartMoreApp() {
     if (!isLoaded) return;
     SmartMoreApp->SetActive(true);
-    if (!isShowing) backStatusBefore_ = BackDeviceGame::status;
+    if (!isShowing) backStatusBefore_ = BackDeviceGameState::status;
     isShowing = true;
-    BackDeviceGame::status = 1;  // the back key closes the panel now
+    BackDeviceGameState::status = 1;  // the back key closes the panel now
     Analytics::CustomEvent("show_more_app");
 }
 
@@ -39,7 +39,7 @@ void MoreAppController::HideSmartMoreApp() {
     bool wasShowing = isShowing;
     isShowing = false;
     SmartMoreApp->SetActive(false);
-    if (wasShowing && BackDeviceGame::status == 1) BackDeviceGame::status = backStatusBefore_;
+    if (wasShowing && BackDeviceGameState::status == 1) BackDeviceGameState::status = backStatusBefore_;
     Analytics::CustomEvent("close_more_app");
 }
 

@@ -53,3 +53,7 @@ void Levels::RecordUnlock(int32_t level) {
     // fuller set of maps) is read into range and kept.
     PlayerPrefs::RaiseInt(DataString::levelUnlock, int32_t(next));
 }
+
+void Levels::RecordStars(int32_t level, int32_t stars) {
+    if (stars > 0) PlayerPrefs::RaiseInt(std::to_string(level), stars);
+}

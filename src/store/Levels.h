@@ -22,6 +22,9 @@ struct Levels {
     static int32_t Unlocked();
     // A win of `level`: "b" raised to the next level, never past the last one (and never lowered).
     static void RecordUnlock(int32_t level);
+    // The stars of a play of `level` stored as its best when they are better (raised on the
+    // file's value: a better result from a second window is never lowered).
+    static void RecordStars(int32_t level, int32_t stars);
 
     static void Reset() { count_ = 0; }
 

@@ -14,6 +14,7 @@
 #include "platform/services/Social.h"
 #include "platform/services/Worker.h"
 #include "platform/ui/UI.h"
+#include "play/CheckAdsFull.h"
 #include "play/GameControll.h"
 #include "screens/ControlContinue.h"
 #include "screens/ControlEndgame.h"

@@ -1,4 +1,4 @@
-#include "ads/CheckAdsFull.h"
+#include "play/CheckAdsFull.h"
 
 #include "play/GameControll.h"
 
