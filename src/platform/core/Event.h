@@ -1,11 +1,14 @@
 #pragma once
 // Parameterless handler lists. A raise calls exactly the handlers subscribed when it began,
 // in subscription order; adds and removes during a raise count from the next raise.
-// Member handlers are stored without allocating (a ball joins and leaves on every shot).
+// Member handlers are stored without allocating (a ball joins and leaves on every shot), and
+// found by a hash index, so thousands of balls leaving at a volley's end cost O(1) each.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -13,24 +16,11 @@ class Event {
 public:
     template <class T>
     void Add(T* target, void (T::*method)()) {
-        Entry e;
-        e.target = target;
-        static_assert(sizeof(method) <= sizeof(e.method));
-        std::memcpy(e.method, &method, sizeof(method));
-        e.call = &CallMember<T>;
-        entries_.push_back(e);
+        Push(Member(target, method));
     }
     template <class T>
     void Remove(T* target, void (T::*method)()) {
-        Entry k;
-        k.target = target;
-        std::memcpy(k.method, &method, sizeof(method));
-        k.call = &CallMember<T>;
-        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-            if (it->SameAs(k)) {  // the latest subscription goes first, like delegate removal
-                entries_.erase(std::next(it).base());
-                return;
-            }
+        RemoveLatest(Member(target, method));  // the latest subscription goes first, like delegate removal
     }
     // Free functions and lambdas, removed by the id returned.
     int Add(std::function<void()> f) {
@@ -38,22 +28,24 @@ public:
         e.id = ++nextId_;
         e.fn = std::make_shared<std::function<void()>>(std::move(f));
         int id = e.id;
-        entries_.push_back(std::move(e));
+        Push(std::move(e));
         return id;
     }
     void Remove(int id) {
-        for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if (it->id == id && it->fn) {
-                entries_.erase(it);
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].live && entries_[i].id == id && entries_[i].fn) {
+                Kill(i);
                 return;
             }
     }
     void Invoke() {
-        if (entries_.empty()) return;
+        if (live_ == 0) return;
         // Raises nest (a handler may raise again): each depth keeps its own copy.
         if (depth_ >= snapshots_.size()) snapshots_.resize(depth_ + 1);
         std::vector<Entry>& run = snapshots_[depth_];
-        run.assign(entries_.begin(), entries_.end());
+        run.clear();
+        for (const Entry& e : entries_)
+            if (e.live) run.push_back(e);
         ++depth_;
         struct Leave {
             size_t& d;
@@ -63,9 +55,13 @@ public:
         run.clear();
     }
     void operator()() { Invoke(); }
-    int Count() const { return int(entries_.size()); }
-    bool Empty() const { return entries_.empty(); }
-    void Clear() { entries_.clear(); }
+    int Count() const { return int(live_); }
+    bool Empty() const { return live_ == 0; }
+    void Clear() {
+        entries_.clear();
+        std::fill(index_.begin(), index_.end(), 0u);
+        live_ = dead_ = indexed_ = 0;
+    }
 
 private:
     struct Entry {
@@ -73,6 +69,7 @@ private:
         unsigned char method[2 * sizeof(void*)] = {};
         void (*call)(void* target, const unsigned char* method) = nullptr;
         int id = 0;
+        bool live = true;
         std::shared_ptr<std::function<void()>> fn;
         void Call() const {
             if (call) call(target, method);
@@ -81,14 +78,118 @@ private:
         bool SameAs(const Entry& o) const {
             return target == o.target && call == o.call && std::memcmp(method, o.method, sizeof method) == 0;
         }
+        uint64_t Hash() const {
+            uint64_t words[2 + sizeof method / sizeof(uint64_t)] = {};
+            words[0] = uint64_t(reinterpret_cast<uintptr_t>(target));
+            words[1] = uint64_t(reinterpret_cast<uintptr_t>(call));
+            std::memcpy(&words[2], method, sizeof method);
+            uint64_t h = 0x9e3779b97f4a7c15ull;
+            for (uint64_t w : words) {
+                h ^= w;
+                h *= 0xff51afd7ed558ccdull;
+                h ^= h >> 33;
+            }
+            return h;
+        }
     };
+    template <class T>
+    static Entry Member(T* target, void (T::*method)()) {
+        Entry e;
+        e.target = target;
+        static_assert(sizeof(method) <= sizeof(e.method));
+        std::memcpy(e.method, &method, sizeof(method));
+        e.call = &CallMember<T>;
+        return e;
+    }
     template <class T>
     static void CallMember(void* target, const unsigned char* bytes) {
         void (T::*m)();
         std::memcpy(&m, bytes, sizeof(m));
         (static_cast<T*>(target)->*m)();
     }
-    std::vector<Entry> entries_;
+
+    // The index: open addressing with linear probing over the live member entries; a slot
+    // holds an entry's position + 1 (0: empty). Kept at most half full.
+    size_t Mask() const { return index_.size() - 1; }
+    void IndexInsert(uint32_t pos) {
+        size_t s = size_t(entries_[pos].Hash()) & Mask();
+        while (index_[s]) s = (s + 1) & Mask();
+        index_[s] = pos + 1;
+        ++indexed_;
+    }
+    void IndexErase(size_t s) {  // backward-shift deletion keeps every probe chain whole
+        index_[s] = 0;
+        --indexed_;
+        for (size_t j = (s + 1) & Mask(); index_[j]; j = (j + 1) & Mask()) {
+            size_t home = size_t(entries_[index_[j] - 1].Hash()) & Mask();
+            // The entry at j may move to s when its home is not within (s, j].
+            if (((j - home) & Mask()) >= ((j - s) & Mask())) {
+                index_[s] = index_[j];
+                index_[j] = 0;
+                s = j;
+            }
+        }
+    }
+    void Rehash(size_t size) {
+        index_.assign(size, 0u);
+        indexed_ = 0;
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].live && entries_[i].call) {
+                size_t s = size_t(entries_[i].Hash()) & Mask();
+                while (index_[s]) s = (s + 1) & Mask();
+                index_[s] = uint32_t(i + 1);
+                ++indexed_;
+            }
+    }
+    void Push(Entry e) {
+        if (e.call && (indexed_ + 1) * 2 > index_.size()) Rehash(std::max<size_t>(16, index_.size() * 2));
+        entries_.push_back(std::move(e));
+        ++live_;
+        if (entries_.back().call) IndexInsert(uint32_t(entries_.size() - 1));
+    }
+    void RemoveLatest(const Entry& k) {
+        if (index_.empty()) return;
+        size_t best = SIZE_MAX, bestSlot = 0;
+        for (size_t s = size_t(k.Hash()) & Mask(); index_[s]; s = (s + 1) & Mask()) {
+            size_t pos = index_[s] - 1;
+            if (entries_[pos].SameAs(k) && (best == SIZE_MAX || pos > best)) {
+                best = pos;
+                bestSlot = s;
+            }
+        }
+        if (best == SIZE_MAX) return;
+        IndexErase(bestSlot);
+        Kill(best, false);
+    }
+    // Marks an entry removed; the list drops removed entries once they outnumber the live ones.
+    void Kill(size_t pos, bool unindex = true) {
+        if (unindex && entries_[pos].call)
+            for (size_t s = size_t(entries_[pos].Hash()) & Mask(); index_[s]; s = (s + 1) & Mask())
+                if (index_[s] - 1 == pos) {
+                    IndexErase(s);
+                    break;
+                }
+        entries_[pos].live = false;
+        entries_[pos].fn.reset();
+        --live_;
+        ++dead_;
+        if (dead_ >= 32 && dead_ > live_) Compact();
+    }
+    void Compact() {
+        size_t keep = 0;
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].live) {
+                if (keep != i) entries_[keep] = std::move(entries_[i]);
+                ++keep;
+            }
+        entries_.resize(keep);
+        dead_ = 0;
+        Rehash(index_.size());
+    }
+
+    std::vector<Entry> entries_;  // in subscription order; removed ones marked until compacted
+    std::vector<uint32_t> index_;
+    size_t live_ = 0, dead_ = 0, indexed_ = 0;
     std::deque<std::vector<Entry>> snapshots_;  // a deque keeps outer raises' copies in place
     size_t depth_ = 0;
     int nextId_ = 0;

@@ -343,6 +343,82 @@ TEST_F(Fresh, EventRaiseUsesTheListAtItsStart) {
     EXPECT_EQ(a->hits, 1);
 }
 
+// Many handlers joining and leaving in a mixed order, twice-subscribed ones and removals of
+// what is not there included: every raise calls what a plain list would, in its order.
+namespace {
+struct Counter {
+    std::vector<int>* log = nullptr;
+    int id = 0;
+    void A() { log->push_back(id * 2); }
+    void B() { log->push_back(id * 2 + 1); }
+};
+}  // namespace
+
+TEST(EventList, ThousandsJoinAndLeaveAsAPlainListWould) {
+    Event ev;
+    std::vector<int> got, want;
+    std::vector<Counter> targets(300);
+    for (int i = 0; i < int(targets.size()); ++i) targets[i] = {&got, i};
+    // Volleys: balls join one by one, then each leaves twice (on landing and on switching off).
+    for (int n : {1, 2, 9, 40, 100}) {
+        Event volley;
+        for (int i = 0; i < n; ++i) volley.Add(&targets[size_t(i)], &Counter::A);
+        for (int i = 0; i < n; ++i) {
+            volley.Remove(&targets[size_t(i)], &Counter::A);
+            volley.Remove(&targets[size_t(i)], &Counter::A);
+            ASSERT_EQ(volley.Count(), n - 1 - i) << n << " balls";
+        }
+    }
+    std::vector<int> model;  // codes in subscription order
+    uint32_t seed = 99;
+    auto rnd = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 40; ++round) {
+        for (int op = 0; op < 400; ++op) {
+            int code = int(rnd(uint32_t(targets.size() * 2)));
+            Counter* t = &targets[size_t(code / 2)];
+            auto method = code % 2 ? &Counter::B : &Counter::A;
+            const bool growing = round < 20;  // then mostly leaving
+            if ((rnd(3) != 0) == growing) {
+                ev.Add(t, method);
+                model.push_back(code);
+            } else {
+                ev.Remove(t, method);
+                for (auto it = model.rbegin(); it != model.rend(); ++it)
+                    if (*it == code) {
+                        model.erase(std::next(it).base());
+                        break;
+                    }
+            }
+        }
+        got.clear();
+        ev.Invoke();
+        ASSERT_EQ(got, model) << "round " << round;
+        ASSERT_EQ(ev.Count(), int(model.size()));
+    }
+    // Everything leaves, the oldest first (the order balls come home in), each one twice as a
+    // ball does (on landing and on switching off): the second time finds nothing.
+    for (int code : std::vector<int>(model)) {
+        auto method = code % 2 ? &Counter::B : &Counter::A;
+        ev.Remove(&targets[size_t(code / 2)], method);
+        model.erase(model.begin());
+        if (std::find(model.begin(), model.end(), code) == model.end()) ev.Remove(&targets[size_t(code / 2)], method);
+        ASSERT_EQ(ev.Count(), int(model.size()));
+    }
+    EXPECT_TRUE(ev.Empty());
+    got.clear();
+    ev.Invoke();
+    EXPECT_TRUE(got.empty());
+    int id = ev.Add([&got] { got.push_back(-1); });
+    ev.Add(&targets[0], &Counter::A);
+    ev.Invoke();
+    EXPECT_EQ(got, (std::vector<int>{-1, 0}));
+    ev.Remove(id);
+    EXPECT_EQ(ev.Count(), 1);
+}
+
 // --- scenes ------------------------------------------------------------------------------
 TEST_F(Fresh, SceneLoadsReplaceObjectsButKeepSurvivors) {
     SceneManager::Register(0, "Entry", [] { GameObject::Create("entryThing"); });
