@@ -438,7 +438,9 @@ void BM_BareBox2D(benchmark::State& state) {
 // --- 2. a level layout ----------------------------------------------------------------------------
 // GameControll::Init on level 10: the map read and parsed, the grid, the pieces taken from
 // the pools and placed, the maximum score. The board goes back to the pools between two
-// layouts, untimed.
+// layouts and one frame with a physics step runs, untimed, as play would run it: Box2D
+// pairs up the bodies switched on and off there, so every layout starts from the same world
+// (without the step its list of moved bodies only grows and each layout costs more).
 using Clock = std::chrono::steady_clock;
 
 void BM_LevelLayout(benchmark::State& state) {
@@ -448,6 +450,7 @@ void BM_LevelLayout(benchmark::State& state) {
     long allocations = 0;
     for (auto _ : state) {
         Play::pools()->OffAllObject();
+        Engine::Frame(kStep);
         long before = counted.load();
         counting = true;
         auto t0 = Clock::now();
