@@ -1,6 +1,7 @@
 // The whole game, each figure beside a baseline in the same run:
-//   - a play frame with N balls in flight in the real play scene, against N circles bouncing
-//     in a bare Box2D world of the same box;
+//   - a play frame with N balls in flight in the real play scene, against the same balls moved
+//     by a bare swept-cast mover on the same board, and (balls in Box2D's solver) against a
+//     bare Box2D world holding the same bodies;
 //   - a level layout, against parsing the map text alone;
 //   - a saved game on a full board, against one string of the same length in a transaction;
 //   - a long level played by the bot, against as many empty engine frames.
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <execinfo.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "BareBox2D.h"
+#include "BareMover.h"
 #include "app/App.h"
 #include "app/Bot.h"
 #include "pieces/BallControll.h"
@@ -288,8 +291,10 @@ void BM_VolleyFrame(benchmark::State& state) {
     if (const char* t = std::getenv("GAME_BENCH_ALLOC_TRACE")) traceLimit = std::atol(t);
     Play play({"--assets", BenchAssets(), "--level", std::to_string(kVolleyLevel)});
     if (!play.Started()) return state.SkipWithError("the play scene did not start");
+    const size_t heapBefore = mallinfo2().uordblks;
     LaunchVolley(n, speed);
     SettleVolley();
+    const double bytesPerBall = (double(mallinfo2().uordblks) - double(heapBefore)) / double(n);
     if (solver) {  // the balls go into Box2D's solver as they fly
         ObjectPooler* pool = Play::pools()->ballPooler;
         for (int i = 0; i < pool->Count(); ++i)
@@ -342,6 +347,70 @@ void BM_VolleyFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = steadyFrames > 0 ? double(steadyAllocations) / steadyFrames : 0;
     state.counters["growth_frames"] = double(growthFrames);
     state.counters["pooled"] = Play::Pooled();
+    state.counters["bytes_per_ball"] = bytesPerBall;
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+// The volley board with N balls settled at the speed (the benchmark's two arguments), handed
+// to `copy` with the volley's state while the play world is still up. False (and the
+// benchmark skipped) when it could not be made.
+template <class Copy>
+bool CopySettledVolley(benchmark::State& state, Copy copy) {
+    const int n = int(state.range(0));
+    Play play({"--assets", BenchAssets(), "--level", std::to_string(kVolleyLevel)});
+    if (!play.Started()) {
+        state.SkipWithError("the play scene did not start");
+        return false;
+    }
+    LaunchVolley(n, int(state.range(1)));
+    SettleVolley();
+    const VolleySetup v = VolleyState();
+    if (int(v.at.size()) != n) {
+        state.SkipWithError("balls left the volley while it settled");
+        return false;
+    }
+    Physics2D::SyncTransforms();
+    copy(v);
+    return true;
+}
+
+// The same settled volley moved by the bare swept-cast mover (BareMover.h) against the solid
+// shapes of that play world: what a ball bounces off (bricks, walls, floor, ceiling), no
+// triggers.
+void BM_BareMover(benchmark::State& state) {
+    const int n = int(state.range(0));
+    bare::SweptMover mover(TS::kBallRadius);
+    float meanSpeed = 0;
+    int solids = 0;
+    const bool made = CopySettledVolley(state, [&](const VolleySetup& v) {
+        for (b2Body* b = PhysicsSystem::Instance()->world().GetBodyList(); b; b = b->GetNext()) {
+            if (!b->IsEnabled()) continue;
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+                if (!c || f->IsSensor()) continue;
+                const int layer = c->gameObject->layer;
+                if (layer == Layers::Ball || Physics2D::GetIgnoreLayerCollision(Layers::Ball, layer)) continue;
+                mover.AddSolid(*f->GetShape(), b->GetTransform());
+                ++solids;
+            }
+        }
+        for (size_t i = 0; i < v.at.size(); ++i) {
+            meanSpeed += v.velocity[i].Length() / float(n);
+            mover.AddBall(v.at[i], v.velocity[i]);
+        }
+    });
+    if (!made) return;
+    for (auto _ : state) {
+        mover.Step(kStep);
+        benchmark::ClobberMemory();
+    }
+    for (int i = 0; i < mover.Balls(); ++i)
+        if (std::abs(mover.At(i).x) > S::kWallInnerX || mover.At(i).y < S::kFloorTop - TS::kBallRadius)
+            return state.SkipWithError("a ball left the board");
+    state.counters["balls"] = n;
+    state.counters["speed"] = meanSpeed;
+    state.counters["solids"] = solids;
+    state.counters["casts_per_ball"] = double(mover.Casts()) / double(state.iterations()) / double(n);
     state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -351,19 +420,12 @@ void BM_VolleyFrame(benchmark::State& state) {
 // velocities, passing through one another. Begin-contacts are recorded as the engine does.
 void BM_BareBox2D(benchmark::State& state) {
     const int n = int(state.range(0));
-    const int speed = int(state.range(1));
     b2World world(b2Vec2(0, 0));
     float meanSpeed = 0;
     bare::ContactRecorder rec;
     rec.begun.reserve(8192);
     world.SetContactListener(&rec);
-    {
-        Play play({"--assets", BenchAssets(), "--level", std::to_string(kVolleyLevel)});
-        if (!play.Started()) return state.SkipWithError("the play scene did not start");
-        LaunchVolley(n, speed);
-        SettleVolley();
-        const VolleySetup v = VolleyState();
-        Physics2D::SyncTransforms();
+    const bool made = CopySettledVolley(state, [&](const VolleySetup& v) {
         // Layers in use, in order, each one category bit.
         std::vector<int> layers;
         auto bit = [&layers](int layer) {
@@ -412,7 +474,6 @@ void BM_BareBox2D(benchmark::State& state) {
                 copy->CreateFixture(&fd);
             }
         }
-        if (int(v.at.size()) != n) return state.SkipWithError("balls left the volley while it settled");
         for (size_t i = 0; i < v.at.size(); ++i) {
             meanSpeed += v.velocity[i].Length() / float(n);
             b2Body* ball = bare::AddBall(world, v.at[i], v.velocity[i], TS::kBallRadius);
@@ -422,7 +483,8 @@ void BM_BareBox2D(benchmark::State& state) {
             filter.maskBits = maskOf(Layers::Ball);
             f->SetFilterData(filter);
         }
-    }
+    });
+    if (!made) return;
     for (int i = 0; i < 5; ++i) world.Step(kStep, 8, 3);  // as the game's solver balls do
     for (auto _ : state) {
         rec.begun.clear();
@@ -583,20 +645,29 @@ void BM_EmptyFrames(benchmark::State& state) {
     Engine::Shutdown();
 }
 
-// Balls in flight, at the launch speed and at four times it; swept (as the game runs) and, up
-// to 2,000 balls, through Box2D's solver as bodies.
+// Balls in flight, at the launch speed and at four times it; swept (as the game runs) up to
+// 20,000 balls, and up to 2,000 through Box2D's solver as bodies (bare Box2D takes seconds a
+// step beyond that).
+constexpr int kSweptBalls[] = {10, 150, 500, 1000, 2000, 5000, 10000, 20000};
+constexpr int kSolverBalls[] = {10, 150, 500, 1000, 2000};
 void VolleyArgs(benchmark::internal::Benchmark* b) {
     for (int speed : {1, 4})
-        for (int n : {10, 150, 500, 1000, 2000, 5000}) b->Args({n, speed, 0});
+        for (int n : kSweptBalls) b->Args({n, speed, 0});
     for (int speed : {1, 4})
-        for (int n : {10, 150, 500, 1000, 2000}) b->Args({n, speed, 1});
+        for (int n : kSolverBalls) b->Args({n, speed, 1});
     b->ArgNames({"balls", "speed", "solver"});
+}
+void MoverArgs(benchmark::internal::Benchmark* b) {
+    for (int speed : {1, 4})
+        for (int n : kSweptBalls) b->Args({n, speed});
+    b->ArgNames({"balls", "speed"});
 }
 void BareArgs(benchmark::internal::Benchmark* b) {
     for (int speed : {1, 4})
-        for (int n : {10, 150, 500, 1000, 2000, 5000}) b->Args({n, speed});
+        for (int n : kSolverBalls) b->Args({n, speed});
     b->ArgNames({"balls", "speed"});
 }
+BENCHMARK(BM_BareMover)->Apply(MoverArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBox2D)->Apply(BareArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VolleyFrame)->Apply(VolleyArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseMapText)->Unit(benchmark::kMicrosecond);

@@ -1,8 +1,9 @@
 // How long the game takes to start, each figure beside a baseline in the same run. Every
 // start is a fresh process on a fresh data directory (a first start: the store is made),
 // so nothing made once per process is already there:
-//   - headless: the game booted, one frame, shut down, against the same binary printing its
-//     version (the process start and the shared libraries alone);
+//   - headless: the game booted, one frame, shut down, and the game booted straight into a
+//     level for 0.1 s, against the same binary printing its version (the process start and
+//     the shared libraries alone);
 //   - in a window on SDL's offscreen driver with the dummy audio driver: from the spawn to the
 //     game's first frame presented (the time its log gives on the steady clock), against this
 //     binary opening a bare window and renderer and presenting one cleared frame; the
@@ -115,6 +116,11 @@ void Time(benchmark::State& state, std::vector<std::string> argv, const std::vec
 void BM_ColdStartHeadless(benchmark::State& state) {
     Time(state, {GamePath(), "--headless", "--seconds", "0.001"}, {}, true);
 }
+// Into a level: the play scene opened on level 1 as the level list would, its board laid
+// out, six frames played.
+void BM_StartIntoLevel(benchmark::State& state) {
+    Time(state, {GamePath(), "--headless", "--level", "1", "--seconds", "0.1"}, {}, true);
+}
 void BM_ProcessStart(benchmark::State& state) { Time(state, {GamePath(), "--version"}, {}, false); }
 void BM_FirstWindowFrame(benchmark::State& state) {
     Time(state, {GamePath(), "--seconds", "0.001"}, kWindowEnv, true, "log.txt");
@@ -146,6 +152,7 @@ int BareWindowFrame(const char* clockPath) {
 
 BENCHMARK(BM_ProcessStart)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdStartHeadless)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartIntoLevel)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareWindowFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstWindowFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 

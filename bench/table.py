@@ -11,19 +11,21 @@ import sys
 
 # A benchmark's baseline: the name with these replacements made (first match wins).
 BASELINES = [
-    (r"^BM_VolleyFrame/balls:(\d+)/speed:(\d+)/solver:\d+$", r"BM_BareBox2D/balls:\1/speed:\2"),
+    (r"^BM_VolleyFrame/balls:(\d+)/speed:(\d+)/solver:0$", r"BM_BareMover/balls:\1/speed:\2"),
+    (r"^BM_VolleyFrame/balls:(\d+)/speed:(\d+)/solver:1$", r"BM_BareBox2D/balls:\1/speed:\2"),
     (r"^BM_PhysicsSystemFrame/(\d+)$", r"BM_BareBox2DStep/\1"),
     (r"^BM_LevelLayout$", "BM_ParseMapText"),
     (r"^BM_LoadDataMap$", "BM_ParseMapText"),
     (r"^BM_SaveGame$", "BM_SetStringInTransaction"),
     (r"^BM_BotLevel$", "BM_EmptyFrames"),
     (r"^BM_ColdStartHeadless$", "BM_ProcessStart"),
+    (r"^BM_StartIntoLevel$", "BM_ProcessStart"),
     (r"^BM_FirstWindowFrame$", "BM_BareWindowFrame"),
     (r"^BM_SubmitShowcase$", "BM_SubmitEmpty"),
     (r"^BM_FrameShowcase$", "BM_FrameEmpty"),
     (r"^BM_WindowVolleyFrame/balls:[1-9]\d*$", "BM_WindowVolleyFrame/balls:0"),
 ]
-SHOWN_COUNTERS = ["allocs_per_frame", "game_s_per_s", "hits_per_frame", "process_cpu_ms"]
+SHOWN_COUNTERS = ["allocs_per_frame", "bytes_per_ball", "game_s_per_s", "hits_per_frame", "process_cpu_ms"]
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
