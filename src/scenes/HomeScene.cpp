@@ -6,18 +6,19 @@
 #include "platform/core/Application.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "store/GameConfig.h"
 #include "platform/render/Render.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/UI.h"
 #include "scenes/PanelOnStart.h"
+#include "scenes/PlayPanels.h"
 #include "scenes/SceneSettings.h"
-#include "scenes/ScreenArt.h"
 #include "scenes/Scenes.h"
+#include "scenes/ScreenArt.h"
 #include "scenes/UiKit.h"
 #include "screens/SettingPause.h"
 #include "screens/StartGame.h"
 #include "services/MoreAppController.h"
+#include "store/GameConfig.h"
 
 namespace S = SceneSettings;
 using namespace Kit;
@@ -220,31 +221,35 @@ void BuildHomeScene() {
 
     // Settings panel: slides in from the right.
     Transform* box = nullptr;
-    GameObject* settings = MakeModal("panelSetting", root, 800, 900, box, S::kPanelColor, false);
-    MakeModalTitle(box, 900, "Settings");
+    const float setHeight = 1040;
+    GameObject* settings = MakeModal("panelSetting", root, 800, setHeight, box, S::kPanelColor, false);
+    MakeModalTitle(box, setHeight, "Settings");
+    settings->AddComponent<BackLayerStart>()->status = 3;
     auto* setting = settings->AddComponent<SettingStart>();
     setting->soundOn = Sprites::Get(ArtId::IconSoundOn);
     setting->soundOff = Sprites::Get(ArtId::IconSoundOff);
     Button* soundBtn = MakeButton("ButtonSound", box, "Sound On", {S::kButtonColor, 56, 34, 12}, ArtId::IconSoundOn);
-    PlaceCentre(soundBtn->gameObject, 0, 150, 560, 140);
+    PlaceCentre(soundBtn->gameObject, 0, 290, 560, 140);
     setting->textSound = LabelOf(soundBtn);
     setting->imgSound = soundBtn->transform->GetChild(0)->Find("icon")->gameObject->GetComponent<Image>();
     soundBtn->onClick.Add(setting, &SettingStart::ButtonSound);
     auto* startGame = root->gameObject->AddComponent<StartGame>();
     startGame->urlMoregame = S::kMoreGamesLink;
     StartGame::storeLink = S::kStoreLink;
+    Button* howBtn = MakeButton("ButHowtoPlay", box, "How to Play", {S::kButtonAltColor, 52, 34, 12});
+    PlaceCentre(howBtn->gameObject, 0, 130, 560, 130);
     Button* more = MakeButton("ButtonMoreGame", box, "More Games", {S::kButtonAltColor, 52, 34, 12});
     PlaceCentre(more->gameObject, 0, -20, 560, 130);
     more->onClick.Add(startGame, &StartGame::ButtonMoreGame);
     Button* rate = MakeButton("ButtonRate", box, "Rate Us", {S::kVideoColor, 52, 34, 12}, ArtId::StarLit);
-    PlaceCentre(rate->gameObject, 0, -180, 560, 130);
+    PlaceCentre(rate->gameObject, 0, -170, 560, 130);
     rate->onClick.Add(startGame, &StartGame::ButtonRate);
     if (Transform* icon = rate->transform->GetChild(0)->Find("icon")) {
         icon->gameObject->GetComponent<Image>()->SetSprite(GoldStar());
         icon->gameObject->GetComponent<Image>()->SetColor(Color::white());
     }
     Text* setVersion = MakeText("txtVersion", box, "", 34, Rgb(S::kDimTextColor));
-    PlaceCentre(setVersion->gameObject, 0, -330, 600, 50);
+    PlaceCentre(setVersion->gameObject, 0, -320, 600, 50);
     setVersion->gameObject->AddComponent<ApplicationVersion>()->versionTxt = setVersion;
     Button* closeSet = MakeButton("ButtonClose", box, "", {S::kWarnColor, 50, 30, 10}, ArtId::IconClose);
     Place(closeSet->gameObject, {1, 1}, {-10, -10}, {110, 110});
@@ -257,6 +262,14 @@ void BuildHomeScene() {
     gear->onClick.Add([settings] {
         if (auto* s = ControlSound::instance()) s->PlaySoundButton();
         settings->SetActive(true);
+    });
+
+    // How to play, over the settings panel.
+    GameObject* how = BuildHowToPlay(root, nullptr);
+    how->AddComponent<BackLayerStart>()->status = 4;
+    howBtn->onClick.Add([how] {
+        if (auto* s = ControlSound::instance()) s->PlaySoundButton();
+        how->SetActive(true);
     });
 
     // Quit confirmation.
@@ -296,6 +309,8 @@ void BuildHomeScene() {
     auto* back = GameObject::Create("BackDevice")->AddComponent<BackDeviceStart>();
     back->startGame = startGame;
     back->outGame = outGame;
+    back->settingsSlide = slide;
+    back->howToPlay = how->GetComponent<HowtoPlay>();
 }
 
 void EntryScreen() {

@@ -207,8 +207,10 @@ Confirm Confirmation(Transform* root, const std::string& name, const std::string
     return {panel, yes, no};
 }
 
+}  // namespace
+
 // --- how to play ----------------------------------------------------------------------------
-GameObject* HowToPlay(Transform* root, GameObject* pausePanel) {
+GameObject* BuildHowToPlay(Transform* root, GameObject* pausePanel) {
     Transform* box = nullptr;
     const float h = 1300;
     GameObject* panel = MakeModal("panelHowtoPlay", root, 920, h, box, S::kPanelColor);
@@ -216,7 +218,7 @@ GameObject* HowToPlay(Transform* root, GameObject* pausePanel) {
     auto* how = panel->AddComponent<HowtoPlay>();
     how->tutos = ScreenArt::HowToPlayPages();
     how->captions = {"Drag to aim, release to fire.\nEvery ball bounces until it lands.",
-                     "Bombs clear a whole row,\na column or a square.",
+                     "Bombs have a number too: break one\nto clear a row, a column or a square.",
                      "Lasers fire along their line\nevery time a ball crosses them.",
                      "The spinner flings a ball\noff in a random direction.",
                      "Catch the +1 rings: each one\nadds a ball to your volley.",
@@ -237,14 +239,17 @@ GameObject* HowToPlay(Transform* root, GameObject* pausePanel) {
     PlaceCentre(next->gameObject, 300, -480, 150, 130);
     next->onClick.Add(how, &HowtoPlay::ButNext);
     how->butNext = next->gameObject;
+    // The last page closes the slides where Next would go on.
+    Button* gotIt = MakeButton("butGotIt", box, "Got it", Style(S::kGoColor, 50));
+    PlaceCentre(gotIt->gameObject, 270, -480, 320, 130);
+    gotIt->onClick.Add(how, &HowtoPlay::ButClose);
+    how->butGotIt = gotIt->gameObject;
     Button* close = MakeButton("ButClose", box, "", Style(S::kWarnColor, 50), ArtId::IconClose);
     Place(close->gameObject, {1, 1}, {-10, -10}, {110, 110});
     close->onClick.Add(how, &HowtoPlay::ButClose);
     panel->AddComponent<HidesMrec>()->pausePanel = pausePanel;
     return panel;
 }
-
-}  // namespace
 
 PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey) {
     GameObject* canvas = UI::CreateCanvas("PanelCanvas", kPanelCanvasOrder);
@@ -292,7 +297,7 @@ PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey) {
     PlaceCentre(paused->gameObject, 0, At(-kMrecClear - 270), 900, 60);
 
     // The layers over the pause panel.
-    GameObject* how = HowToPlay(root, out.pause);
+    GameObject* how = BuildHowToPlay(root, out.pause);
     pause->panelHowtoPlay = how;
     Confirm retry = Confirmation(root, "panelBackToRetry", "Retry", "Start this level\nagain from the top?", out.pause);
     auto* backToRetry = retry.panel->AddComponent<BackToRetry>();

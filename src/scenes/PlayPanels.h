@@ -4,6 +4,7 @@
 class BackDeviceGame;
 class GameControll;
 class GameObject;
+class Transform;
 
 struct PlayPanels {
     GameObject* endgame = nullptr;
@@ -13,3 +14,7 @@ struct PlayPanels {
 
 // Builds the panels (all hidden) and wires them to the controller and the back key.
 PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey);
+
+// The how-to-play slide show on `root` (hidden); the home screen's settings open it too.
+// `pausePanel` gets its MREC view back when the slides close over it (nullptr: none).
+GameObject* BuildHowToPlay(Transform* root, GameObject* pausePanel);

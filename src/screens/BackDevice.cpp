@@ -24,9 +24,11 @@ void BackDeviceGame::Press() {
             gameControll->ButtonPause();
             status = 2;
             break;
-        case 1:
-            if (auto* more = MoreAppController::instance.get()) more->HideSmartMoreApp();
-            status = 0;
+        case 1:  // the panel puts back the status it found (the pause panel's, or 0)
+            if (auto* more = MoreAppController::instance.get(); more && MoreAppController::isShowing)
+                more->HideSmartMoreApp();
+            else
+                status = 0;
             break;
         case 2:
             settingPause->ButContinue();
@@ -47,8 +49,11 @@ void BackDeviceGame::Press() {
             status = 2;
             break;
         case 7:
-            howToPlay->ButClose();
-            status = 2;
+            howToPlay->ButClose();  // back to the layer it was opened over
+            break;
+        case 8:  // a level that could not be loaded: back to the home screen, never out of the game
+            ResetPools();
+            SceneManager::LoadScene(ScreenSettings::kHomeScene);
             break;
         default:  // 10 (busy) and anything unknown
             break;

@@ -87,6 +87,7 @@ public:
     Text* text = nullptr;  // "2/5"
     GameObject* butPrevious = nullptr;
     GameObject* butNext = nullptr;
+    GameObject* butGotIt = nullptr;  // optional: shown on the last page, closes the slides
     std::vector<Sprite*> tutos;  // the pages in order; at least one
     int state = 1;               // the page shown, from 1
     // What each page says, under its picture (optional, by page).
@@ -100,6 +101,7 @@ public:
 
 private:
     void ShowPage();
+    int statusUnder_ = 2;  // the play screen's back-key status it found (the pause panel's 2)
 };
 
 // Slides its panel in by `distance` along x when it becomes active; Move slides it back and

@@ -5,7 +5,6 @@
 #include "ads/ApplovinMaxController.h"
 #include "pieces/ControlSound.h"
 #include "pieces/ObjectPoolerManager.h"
-#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Graphics.h"
@@ -98,17 +97,20 @@ void MenuSound::SoundCheck() {
 void HowtoPlay::OnEnable() {
     state = 1;
     ShowPage();
+    // Closing returns to the layer it was opened over: the pause panel, or the bare board when
+    // it opened by itself.
+    statusUnder_ = BackDeviceGame::status == 7 ? 2 : BackDeviceGame::status;
     BackDeviceGame::status = 7;
 }
 
 void HowtoPlay::ShowPage() {
-    Log::Info(std::to_string(state));
     const int count = int(tutos.size());
     if (state >= 1 && state <= count) imgSlide->SetSprite(tutos[size_t(state - 1)]);
     text->SetText(std::to_string(state) + "/" + std::to_string(count));
     if (caption) caption->SetText(state >= 1 && state <= int(captions.size()) ? captions[size_t(state - 1)] : "");
     butPrevious->SetActive(state > 1);
     butNext->SetActive(state != count);
+    if (butGotIt) butGotIt->SetActive(state == count);
 }
 
 void HowtoPlay::ButNext() {
@@ -125,7 +127,7 @@ void HowtoPlay::ButPrevious() {
 
 void HowtoPlay::ButClose() {
     PlayButtonSound();
-    BackDeviceGame::status = 2;
+    BackDeviceGame::status = statusUnder_;
     gameObject->SetActive(false);
 }
 

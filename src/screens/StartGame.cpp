@@ -15,6 +15,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "screens/ScreenSettings.h"
+#include "screens/SettingPause.h"
 #include "services/MoreAppController.h"
 #include "store/DataString.h"
 #include "store/GameConfig.h"
@@ -43,10 +44,8 @@ void StartGame::ButtonOutGame() {
     panelOutGame->SetActive(true);
 }
 
-void StartGame::ButtonMoreGame() {
-    BackDeviceStart::status = 2;
-    Application::OpenURL(urlMoregame);
-}
+// Only a link opens: no layer is added, so the back key still closes the one under it.
+void StartGame::ButtonMoreGame() { Application::OpenURL(urlMoregame); }
 
 void StartGame::ButtonRate() { Application::OpenURL(storeLink); }
 
@@ -247,7 +246,11 @@ void OutGame::ButtonNo() {
 }
 
 void BackDeviceStart::Update() {
-    if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    if (Input::GetKeyDown(KeyCode::Escape)) Press();
+}
+
+void BackDeviceStart::Press() {
+    if (startGame->panelLoading->activeInHierarchy()) return;  // on the way to a level
     switch (status) {
         case 0:
             startGame->ButtonOutGame();
@@ -257,11 +260,32 @@ void BackDeviceStart::Update() {
             outGame->ButtonNo();
             status = 0;
             break;
-        case 2:
-            if (auto* more = MoreAppController::instance.get()) more->HideSmartMoreApp();
-            status = outGame->gameObject->activeInHierarchy() ? 1 : 0;
+        case 2: {
+            if (auto* more = MoreAppController::instance.get(); more && MoreAppController::isShowing)
+                more->HideSmartMoreApp();
+            bool settingsOpen = settingsSlide->panelSetting->activeInHierarchy();
+            status = outGame->gameObject->activeInHierarchy() ? 1 : settingsOpen ? 3 : 0;
+            break;
+        }
+        case 3:
+            settingsSlide->Move();
+            status = 0;
+            break;
+        case 4: howToPlay->ButClose(); break;
+        case 5:
+            if (confirmNo) confirmNo();
+            status = 0;
             break;
         default:
             break;
     }
+}
+
+void BackLayerStart::OnEnable() {
+    under_ = BackDeviceStart::status;
+    BackDeviceStart::status = status;
+}
+
+void BackLayerStart::OnDisable() {
+    if (BackDeviceStart::status == status) BackDeviceStart::status = under_;
 }

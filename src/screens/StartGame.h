@@ -2,6 +2,7 @@
 // The home scene ("Start") and the moves between scenes: the home controller, the loader,
 // the level list (rows of five level buttons in a recycling scroll list), the quit
 // confirmation and the home screen's back key, and the small markers of the scenes.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "platform/core/Prefab.h"
 
 class Button;
+class HowtoPlay;
 class Image;
+class PanelSettingMove;
 class RectTransform;
 class ScrollRect;
 class Text;
@@ -185,16 +188,37 @@ public:
     void ButtonNo();
 };
 
-// The device back key on the home screen.
+// The device back key on the home screen: it closes the open layer, one per press.
 class BackDeviceStart : public Component {
 public:
     void CheckWiring(Wiring& w) const override {
         w.Need("startGame", startGame);
         w.Need("outGame", outGame);
+        w.Need("settingsSlide", settingsSlide);
+        w.Need("howToPlay", howToPlay);
     }
-    static inline int status = 0;  // 0 nothing open, 1 quit confirmation, 2 more-games
+    // 0 nothing open, 1 quit confirmation, 2 more-games, 3 settings, 4 how-to-play (over the
+    // settings), 5 a confirmation of its own (its No closes it, through `confirmNo`).
+    static inline int status = 0;
     StartGame* startGame = nullptr;
     OutGame* outGame = nullptr;
+    PanelSettingMove* settingsSlide = nullptr;  // slides the settings panel out
+    HowtoPlay* howToPlay = nullptr;
+    std::function<void()> confirmNo;  // status 5
     void Awake() override { status = 0; }
     void Update() override;
+    // What one press does in the current status (Update calls it on a key press).
+    void Press();
+};
+
+// Sets the home back key's status while its panel is open, and puts back the status it found
+// when the panel closes (unless a later layer changed it meanwhile).
+class BackLayerStart : public Component {
+public:
+    int status = 0;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    int under_ = 0;
 };

@@ -6,7 +6,8 @@
 
 struct BackDeviceGameState {
     // 0 playing, 1 cross-promotion, 2 pause, 3 end screen, 4 continue offer, 5 retry
-    // confirmation, 6 back-to-menu or back-to-level confirmation, 7 how-to-play, 10 busy.
+    // confirmation, 6 back-to-menu or back-to-level confirmation, 7 how-to-play, 8 the notice
+    // of a level that could not be loaded, 10 busy.
     static inline int status = 0;
 };
 

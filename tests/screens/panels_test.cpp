@@ -96,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         BackCase{"Playing", [](PlayWorld&) {}, 0, PauseOpen, 2},
         BackCase{"CrossPromotion", [](PlayWorld&) { MoreAppController::instance->ShowSmartMoreApp(); }, 1,
                  [](PlayWorld&) { return !MoreAppController::isShowing; }, 0},
-        BackCase{"Pause", Pause, 2, [](PlayWorld& w) { return !w.gc()->panelPause->activeSelf() && Time::timeScale == 1; }, 0},
+        BackCase{"Pause", Pause, 2,
+                 [](PlayWorld& w) { return !w.gc()->panelPause->activeSelf() && Time::timeScale == 1; }, 0},
         BackCase{"EndScreen", [](PlayWorld& w) { OpenEnd(w, true); }, 3,
                  [](PlayWorld& w) { return w.RunUntil(AtHome, 1); }, 3},
         BackCase{"ContinueOffer", [](PlayWorld& w) { w.gc()->panelContinue->SetActive(true); }, 4,
@@ -123,6 +124,14 @@ INSTANTIATE_TEST_SUITE_P(
                      Panel<SettingPause>(w, "panelPause")->ButHowtoPlay();
                  },
                  7, [](PlayWorld& w) { return !Obj(w, "panelHowtoPlay")->activeSelf() && PauseOpen(w); }, 2},
+        BackCase{"CrossPromotionOverPause",
+                 [](PlayWorld& w) {
+                     Pause(w);
+                     MoreAppController::instance->ShowSmartMoreApp();
+                 },
+                 1, [](PlayWorld& w) { return !MoreAppController::isShowing && PauseOpen(w); }, 2},
+        BackCase{"LoadFailedNotice", [](PlayWorld&) { BackDeviceGame::status = 8; }, 8,
+                 [](PlayWorld& w) { return w.RunUntil(AtHome, 1); }, 8},
         BackCase{"Busy", [](PlayWorld&) { BackDeviceGame::status = 10; }, 10,
                  [](PlayWorld& w) { return !w.gc()->panelPause->activeSelf(); }, 10},
         BackCase{"Unknown", [](PlayWorld&) { BackDeviceGame::status = 42; }, 42,
@@ -157,6 +166,53 @@ TEST(BackKey, HomeOpensClosesAndOpensTheQuitConfirmation) {
         EXPECT_EQ(BackDeviceStart::status, open ? 1 : 0);
     }
 }
+
+// Every layer of the home screen: one press closes the top one and opens nothing. More Games
+// and Rate Us only open a link, so the settings panel is still the top layer after them.
+struct HomeBackCase {
+    const char* name;
+    std::vector<const char*> clicks;  // buttons pressed after the settings panel opened ({} none)
+    bool settings;                    // the settings panel is opened first
+    int statusBefore;
+    const char* closes;  // the panel the press closes (nullptr: it opens the quit one)
+    const char* stays;   // a panel still open after the press (nullptr: none)
+    int statusAfter;
+};
+
+class BackKeyAtHome : public ::testing::TestWithParam<HomeBackCase> {};
+
+TEST_P(BackKeyAtHome, OneLayerPerPress) {
+    const HomeBackCase& c = GetParam();
+    GameHarness h;
+    ASSERT_TRUE(h.RunUntil(AtHome, 2));
+    h.Frames(2);
+    if (c.settings) {
+        h.Click(h.Find("ButtonSetting"));
+        h.Seconds(1);  // slid in
+    }
+    for (const char* b : c.clicks) {
+        h.Click(h.Find(b));
+        h.Seconds(0.5f);
+    }
+    ASSERT_EQ(BackDeviceStart::status, c.statusBefore);
+    h.BackKey();
+    h.Seconds(1);  // a slide out has ended
+    if (c.closes) EXPECT_FALSE(h.Find(c.closes)->activeSelf()) << c.closes;
+    EXPECT_EQ(h.Find("panelOutGame")->activeSelf(), c.closes == nullptr) << "the quit confirmation";
+    if (c.stays) EXPECT_TRUE(h.Find(c.stays)->activeSelf()) << c.stays;
+    EXPECT_EQ(BackDeviceStart::status, c.statusAfter);
+    for (const std::string& line : h.AnalyticsLines())
+        EXPECT_EQ(line.find("close_more_app"), std::string::npos) << "no panel was open to close";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layers, BackKeyAtHome,
+    ::testing::Values(HomeBackCase{"Nothing", {}, false, 0, nullptr, nullptr, 1},
+                      HomeBackCase{"Settings", {}, true, 3, "panelSetting", nullptr, 0},
+                      HomeBackCase{"HowToPlay", {"ButHowtoPlay"}, true, 4, "panelHowtoPlay", "panelSetting", 3},
+                      HomeBackCase{"AfterMoreGames", {"ButtonMoreGame"}, true, 3, "panelSetting", nullptr, 0},
+                      HomeBackCase{"AfterRateUs", {"ButtonRate"}, true, 3, "panelSetting", nullptr, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- end of level ---------------------------------------------------------------------------
 TEST(EndScreen, BestStarsStayAtTheirBest) {
