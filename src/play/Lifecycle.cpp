@@ -207,7 +207,7 @@ void GameControll::LevelLoadFailed(const std::string& why) {
         label->SetText(back ? "Play level " + std::to_string(std::min(GameConfig::levelPlaying - 1, Levels::Last()))
                             : std::string("Quit"));
     panelLoadFailed->SetActive(true);
-    BackDeviceGame::status = 8;
+    BackDeviceGameState::status = 8;
 }
 
 void GameControll::ButtonLoadFailedBack() {
