@@ -9,6 +9,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Sprites.h"
 #include "platform/services/AdCreatives.h"
 #include "platform/services/ServiceFiles.h"
@@ -299,10 +300,20 @@ void ReadSettings() {
     N().s = s;
 }
 
-// Views are laid out in density-independent points of a 360-point-wide screen.
-float Dp() {
+// The screen in pixels: the renderer's output, or in a headless run the screen's set size, so
+// the views have the same places there (layout tests measure them).
+Vector2 ScreenPixels() {
     Vector2 out = ::Draw::OutputSize();
-    return out.x > 0 ? out.x / 360.0f : 1.0f;
+    if (out.x > 0 && out.y > 0) return out;
+    return {float(Screen::width()), float(Screen::height())};
+}
+
+// Views are laid out in density-independent points: a phone screen is at least 360 x 640 of
+// them, so a short wide window does not get a banner or MREC taller than a phone's share of it.
+float Dp() {
+    Vector2 out = ScreenPixels();
+    if (out.x <= 0 || out.y <= 0) return 1.0f;
+    return std::min(out.x / 360.0f, out.y / 640.0f);
 }
 }  // namespace
 
@@ -508,7 +519,7 @@ ScreenRect AdNetwork::ViewRect(const std::string& id) {
     if (!u) u = FindUnit("MREC", id);
     if (!u) return {};
     float dp = Dp();
-    Vector2 out = ::Draw::OutputSize();
+    Vector2 out = ScreenPixels();
     bool adaptive = false;
     for (auto& [k, v] : u->view.extras) adaptive = adaptive || (k == "adaptive_banner" && v == "true");
     // An adaptive banner spans the screen's width; the others are the standard 320 x 50 points.
