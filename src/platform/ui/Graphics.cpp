@@ -265,6 +265,44 @@ float VerticalShare(TextAnchor a) {  // 0 top, 1 bottom
 // Lines of pieces (one size each) in pixels, y down from the block's top-left. Words wrap at
 // spaces when the rectangle is too narrow; a single word too long for it overflows.
 void Text::Layout(float canvasScale, float widthPixels) {
+    LayoutAt(canvasScale, widthPixels, 1);
+    if (shrinkMin_ <= 0 || blockSize_.x <= 0 || blockSize_.y <= 0) return;
+    // Smaller sizes until the block fits the rectangle (a wrapped text wraps at the full width).
+    const float w = widthPixels, h = layoutHeight_;
+    float fit = 1;
+    for (int i = 0; i < 8 && fit > shrinkMin_; ++i) {
+        bool wide = w > 0 && blockSize_.x > w + 0.5f, tall = h > 0 && blockSize_.y > h + 0.5f;
+        if (!wide && !tall) return;
+        float k = std::min(wide ? w / blockSize_.x : 1.0f, tall ? h / blockSize_.y : 1.0f);
+        fit = std::max(shrinkMin_, fit * std::min(k, 0.97f));
+        LayoutAt(canvasScale, widthPixels, fit);
+    }
+}
+
+void Text::EnsureLayout(const UIFrame& f) {
+    const float cs = f.canvasScale;
+    const float width = f.rect.width * cs, height = f.rect.height * cs;
+    if (!layoutValid_ || layoutScale_ != cs || layoutWrap_ != wrap_ || layoutSpacing_ != lineSpacing_ ||
+        layoutAlignment_ != alignment_ ||
+        ((wrap_ == HorizontalWrapMode::Wrap || shrinkMin_ > 0) && layoutWidth_ != width) ||
+        (shrinkMin_ > 0 && layoutHeight_ != height)) {
+        layoutHeight_ = height;
+        Layout(cs, width);
+    }
+}
+
+Rect Text::DrawnRect(const UIFrame& f) {
+    if (runs_.empty()) return {f.rect.x + f.rect.width / 2, f.rect.y + f.rect.height / 2, 0, 0};
+    EnsureLayout(f);
+    const float cs = f.canvasScale;
+    const Rect& r = f.rect;
+    float w = blockSize_.x / cs, h = blockSize_.y / cs;
+    float bx = r.x + (r.width - w) * HorizontalShare(alignment_);
+    float top = r.y + r.height - (r.height - h) * VerticalShare(alignment_);
+    return {bx, top - h, w, h};
+}
+
+void Text::LayoutAt(float canvasScale, float widthPixels, float fit) {
     pieces_.clear();
     struct Line {
         size_t first = 0;  // first piece
@@ -272,7 +310,7 @@ void Text::Layout(float canvasScale, float widthPixels) {
     };
     std::vector<Line> lines(1);
     const bool wrap = wrap_ == HorizontalWrapMode::Wrap && widthPixels > 0;
-    auto pixels = [&](float size) { return std::max(1, int(std::lround(size * canvasScale))); };
+    auto pixels = [&](float size) { return std::max(1, int(std::lround(size * fit * canvasScale))); };
     int current = pixels(float(fontSize_));
     auto append = [&](std::string_view t, int px, float w) {
         Line& line = lines.back();
@@ -352,10 +390,7 @@ void Text::Render(const UIFrame& f) {
     Color c = drawColor();
     if (runs_.empty() || c.a <= 0 || !Draw::Active()) return;
     const float cs = f.canvasScale;
-    const float width = f.rect.width * cs;
-    if (!layoutValid_ || layoutScale_ != cs || layoutWrap_ != wrap_ || layoutSpacing_ != lineSpacing_ ||
-        layoutAlignment_ != alignment_ || (wrap_ == HorizontalWrapMode::Wrap && layoutWidth_ != width))
-        Layout(cs, width);
+    EnsureLayout(f);
     const Rect& r = f.rect;
     float bx = r.x + (r.width - blockSize_.x / cs) * HorizontalShare(alignment_);
     float by = r.y + r.height - (r.height - blockSize_.y / cs) * VerticalShare(alignment_);

@@ -128,6 +128,17 @@ public:
     void SetHorizontalOverflow(HorizontalWrapMode w) { wrap_ = w; }
     float lineSpacing() const { return lineSpacing_; }  // share of the line height; 1 unless set
     void SetLineSpacing(float s) { lineSpacing_ = s; }
+    // Shrinks the whole text (down to `minShare` of its sizes) until it fits its rectangle: a
+    // longer caption or another language never runs out of its box. Off unless set.
+    bool shrinkToFit() const { return shrinkMin_ > 0; }
+    void SetShrinkToFit(bool on, float minShare = 0.4f) {
+        shrinkMin_ = on ? Mathf::Clamp(minShare, 0.05f, 1.0f) : 0;
+        layoutValid_ = false;
+    }
+
+    // Where the text is drawn in `frame` (local space, before the frame's scale): the laid-out
+    // block placed by the alignment. Lays the text out if needed (a font must be at hand).
+    Rect DrawnRect(const UIFrame& frame);
 
     // The text as runs of one size each (adjacent runs of one size merged).
     const std::vector<TextRun>& runs() const { return runs_; }
@@ -144,6 +155,8 @@ private:
     };
     void Reparse();
     void Layout(float canvasScale, float widthPixels);
+    void LayoutAt(float canvasScale, float widthPixels, float fit);
+    void EnsureLayout(const UIFrame& frame);
 
     std::string text_;
     int fontSize_ = 14;
@@ -151,6 +164,8 @@ private:
     bool richText_ = true;
     HorizontalWrapMode wrap_ = HorizontalWrapMode::Wrap;
     float lineSpacing_ = 1;
+    float shrinkMin_ = 0;
+    float layoutHeight_ = -1;
     std::vector<TextRun> runs_;
     // Laid-out pieces, kept until the text or the size it was laid out at changes.
     std::vector<Piece> pieces_;
