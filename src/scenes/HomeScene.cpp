@@ -207,7 +207,7 @@ void BuildHomeScene() {
 
     // Play.
     Button* play = MakeButton("ButtonPlay", root, "PLAY", {S::kGoColor, 84, 60, 18}, ArtId::IconPlay);
-    Place(play->gameObject, {0.5f, 0}, {0, 200}, {640, 190});
+    Place(play->gameObject, {0.5f, 0}, {0, S::kBannerStrip + 40 + 95}, {640, 190});  // clear of the banner
 
     // Settings gear, top left.
     Button* gear = MakeButton("ButtonSetting", root, "", {S::kButtonAltColor, 70, 34, 10});
@@ -216,7 +216,7 @@ void BuildHomeScene() {
     gearIcon->rectTransform()->Stretch(26);
 
     Text* version = MakeText("txtVersion", root, "", 30, Rgb(S::kDimTextColor), TextAnchor::MiddleRight);
-    Place(version->gameObject, {1, 0}, {-190, 40}, {340, 50});
+    Place(version->gameObject, {1, 1}, {-190, -50}, {340, 50});
     version->gameObject->AddComponent<ApplicationVersion>()->versionTxt = version;
 
     // Settings panel: slides in from the right.
@@ -253,6 +253,7 @@ void BuildHomeScene() {
     setVersion->gameObject->AddComponent<ApplicationVersion>()->versionTxt = setVersion;
     Button* closeSet = MakeButton("ButtonClose", box, "", {S::kWarnColor, 50, 30, 10}, ArtId::IconClose);
     Place(closeSet->gameObject, {1, 1}, {-10, -10}, {110, 110});
+    EnlargeHit(closeSet, S::kMinHit);
     auto* slide = box->parent()->gameObject->AddComponent<PanelSettingMove>();
     slide->panelSetting = settings;
     slide->distance = -S::kPanelSlideDistance;

@@ -6,10 +6,11 @@
 #include "platform/core/Object.h"
 #include "play/GameControll.h"
 #include "screens/ControlEndgame.h"
+#include "services/MoreAppController.h"
 
 namespace {
 constexpr std::array kPlayPanels = {"pause", "howto", "retry", "levels", "continue", "win", "lose"};
-constexpr std::array kHomePanels = {"settings", "quit"};
+constexpr std::array kHomePanels = {"settings", "quit", "moregames"};
 constexpr float kAfter = 0.5f;  // game seconds after the scene starts: the level is laid out
 
 bool In(const auto& list, const std::string& n) {
@@ -37,7 +38,9 @@ void AddOpener(std::function<void()> open) {
 
 bool PanelOnStart::IsName(const std::string& n) { return In(kPlayPanels, n) || In(kHomePanels, n); }
 bool PanelOnStart::InPlayScene(const std::string& n) { return In(kPlayPanels, n); }
-const char* PanelOnStart::Names() { return "pause, howto, retry, levels, continue, win, lose, settings, quit"; }
+const char* PanelOnStart::Names() {
+    return "pause, howto, retry, levels, continue, win, lose, settings, quit, moregames";
+}
 
 void AddPlayPanelOpener(GameControll* gc, GameObject* howToPlay, GameObject* retry, GameObject* levels) {
     const std::string n = PanelOnStart::name;
@@ -63,6 +66,12 @@ void AddPlayPanelOpener(GameControll* gc, GameObject* howToPlay, GameObject* ret
 
 void AddHomePanelOpener(GameObject* settings, GameObject* quit) {
     const std::string n = PanelOnStart::name;
-    if (n != "settings" && n != "quit") return;
-    AddOpener([n, settings, quit] { (n == "settings" ? settings : quit)->SetActive(true); });
+    if (!In(kHomePanels, n)) return;
+    AddOpener([n, settings, quit] {
+        if (n == "moregames") {
+            if (MoreAppController* more = MoreAppController::instance.get()) more->ShowSmartMoreApp();
+            return;
+        }
+        (n == "settings" ? settings : quit)->SetActive(true);
+    });
 }

@@ -29,8 +29,9 @@ constexpr int kPanelCanvasOrder = 10;  // above the HUD, below the cross-promoti
 // Half the height the MREC view takes in the middle of the screen, and a margin around it.
 constexpr float kMrecClear = 400;
 // The tall panels around the MREC view: their size, and how far their middle sits above the
-// screen's, so the banner strip at the bottom never covers their buttons.
-constexpr float kTallWidth = 960, kTallHeight = 1700, kTallRaise = 70;
+// screen's, so the banner strip at the bottom never covers their buttons and their title strips
+// keep clear of the screen's top.
+constexpr float kTallWidth = 960, kTallHeight = 1680, kTallRaise = 50;
 
 // A tall panel; `box` gets its box, whose children are placed by screen height (y from the
 // screen's middle) through At.
@@ -246,6 +247,7 @@ GameObject* BuildHowToPlay(Transform* root, GameObject* pausePanel) {
     how->butGotIt = gotIt->gameObject;
     Button* close = MakeButton("ButClose", box, "", Style(S::kWarnColor, 50), ArtId::IconClose);
     Place(close->gameObject, {1, 1}, {-10, -10}, {110, 110});
+    EnlargeHit(close, S::kMinHit);
     close->onClick.Add(how, &HowtoPlay::ButClose);
     panel->AddComponent<HidesMrec>()->pausePanel = pausePanel;
     return panel;

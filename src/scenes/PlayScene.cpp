@@ -11,11 +11,12 @@
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
+#include "scenes/PlayLayout.h"
 #include "scenes/PlayPanels.h"
 #include "scenes/SceneSettings.h"
-#include "scenes/UiKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/Templates.h"
+#include "scenes/UiKit.h"
 #include "screens/BackDeviceGame.h"
 #include "services/MoreAppController.h"
 
@@ -151,6 +152,7 @@ Text* MakeText(const char* name, Transform* parent, const std::string& text, int
     t->SetColor(color);
     t->SetRaycastTarget(false);
     t->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    t->SetShrinkToFit(true);
     return t;
 }
 
@@ -202,7 +204,6 @@ void BuildPlayScene() {
     auto* cam = camGo->AddComponent<Camera>();
     cam->SetOrthographicSize(S::kCameraSize);
     cam->SetBackgroundColor(Rgb(S::kBackdrop));
-    camGo->AddComponent<AutoResize>()->expectedFieldWidth = S::kFieldHalfWidth;
 
     // Services of the scene.
     GameObject* services = GameObject::Create("Services");
@@ -301,10 +302,16 @@ void BuildPlayScene() {
     canvas->GetComponent<Canvas>()->SetScreenMatchMode(ScreenMatchMode::Expand);
     Transform* root = canvas->transform;
 
-    // The touch area over the board, first so every control lies above it.
+    // The camera, the HUD and the slider follow the window's shape.
+    auto* layout = canvas->AddComponent<PlayLayout>();
+    layout->camera = cam;
+    using Keep = PlayLayout::Keep;
+
+    // The touch area over the board, first so every control lies above it: from the slider's
+    // taps up to the ceiling, so a press anywhere on the board (the ball too) aims.
     GameObject* touch = UI::CreateElement("TouchArea", root);
-    touch->GetComponent<RectTransform>()->Place({0, 0.5f}, {1, 0.5f}, {0, (CanvasY(S::kFloorTop) - 40 + CanvasY(S::kBoardTop)) / 2},
-                                                {0, CanvasY(S::kBoardTop) - CanvasY(S::kFloorTop) + 40});
+    layout->touchArea = touch->GetComponent<RectTransform>();
+    layout->touchAreaBottom = S::kSliderY + S::kMinHit / 2;
     auto* area = touch->AddComponent<PointerArea>();
     area->onPointerDown.AddListener([gc](const PointerEventData& e) {
         gc->pointerScreen = e.position;
@@ -326,8 +333,10 @@ void BuildPlayScene() {
     // Title, score, score bar and stars.
     gc->txtStage = MakeText("txtStage", root, "Level", S::kTitleFont, Rgb(S::kTextColor));
     PlaceTop(gc->txtStage->gameObject, 0, S::kTopBarY, 600, 90);
+    layout->Add(gc->txtStage->rectTransform(), Keep::Top);
     Image* barBack = MakeImage("ScoreBar", root, ArtId::RoundedSquare, Rgb(0x2a3150));
     PlaceTop(barBack->gameObject, 0, S::kScoreBarY, S::kScoreBarWidth, S::kScoreBarHeight);
+    layout->Add(barBack->rectTransform(), Keep::Top);
     Image* bar = MakeImage("imgRunStar", barBack->transform, ArtId::RoundedSquare, Rgb(S::kAccent));
     bar->rectTransform()->Stretch(0);
     bar->SetFillMethod(FillMethod::Horizontal);
@@ -339,6 +348,7 @@ void BuildPlayScene() {
         Image* img = MakeImage(("star" + std::to_string(i + 1)).c_str(), root, ArtId::StarUnlit, Color::white());
         PlaceTop(img->gameObject, -S::kScoreBarWidth / 2 + starAt[i] * S::kScoreBarWidth, S::kScoreBarY, S::kStarSize,
               S::kStarSize);
+        layout->Add(img->rectTransform(), Keep::Top);
         auto* fx = img->gameObject->AddComponent<EffectStar>();
         fx->img = img;
         fx->rectTransform = img->rectTransform();
@@ -351,10 +361,13 @@ void BuildPlayScene() {
     gc->effectStar3 = stars[2];
     gc->txtScore = MakeText("txtScore", root, "0", S::kScoreFont, Rgb(S::kTextColor));
     PlaceTop(gc->txtScore->gameObject, 0, S::kScoreY, 400, 80);
+    layout->Add(gc->txtScore->rectTransform(), Keep::Top);
 
     // Pause, always there.
     Button* pause = MakeButton("ButtonPause", root, "", Rgb(S::kButtonAltColor), ArtId::IconPause);
     PlaceCorner(pause->gameObject, -1, S::kTopBarY);
+    Kit::EnlargeHit(pause, S::kMinHit);
+    layout->Add(pause->GetComponent<RectTransform>(), Keep::Top);
     pause->onClick.Add(gc, &GameControll::ButtonPause);
 
     // Volley controls: the recall button.
@@ -362,6 +375,8 @@ void BuildPlayScene() {
     volley->GetComponent<RectTransform>()->Stretch(0);
     Button* recall = MakeButton("ButtonBallComeBack", volley->transform, "", Rgb(S::kButtonAltColor), ArtId::IconRecall);
     PlaceCorner(recall->gameObject, +1, S::kTopBarY);
+    Kit::EnlargeHit(recall, S::kMinHit);
+    layout->Add(recall->GetComponent<RectTransform>(), Keep::Top);
     recall->onClick.Add(gc, &GameControll::ButtonBallComeBack);
     volley->SetActive(false);
     gc->groupBallComeBack = volley;
@@ -371,6 +386,7 @@ void BuildPlayScene() {
     x2->rectTransform()->Place({1, 1}, {1, 1}, {-S::kCornerInset, S::kTopBarY - 120 - 1920}, {90, 90});
     Text* x2Label = MakeText("label", x2->transform, "x2", 34, Rgb(0xff9a3d));
     x2Label->rectTransform()->Place({0.5f, 0}, {0.5f, 0}, {0, -22}, {120, 40});
+    layout->Add(x2->rectTransform(), Keep::Top);
     x2->gameObject->SetActive(false);
     gc->x2 = x2->gameObject;
 
@@ -379,10 +395,18 @@ void BuildPlayScene() {
     aiming->GetComponent<RectTransform>()->Stretch(0);
     Image* track = MakeImage("Slider", aiming->transform, ArtId::RoundedSquare, Rgb(0x262d45), true);
     PlaceBottom(track->gameObject, 0, S::kSliderY, S::kSliderWidth, S::kSliderHeight * 0.45f);
+    layout->Add(track->rectTransform(), Keep::Bottom);
     auto* slider = track->gameObject->AddComponent<Slider>();
-    Image* handle = MakeImage("Handle", track->transform, ArtId::Circle, Rgb(S::kBallColor));
-    handle->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {S::kSliderHeight, S::kSliderHeight});
-    slider->SetHandleRect(handle->rectTransform());
+    // Taps reach the slider over the knob's whole travel and a thumb's height around the track.
+    Image* reach = MakeImage("hitArea", track->transform, ArtId::Solid, Color(0, 0, 0, 0), true);
+    reach->rectTransform()->Place({0, 0.5f}, {1, 0.5f}, {0, 0}, {S::kSliderHeight, S::kMinHit});
+    // The handle is grabbed over a thumb's size; the knob's picture inside it stays small.
+    GameObject* handle = UI::CreateElement("Handle", track->transform);
+    handle->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {S::kMinHit, S::kMinHit});
+    Image* knob = MakeImage("knob", handle->transform, ArtId::Circle, Rgb(S::kBallColor));
+    knob->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {S::kSliderHeight, S::kSliderHeight});
+    slider->SetHandleRect(handle->GetComponent<RectTransform>());
+    slider->SetTargetGraphic(knob);
     slider->SetValueWithoutNotify(0.5f);
     slider->onPointerDown.Add(gc, &GameControll::OnPointerDown);
     slider->onValueChanged.AddListener([gc](float) { gc->ShootBallBySlider(); });
@@ -393,6 +417,7 @@ void BuildPlayScene() {
     // Level 1's hint.
     Text* hint = MakeText("tutorial", root, "Drag up to aim, release to fire", S::kHintFont, Rgb(S::kDimTextColor));
     PlaceOverBoard(hint->gameObject, -3.7f, 900, 70);
+    layout->Add(hint->rectTransform(), Keep::World, -3.7f);
     hint->gameObject->SetActive(false);
     gc->tutorial = hint->gameObject;
 

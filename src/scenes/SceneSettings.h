@@ -18,12 +18,16 @@ constexpr int kHomeScene = ScreenSettings::kHomeScene;    // named "Start" (2)
 // --- camera -------------------------------------------------------------------------------
 // The view keeps the score band above the top wall, and the aim slider and the banner ad's
 // strip (the lowest 250 canvas units at 9:16) below the floor, so the ad never covers the
-// launch line, its labels or the slider. Taller screens widen the view to kFieldHalfWidth.
+// launch line, its labels or the slider. Taller screens are fitted by PlayLayout.
 constexpr float kCameraSize = 7.35f;  // half the visible height; at 9:16 x spans +/-4.13
 constexpr float kCameraY = -0.48f;    // centre of the view: the board sits a little high
-constexpr float kFieldHalfWidth = kCameraSize * 9 / 16;  // narrower screens widen the view to keep this in sight
 constexpr uint32_t kBackdrop = 0x0b0d14;  // behind everything
 constexpr float kCanvasPerUnit = 1920.0f / (2 * kCameraSize);  // canvas units per world unit (130.6)
+// Screens taller than 9:16 grow the board until its frame and this margin fill the width (the
+// frame's outer half-width is 3.7), and keep the HUD above it and the slider below it at their
+// 9:16 distances; what height is left goes this share below the slider, the rest above the HUD.
+constexpr float kFitHalfWidth = 3.85f;
+constexpr float kTallSpareBelow = 0.35f;
 
 // --- grid (world) -------------------------------------------------------------------------
 constexpr float kXspace = -0.25f;   // gap between columns; pitch 0.75
@@ -89,16 +93,22 @@ constexpr int kTitleFont = 64;              // "Level N"
 constexpr int kScoreFont = 56;
 constexpr int kHintFont = 44;
 constexpr float kTopBarY = 1842;            // centre line of the title and the corner buttons
-constexpr float kCornerButton = 110;        // pause and recall buttons, square
+constexpr float kCornerButton = 110;        // pause and recall buttons' pictures, square (taps: kMinHit)
 constexpr float kCornerInset = 90;          // their centres from the screen's side
 constexpr float kScoreBarY = 1725;
 constexpr float kScoreBarWidth = 620;
 constexpr float kScoreBarHeight = 26;
 constexpr float kStarSize = 74;
 constexpr float kScoreY = 1630;
-constexpr float kSliderY = 200;             // under the floor, above the banner ad
+// The banner ad is 50 points high, 150 canvas units at every screen size (the ad network lays
+// its views out on a screen of at least 360 x 640 points); nothing that takes a tap lies there.
+constexpr float kBannerStrip = 150;
+// Every control takes taps over at least this many canvas units each way: 44 points on a
+// 390 x 844 phone (0.36 pixels a unit), whatever the size of its picture.
+constexpr float kMinHit = 122;
+constexpr float kSliderY = 212;             // under the floor, its taps clear of the banner ad
 constexpr float kSliderWidth = 760;
-constexpr float kSliderHeight = 56;
+constexpr float kSliderHeight = 56;         // the knob's picture; the slider takes taps over kMinHit
 
 // --- panels (canvas) ----------------------------------------------------------------------
 constexpr float kPanelWidth = 820;
@@ -132,7 +142,7 @@ constexpr float kLevelTile = 164;             // side of a level button
 constexpr float kLevelPitch = 194;            // centre to centre along a row
 constexpr int kLevelRows = 120;               // 600 levels
 constexpr float kHomeListTop = 470;           // the list's top edge below the screen's top
-constexpr float kHomeListBottom = 330;        // the list's bottom edge above the screen's bottom
+constexpr float kHomeListBottom = 420;        // the list's bottom edge above the screen's bottom (over Play)
 constexpr float kPanelSlideDistance = 500;    // settings panel slides in this far (canvas units)
 constexpr float kPanelSlideSpeed = 800;       // ... at this many canvas units per game second
 constexpr float kEndButtonDelay = ScreenSettings::kEndButtonDelay;  // end-screen buttons, with AFTER (0.2 s)

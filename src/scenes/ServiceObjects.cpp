@@ -11,6 +11,7 @@
 #include "play/CheckAdsFull.h"
 #include "scenes/SceneSettings.h"
 #include "scenes/Scenes.h"
+#include "scenes/UiKit.h"
 #include "services/MoreAppController.h"
 #include "services/ServiceStartup.h"
 
@@ -58,6 +59,7 @@ Text* Label(const char* name, Transform* parent, const std::string& text, int si
     t->SetColor(color);
     t->SetRaycastTarget(false);
     t->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    t->SetShrinkToFit(true);
     return t;
 }
 
@@ -85,7 +87,9 @@ void BuildMoreAppPanel() {
     Image* closeFace = Picture("btnClose", box->transform, ArtId::Circle, Color::FromRGB(0xE5484D), true);
     At(closeFace, S::kMoreAppWidth / 2 - 70, boxHeight / 2 - 70, 96, 96);
     At(Label("x", closeFace->transform, "X", 52, Color::FromRGB(0xFFFFFF)), 0, 0, 96, 96);
-    closeFace->gameObject->AddComponent<Button>()->onClick.Add(more, &MoreAppController::HideSmartMoreApp);
+    Button* close = closeFace->gameObject->AddComponent<Button>();
+    close->onClick.Add(more, &MoreAppController::HideSmartMoreApp);
+    Kit::EnlargeHit(close, SceneSettings::kMinHit);
 
     for (int i = 0; i < count; ++i) {
         const S::MoreAppEntry& e = S::kMoreApps[i];
@@ -101,11 +105,14 @@ void BuildMoreAppPanel() {
         item->AppImage = Picture("AppImage", row->transform, ArtId::RoundedSquare, Color::FromRGB(e.color));
         At(item->AppImage, left + 150, 0, 220, 220);
         At(Label("initial", item->AppImage->transform, e.initial, 120, Color::FromRGB(0xFFFFFF)), 0, 0, 220, 220);
+        // Title and description between the picture and GET, never under it.
+        const float textLeft = left + 290, textRight = -left - 195, textWidth = textRight - textLeft;
         item->AppTitle = Label("AppTitle", row->transform, e.title, 56, Color::FromRGB(0xFFFFFF), TextAnchor::MiddleLeft);
-        At(item->AppTitle, left + 290 + 220, 45, 440, 80);
+        At(item->AppTitle, (textLeft + textRight) / 2, 55, textWidth, 80);
         item->AppDescription =
-            Label("AppDescription", row->transform, e.description, 34, Color::FromRGB(0xB8C0DA), TextAnchor::MiddleLeft);
-        At(item->AppDescription, left + 290 + 220, -35, 440, 60);
+            Label("AppDescription", row->transform, e.description, 36, Color::FromRGB(0xB8C0DA), TextAnchor::UpperLeft);
+        item->AppDescription->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
+        At(item->AppDescription, (textLeft + textRight) / 2, -40, textWidth, 100);
         item->download = Picture("download", row->transform, ArtId::RoundedSquare, Color::FromRGB(S::kMoreAppGetColor));
         At(item->download, -left - 100, 0, 150, 90);
         At(Label("get", item->download->transform, "GET", 44, Color::FromRGB(0xFFFFFF)), 0, 0, 150, 90);

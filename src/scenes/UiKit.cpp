@@ -65,6 +65,7 @@ Text* MakeText(const std::string& name, Transform* parent, const std::string& te
     t->SetColor(color);
     t->SetRaycastTarget(false);
     t->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    t->SetShrinkToFit(true);  // every caption keeps to its box, in any language
     return t;
 }
 
@@ -106,6 +107,18 @@ Button* MakeButton(const std::string& name, Transform* parent, const std::string
     press->face = top->rectTransform();
     press->lip = style.lip;
     return button;
+}
+
+void EnlargeHit(Component* control, float size) {
+    auto* rt = control->GetComponent<RectTransform>();
+    if (!rt) return;
+    Vector2 now = rt->sizeDelta();
+    Image* pad = MakeImage("hitArea", control->transform, Sprites::Get(ArtId::Solid), Color(0, 0, 0, 0), true);
+    // Drawn first and under the picture; it only widens the pointer's reach.
+    pad->transform->SetSiblingIndex(0);
+    pad->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                {std::max(0.0f, size - now.x), std::max(0.0f, size - now.y)});
+    pad->rectTransform()->SetAnchors({0, 0}, {1, 1});
 }
 
 Text* LabelOf(Button* button) {

@@ -46,6 +46,10 @@ struct ButtonStyle {
 };
 Button* MakeButton(const std::string& name, Transform* parent, const std::string& label, ButtonStyle style,
                    ArtId icon = ArtId::Count);
+// Makes a control take taps over at least `size` canvas units each way about its centre, its
+// picture unchanged: a clear child that takes the pointer for it.
+void EnlargeHit(Component* control, float size);
+
 // The label text of a button made by MakeButton (nullptr for an icon-only button).
 Text* LabelOf(Button* button);
 

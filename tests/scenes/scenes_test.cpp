@@ -164,7 +164,11 @@ TEST_P(PlayScenePointer, TopmostElement) {
     if (GetParam().openPanel) Named(GetParam().openPanel)->SetActive(true);
     GameObject* hit = UISystem::Instance()->Raycast(PlayWorld::Px(GetParam().world));
     ASSERT_NE(hit, nullptr);
-    EXPECT_EQ(hit->name, GetParam().target);
+    // The element itself, or a piece of it that takes the pointer for it (a wider tap area).
+    GameObject* owner = hit;
+    while (owner->name != GetParam().target && owner->transform->parent())
+        owner = owner->transform->parent()->gameObject;
+    EXPECT_EQ(owner->name, GetParam().target) << "hit " << hit->name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,54 @@
+#pragma once
+// Fits the play screen to the window: the camera over the board, the HUD above it and the
+// slider below it. At 9:16 and wider the camera keeps its fixed view (the HUD keeps to the
+// screen's top, the slider to its bottom); a taller screen grows the board to its width and
+// keeps the HUD and the slider beside the board, the rest of the height around them.
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+class Camera;
+class RectTransform;
+
+struct PlayFit {
+    Vector2 canvas;         // the HUD canvas, canvas units
+    float perUnit = 0;      // canvas units per world unit
+    float cameraSize = 0;   // orthographic size, world units
+    float cameraY = 0;      // world y of the view's centre
+    float topSpare = 0;     // canvas units between the screen's top and the HUD
+    float bottomSpare = 0;  // canvas units the slider sits higher than at 9:16
+    // Canvas height from the canvas's bottom edge of a world height.
+    float CanvasY(float worldY) const { return canvas.y / 2 + (worldY - cameraY) * perUnit; }
+};
+
+// The fit for a screen of `pixels`.
+PlayFit FitPlay(Vector2 pixels);
+
+class PlayLayout final : public Component {
+public:
+    enum class Keep {
+        Top,     // to the HUD band's top (anchored at the screen's top)
+        Bottom,  // to the slider's band (anchored at the screen's bottom)
+        World    // over the board at a world height (anchored at the screen's middle)
+    };
+    Camera* camera = nullptr;
+    RectTransform* touchArea = nullptr;  // from the slider's taps up to the ceiling
+    float touchAreaBottom = 0;           // canvas units above the slider band's base at 9:16
+    // Remembers an element's placement as built (for a 9:16 screen) and keeps it in step.
+    void Add(RectTransform* rt, Keep keep, float worldY = 0);
+
+    void Awake() override { Apply(); }
+    void LateUpdate() override;
+    void Apply();
+
+private:
+    struct Item {
+        Weak<RectTransform> rt;
+        Keep keep;
+        Vector2 base;
+        float worldY;
+    };
+    std::vector<Item> items_;
+    Vector2 applied_;
+};

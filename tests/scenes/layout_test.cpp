@@ -1,0 +1,99 @@
+// The screens laid out at window sizes from a small phone to a large tall one and a landscape
+// window: on every screen and panel, no text leaves its box, no control lies under an ad, every
+// control takes taps over a thumb's size, no panel touches the screen's edge. The checks walk
+// whatever is on screen, so a new panel or a new language is covered by adding it to the lists.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/render/Camera.h"
+#include "scenes/PlayLayout.h"
+#include "scenes/SceneSettings.h"
+#include "support/Harness.h"
+#include "support/LayoutCheck.h"
+
+namespace S = SceneSettings;
+
+namespace {
+std::string Lines(const std::vector<std::string>& v) {
+    std::string out;
+    for (const std::string& l : v) out += "\n  " + l;
+    return out;
+}
+#define EXPECT_NONE(faults)                           \
+    do {                                              \
+        auto found_ = (faults);                       \
+        EXPECT_TRUE(found_.empty()) << Lines(found_); \
+    } while (0)
+
+// The screens a player meets: the home screen, a level, and every panel (--panel names).
+struct ScreenCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+const std::vector<ScreenCase> kScreens = {
+    {"home", {}},
+    {"play", {"--level", "3"}},
+    {"pause", {"--panel", "pause"}},
+    {"howto", {"--panel", "howto"}},
+    {"retry", {"--panel", "retry"}},
+    {"levels", {"--panel", "levels"}},
+    {"continue", {"--panel", "continue"}},
+    {"win", {"--panel", "win"}},
+    {"lose", {"--panel", "lose"}},
+    {"settings", {"--panel", "settings"}},
+    {"quit", {"--panel", "quit"}},
+    {"moregames", {"--panel", "moregames"}},
+};
+
+constexpr float kThumb = 44;      // pixels, the smallest tap area
+constexpr float kEdgeMargin = 8;  // pixels between a panel and the screen's edge
+
+class Layout : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Layout, EveryScreenFitsTheWindow) {
+    for (const ScreenCase& screen : kScreens) {
+        SCOPED_TRACE(std::string(screen.name) + " at " + GetParam());
+        std::vector<std::string> args = screen.args;
+        args.insert(args.end(), {"--window", GetParam()});
+        GameHarness h(args);
+        h.Seconds(1.5f);  // the panel is open and has popped in; the banner is up
+        EXPECT_NONE(LayoutCheck::TextsOutsideBoxes());
+        EXPECT_NONE(LayoutCheck::ControlsUnderAds());
+        EXPECT_NONE(LayoutCheck::SmallControls(kThumb));
+        EXPECT_NONE(LayoutCheck::BoxesAtTheEdge(kEdgeMargin));
+    }
+}
+
+// From a small phone to a large tall one, tablets and a landscape window.
+INSTANTIATE_TEST_SUITE_P(Windows, Layout,
+                         ::testing::Values("480x800", "540x960", "720x960", "768x1024", "1080x1920", "1080x2340",
+                                           "1440x3200", "1440x900"),
+                         [](const auto& info) { return std::string("w") + info.param; });
+
+}  // namespace
+
+// A tall phone grows the board to the width and keeps the HUD and slider beside it; 9:16 and
+// wider keep the fixed view, so play there is what it always was.
+TEST(PlayFit, TallScreensUseTheirWidthAndWiderOnesKeepTheFixedView) {
+    for (Vector2 px : {Vector2{540, 960}, Vector2{1080, 1920}, Vector2{720, 960}, Vector2{1440, 900}}) {
+        PlayFit f = FitPlay(px);
+        EXPECT_EQ(f.cameraSize, S::kCameraSize) << px.x << "x" << px.y;
+        EXPECT_EQ(f.cameraY, S::kCameraY);
+        EXPECT_EQ(f.topSpare + f.bottomSpare, 0);
+    }
+    PlayFit tall = FitPlay({1080, 2340});
+    EXPECT_NEAR(2 * S::kFitHalfWidth * tall.perUnit, tall.canvas.x, 0.5f) << "the board's frame fills the width";
+    EXPECT_GT(tall.perUnit, S::kCanvasPerUnit * 1.05f);
+    // The frame's bottom and top sit where the slider and HUD bands end.
+    const float frameBottom = S::kFloorTop - S::kFloorThickness, frameTop = S::kBoardTop + S::kWallThickness;
+    PlayFit base = FitPlay({1080, 1920});
+    EXPECT_NEAR(tall.CanvasY(frameBottom) - tall.bottomSpare, base.CanvasY(frameBottom), 0.5f);
+    EXPECT_NEAR(tall.canvas.y - tall.topSpare - tall.CanvasY(frameTop), base.canvas.y - base.CanvasY(frameTop), 0.5f);
+    EXPECT_GT(tall.topSpare, tall.bottomSpare) << "the rest mostly above, under a phone's notch";
+    // A screen just taller than 9:16 is bound by its height: nothing is pushed off.
+    PlayFit near = FitPlay({1080, 1940});
+    EXPECT_GE(near.topSpare, 0);
+    EXPECT_LT(near.perUnit, S::kCanvasPerUnit * 1.02f);
+}

@@ -1,0 +1,179 @@
+#include "support/LayoutCheck.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#include "ads/ApplovinMaxController.h"
+#include "platform/render/Camera.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/UISystem.h"
+
+namespace LayoutCheck {
+namespace {
+
+std::string Px(const ScreenRect& r) {
+    char b[96];
+    std::snprintf(b, sizeof b, "(%.0f,%.0f %.0fx%.0f px)", r.x, r.y, r.w, r.h);
+    return b;
+}
+
+bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+    return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
+           b.y < a.y + a.h;
+}
+
+ScreenRect Union(const ScreenRect& a, const ScreenRect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Every active element under every live root canvas, parents before children.
+void ForEachElement(const std::function<void(GameObject*)>& f) {
+    std::function<void(GameObject*)> walk = [&](GameObject* g) {
+        if (!g->activeInHierarchy()) return;
+        f(g);
+        for (Transform* c : g->transform->children()) walk(c->gameObject);
+    };
+    for (Canvas* c : Canvas::Sorted())
+        if (c->isActiveAndEnabled() && !c->IsDestroyed() && c->isRootCanvas()) walk(c->gameObject);
+}
+
+// The component that makes an object a control, if it is one that takes taps now.
+UIBehaviour* ControlOn(GameObject* g) {
+    if (auto* b = g->GetComponent<Button>(); b && b->isActiveAndEnabled() && b->interactable()) return b;
+    if (auto* s = g->GetComponent<Slider>(); s && s->isActiveAndEnabled() && s->interactable()) return s;
+    if (auto* a = g->GetComponent<PointerArea>(); a && a->isActiveAndEnabled() && a->raycastTarget()) return a;
+    if (auto* r = g->GetComponent<ScrollRect>(); r && r->isActiveAndEnabled()) return r;
+    return nullptr;
+}
+
+bool TakesPointer(GameObject* g) {
+    for (auto& c : g->components()) {
+        if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->isActiveAndEnabled() && gr->raycastTarget())
+            return true;
+        if (auto* a = dynamic_cast<PointerArea*>(c.get()); a && a->isActiveAndEnabled() && a->raycastTarget())
+            return true;
+    }
+    return false;
+}
+
+// Where a control takes taps: its own and its pieces' rectangles that take the pointer for it.
+ScreenRect TapArea(GameObject* control) {
+    ScreenRect area{};
+    std::function<void(GameObject*, bool)> walk = [&](GameObject* g, bool top) {
+        if (!g->activeInHierarchy()) return;
+        if (!top && ControlOn(g)) return;  // a control of its own
+        if (TakesPointer(g))
+            if (auto* rt = g->GetComponent<RectTransform>()) area = Union(area, rt->screenRect());
+        for (Transform* c : g->transform->children()) walk(c->gameObject, false);
+    };
+    walk(control, true);
+    return area;
+}
+
+// Controls the pointer reaches at the middle of their tap area.
+template <class F>
+void ForEachReachableControl(F&& f) {
+    UISystem* ui = UISystem::Instance();
+    ForEachElement([&](GameObject* g) {
+        if (!ControlOn(g)) return;
+        ScreenRect area = TapArea(g);
+        if (area.w <= 0 || area.h <= 0) return;
+        GameObject* hit = ui ? ui->Raycast(area.center()) : nullptr;
+        for (GameObject* h = hit; h; h = h->transform->parent() ? h->transform->parent()->gameObject : nullptr)
+            if (h == g) return f(g, area);
+    });
+}
+
+bool IsBox(GameObject* g) {
+    auto* img = g->GetComponent<Image>();
+    return img && img->isActiveAndEnabled() && img->color().a > 0.05f && !g->GetComponent<Canvas>();
+}
+
+}  // namespace
+
+std::string PathOf(const GameObject* g) {
+    std::string p;
+    for (const GameObject* o = g; o; o = o->transform->parent() ? o->transform->parent()->gameObject : nullptr)
+        p = o->name + (p.empty() ? "" : "/" + p);
+    return p;
+}
+
+std::vector<std::string> TextsOutsideBoxes(float slack) {
+    std::vector<std::string> out;
+    const ScreenRect screen{0, 0, float(Screen::width()), float(Screen::height())};
+    ForEachElement([&](GameObject* g) {
+        auto* t = g->GetComponent<Text>();
+        if (!t || !t->isActiveAndEnabled() || t->text().empty() || t->drawColor().a <= 0) return;
+        UIFrame f = t->rectTransform()->frame();
+        Rect local = t->DrawnRect(f);
+        UIFrame drawn = f;
+        drawn.rect = local;
+        const ScreenRect ink = drawn.screenRect();
+        auto outside = [&](const ScreenRect& box) {
+            return ink.x < box.x - slack || ink.y < box.y - slack || ink.x + ink.w > box.x + box.w + slack ||
+                   ink.y + ink.h > box.y + box.h + slack;
+        };
+        auto report = [&](const std::string& what, const ScreenRect& box) {
+            out.push_back(PathOf(g) + " \"" + t->text() + "\" " + Px(ink) + " leaves " + what + " " + Px(box));
+        };
+        if (outside(f.screenRect())) return report("its rectangle", f.screenRect());
+        if (outside(screen)) return report("the screen", screen);
+        // The box it lies in (a title strip may stand over its panel's edge, its text may not
+        // stand over the strip's), unless a mask comes first: a list clips its rows on purpose.
+        for (Transform* p = g->transform->parent(); p; p = p->parent()) {
+            GameObject* pg = p->gameObject;
+            if (pg->GetComponent<RectMask2D>()) break;
+            if (!IsBox(pg)) continue;
+            ScreenRect box = pg->GetComponent<RectTransform>()->screenRect();
+            if (outside(box)) report(PathOf(pg), box);
+            break;
+        }
+    });
+    return out;
+}
+
+std::vector<std::string> ControlsUnderAds() {
+    std::vector<std::string> out;
+    std::vector<std::pair<std::string, ScreenRect>> ads;
+    if (auto* max = Vorn::Ad::ApplovinMaxController::Instance()) {
+        ads.emplace_back("the banner", AdNetwork::ViewRect(max->bannerAdUnitId));
+        if (AdNetwork::Unit(max->mrecAdUnitId).visible)
+            ads.emplace_back("the MREC", AdNetwork::ViewRect(max->mrecAdUnitId));
+    }
+    ForEachReachableControl([&](GameObject* g, const ScreenRect& area) {
+        for (auto& [name, r] : ads)
+            if (Overlap(area, r)) out.push_back(PathOf(g) + " " + Px(area) + " lies under " + name + " " + Px(r));
+    });
+    return out;
+}
+
+std::vector<std::string> SmallControls(float pixels) {
+    std::vector<std::string> out;
+    ForEachReachableControl([&](GameObject* g, const ScreenRect& area) {
+        if (g->GetComponent<ScrollRect>() || g->GetComponent<PointerArea>()) return;  // large areas by nature
+        if (area.w + 0.5f < pixels || area.h + 0.5f < pixels) out.push_back(PathOf(g) + " takes taps over " + Px(area));
+    });
+    return out;
+}
+
+std::vector<std::string> BoxesAtTheEdge(float pixels) {
+    std::vector<std::string> out;
+    const float w = float(Screen::width());
+    ForEachElement([&](GameObject* g) {
+        if (g->name != "box" && g->name != "titleStrip") return;
+        ScreenRect r = g->GetComponent<RectTransform>()->screenRect();
+        if (r.y < pixels || r.x < pixels || r.x + r.w > w - pixels)
+            out.push_back(PathOf(g) + " " + Px(r) + " within " + std::to_string(int(pixels)) +
+                          " px of the screen's edge");
+    });
+    return out;
+}
+
+}  // namespace LayoutCheck

@@ -1,0 +1,31 @@
+#pragma once
+// Checks of what is on screen now, over every live canvas: texts that leave their boxes,
+// controls under an ad, controls too small for a thumb. Each returns one line per fault
+// (the element's path and the figures), empty when all is well, so a test over every panel,
+// screen size or language reads as EXPECT_THAT(..., IsEmpty()).
+#include <string>
+#include <vector>
+
+class GameObject;
+
+namespace LayoutCheck {
+
+// Every shown text whose drawn extent leaves its own rectangle, the nearest visible box (an
+// image) it lies in, or the screen, by more than `slackPixels`.
+std::vector<std::string> TextsOutsideBoxes(float slackPixels = 1.5f);
+
+// Every control the pointer reaches (at its centre) whose tap area meets the banner (counted
+// on every screen, shown or not) or a shown MREC view.
+std::vector<std::string> ControlsUnderAds();
+
+// Every control the pointer reaches whose tap area is narrower or lower than `pixels`.
+std::vector<std::string> SmallControls(float pixels);
+
+// Panel boxes (the rounded box of a modal and its title strip) closer than `pixels` to the
+// screen's top or sides.
+std::vector<std::string> BoxesAtTheEdge(float pixels);
+
+// "Canvas/panelPause/frame/box/ButContinue"
+std::string PathOf(const GameObject* g);
+
+}  // namespace LayoutCheck
