@@ -166,7 +166,7 @@ void Finger(Painter& p, float x, float y) {
     p.Circle(x, y, 12, Color(1, 1, 1, 0.5f));
 }
 
-Sprite* Aim() {
+Pixmap Aim() {
     Painter p = Board();
     for (int i = 0; i < 6; ++i) p.Brick(90 + i * 84.0f, 80, 70, BrickColor(i));
     p.Brick(174, 164, 70, BrickColor(3));
@@ -181,10 +181,10 @@ Sprite* Aim() {
     // The drag, from the press upward.
     p.Line({236, 300}, {236, 236}, 6, Color(1, 1, 1, 0.35f));
     p.Poly({{222, 244}, {250, 244}, {236, 222}}, Color(1, 1, 1, 0.5f));
-    return Sprites::Add("howto_aim", p.pixmap());
+    return p.pixmap();
 }
 
-Sprite* Bombs() {
+Pixmap Bombs() {
     Painter p = Board();
     const float y = 210, s = 70;
     for (int i = 0; i < 7; ++i) {
@@ -202,10 +202,10 @@ Sprite* Bombs() {
     for (int i = 0; i < 5; ++i) p.Brick(90 + i * 105.0f, 90, 62, BrickColor(i + 4));
     p.Ball(240, 330, 10);
     p.Dots({240, 330}, {300, 250}, 4, 18, Color(0.91f, 0.94f, 1, 0.7f));
-    return Sprites::Add("howto_bombs", p.pixmap());
+    return p.pixmap();
 }
 
-Sprite* Lasers() {
+Pixmap Lasers() {
     Painter p = Board();
     const float x = 300;
     p.Round(x, kPageH / 2.0f, 26, kPageH - 40, 13, Color(1, 0.23f, 0.42f, 0.45f));
@@ -217,10 +217,10 @@ Sprite* Lasers() {
     p.Blit(ArtId::LaserVertical, x, 300, 64, 64, TemplateSettings::kLaserColor);
     p.Ball(x - 34, 316, 10);
     p.Dots({150, 380}, {x - 40, 320}, 4, 18, Color(0.91f, 0.94f, 1, 0.7f));
-    return Sprites::Add("howto_lasers", p.pixmap());
+    return p.pixmap();
 }
 
-Sprite* Rotator() {
+Pixmap Rotator() {
     Painter p = Board();
     Vector2 c{300, 250};
     p.Circle(c.x, c.y, 52, Color(1, 0.77f, 0.24f, 0.18f));
@@ -236,10 +236,10 @@ Sprite* Rotator() {
     }
     p.Brick(80, 70, 60, BrickColor(2));
     p.Brick(520, 90, 60, BrickColor(7));
-    return Sprites::Add("howto_rotator", p.pixmap());
+    return p.pixmap();
 }
 
-Sprite* ExtraBalls() {
+Pixmap ExtraBalls() {
     Painter p = Board();
     Vector2 c{300, 190};
     p.Circle(c.x, c.y, 60, Color(0.42f, 1, 0.6f, 0.16f));
@@ -251,10 +251,10 @@ Sprite* ExtraBalls() {
     p.Ball(420, 372, 10);
     p.Line({402, 330}, {438, 330}, 8, TemplateSettings::kPlusBallColor);
     p.Line({420, 312}, {420, 348}, 8, TemplateSettings::kPlusBallColor);
-    return Sprites::Add("howto_extra", p.pixmap());
+    return p.pixmap();
 }
 
-Sprite* BottomLine() {
+Pixmap BottomLine() {
     Painter p = Board();
     const float lineY = 320;
     p.Round(kPageW / 2.0f, lineY - 40, kPageW - 30, 80, 10, Color(1, 0.2f, 0.27f, 0.18f));
@@ -266,13 +266,13 @@ Sprite* BottomLine() {
         p.Line({x, 120}, {x, 200}, 8, Color(1, 1, 1, 0.4f));
         p.Poly({{x - 16, 196}, {x + 16, 196}, {x, 220}}, Color(1, 1, 1, 0.55f));
     }
-    return Sprites::Add("howto_bottom", p.pixmap());
+    return p.pixmap();
 }
 
 constexpr int kPic = 360;
 const Color kGold = Color::FromRGB(0xffc83d), kGoldDeep = Color::FromRGB(0xd98a00), kGoldLight = Color::FromRGB(0xffe9a0);
 
-Sprite* Trophy() {
+Pixmap Trophy() {
     Painter p(kPic, kPic);
     p.Circle(180, 170, 150, Color(1, 0.8f, 0.25f, 0.12f));
     p.Ring(92, 132, 40, 18, kGoldDeep);
@@ -285,10 +285,10 @@ Sprite* Trophy() {
     p.Round(180, 292, 130, 30, 10, kGold);
     p.Round(180, 318, 170, 26, 10, kGoldDeep);
     p.Blit(ArtId::StarLit, 180, 160, 70, 70, Color::FromRGB(0xfff4d0));
-    return Sprites::Add("win_trophy", p.pixmap());
+    return p.pixmap();
 }
 
-Sprite* Crown() {
+Pixmap Crown() {
     Painter p(kPic, kPic);
     p.Circle(180, 180, 150, Color(1, 0.8f, 0.25f, 0.12f));
     p.Poly({{60, 250}, {300, 250}, {320, 110}, {60 - 20, 110}}, kGold);
@@ -301,10 +301,10 @@ Sprite* Crown() {
     p.Circle(180, 262, 14, Color::FromRGB(0x4fa3ff));
     p.Circle(250, 262, 12, Color::FromRGB(0x45e08a));
     p.Round(110, 200, 16, 70, 8, Color(1, 1, 1, 0.3f));
-    return Sprites::Add("win_crown", p.pixmap());
+    return p.pixmap();
 }
 
-Sprite* Medal() {
+Pixmap Medal() {
     Painter p(kPic, kPic);
     p.Circle(180, 200, 150, Color(1, 0.8f, 0.25f, 0.12f));
     p.Poly({{110, 20}, {170, 20}, {210, 150}, {150, 150}}, Color::FromRGB(0x2f6bff));
@@ -313,10 +313,10 @@ Sprite* Medal() {
     p.Circle(180, 214, 92, kGold);
     p.Ring(180, 214, 74, 6, kGoldLight);
     p.Blit(ArtId::StarLit, 180, 214, 110, 110, Color::FromRGB(0xfff4d0));
-    return Sprites::Add("win_medal", p.pixmap());
+    return p.pixmap();
 }
 
-Sprite* Rocket() {
+Pixmap Rocket() {
     Painter p(kPic, kPic);
     p.Circle(180, 180, 150, Color(0.3f, 0.6f, 1, 0.12f));
     p.Poly({{150, 250}, {210, 250}, {240, 300}, {120, 300}}, Color::FromRGB(0xff9a1f));
@@ -325,16 +325,23 @@ Sprite* Rocket() {
     p.Poly({{235, 200}, {280, 280}, {230, 260}}, Color::FromRGB(0xff5468));
     p.Circle(180, 140, 30, Color::FromRGB(0x2f6bff));
     p.Circle(172, 132, 10, Color(1, 1, 1, 0.6f));
-    return Sprites::Add("win_rocket", p.pixmap());
+    return p.pixmap();
 }
 
 }  // namespace
 
 namespace ScreenArt {
+// Painted at their first draw (below).
+Pixmap PaintGear();
+Pixmap PaintFail();
 
 Sprite* Gear() {
     static Sprite* s = nullptr;
     if (s) return s;
+    return s = Sprites::Add("ui_gear", 128, 128, PaintGear);
+}
+
+Pixmap PaintGear() {
     Painter p(128, 128);
     for (int i = 0; i < 4; ++i) p.Round(64, 64, 26, 122, 7, Color::white(), float(i) * 45.0f);
     p.Circle(64, 64, 44, Color::white());
@@ -347,15 +354,18 @@ Sprite* Gear() {
             uint32_t& v = px.at(x, y);
             v = (v & 0xFFFFFF00u) | uint32_t(float(v & 0xFFu) * keep);
         }
-    return s = Sprites::Add("ui_gear", px);
+    return px;
 }
 
 Sprite* LevelGrid() {
     static Sprite* s = nullptr;
     if (s) return s;
-    Painter p(128, 128);
-    for (int i = 0; i < 4; ++i) p.Round(36 + float(i % 2) * 56, 36 + float(i / 2) * 56, 48, 48, 12, Color::white());
-    return s = Sprites::Add("ui_level_grid", p.pixmap());
+    return s = Sprites::Add("ui_level_grid", 128, 128, [] {
+               Painter p(128, 128);
+               for (int i = 0; i < 4; ++i)
+                   p.Round(36 + float(i % 2) * 56, 36 + float(i / 2) * 56, 48, 48, 12, Color::white());
+               return p.pixmap();
+           });
 }
 
 Sprite* VerticalFade() {
@@ -372,13 +382,19 @@ Sprite* VerticalFade() {
 
 std::vector<Sprite*> WinPictures() {
     static std::vector<Sprite*> s;
-    if (s.empty()) s = {Trophy(), Crown(), Medal(), Rocket()};
+    if (s.empty())
+        s = {Sprites::Add("win_trophy", kPic, kPic, Trophy), Sprites::Add("win_crown", kPic, kPic, Crown),
+             Sprites::Add("win_medal", kPic, kPic, Medal), Sprites::Add("win_rocket", kPic, kPic, Rocket)};
     return s;
 }
 
 Sprite* FailPicture() {
     static Sprite* s = nullptr;
     if (s) return s;
+    return s = Sprites::Add("fail_brick", kPic, kPic, PaintFail);
+}
+
+Pixmap PaintFail() {
     Painter p(kPic, kPic);
     p.Circle(180, 190, 150, Color(1, 0.3f, 0.35f, 0.10f));
     Color red = Color::FromRGB(0xff5468), deep = Color::FromRGB(0x9c2433);
@@ -388,12 +404,18 @@ Sprite* FailPicture() {
     p.Round(234, 198, 130, 200, 24, red, 12);
     p.Round(110, 140, 70, 40, 16, Color(1, 1, 1, 0.22f), -14);
     for (int i = 0; i < 5; ++i) p.Round(80 + i * 52.0f, 320 - (i % 2) * 14.0f, 22, 22, 5, red, float(i) * 25);
-    return s = Sprites::Add("fail_brick", p.pixmap());
+    return p.pixmap();
 }
 
 std::vector<Sprite*> HowToPlayPages() {
     static std::vector<Sprite*> s;
-    if (s.empty()) s = {Aim(), Bombs(), Lasers(), Rotator(), ExtraBalls(), BottomLine()};
+    if (s.empty())
+        s = {Sprites::Add("howto_aim", kPageW, kPageH, Aim),
+             Sprites::Add("howto_bombs", kPageW, kPageH, Bombs),
+             Sprites::Add("howto_lasers", kPageW, kPageH, Lasers),
+             Sprites::Add("howto_rotator", kPageW, kPageH, Rotator),
+             Sprites::Add("howto_extra", kPageW, kPageH, ExtraBalls),
+             Sprites::Add("howto_bottom", kPageW, kPageH, BottomLine)};
     return s;
 }
 

@@ -106,19 +106,30 @@ struct BakedArt {
     Sprite* bomb = nullptr;
 };
 
-// Made once per process; the registry keeps the sprites for its whole life.
+// A shape's white picture, made once when a window first draws one of its tints or flashes.
+const Pixmap& ShapeArt(Shape s) {
+    static std::array<Pixmap, kShapes> made;
+    Pixmap& p = made[size_t(s)];
+    if (p.empty()) p = SpriteArt::Make(ArtOf(s), TS::kBakedArtSize);
+    return p;
+}
+
+// Made once per process; the registry keeps the sprites for its whole life. Painted at their
+// first draw in a window, never headless.
 const BakedArt& Art() {
     static const BakedArt art = [] {
         BakedArt a;
+        const int size = TS::kBakedArtSize;
         for (int s = 0; s < kShapes; ++s) {
-            Pixmap shape = SpriteArt::Make(ArtOf(Shape(s)), TS::kBakedArtSize);
+            const Shape shape = Shape(s);
             for (int c = 0; c < 8; ++c)
-                a.bricks[size_t(s)][size_t(c)] = Sprites::Add(std::string("brick_") + NameOf(Shape(s)) + "_" +
-                                                                  std::to_string(c),
-                                                              Tint(shape, TS::kBrickColors[c]));
-            a.flashes[size_t(s)] = Sprites::Add(std::string("flash_") + NameOf(Shape(s)), Flash(shape));
+                a.bricks[size_t(s)][size_t(c)] =
+                    Sprites::Add(std::string("brick_") + NameOf(shape) + "_" + std::to_string(c), size, size,
+                                 [shape, c] { return Tint(ShapeArt(shape), TS::kBrickColors[c]); });
+            a.flashes[size_t(s)] = Sprites::Add(std::string("flash_") + NameOf(shape), size, size,
+                                                [shape] { return Flash(ShapeArt(shape)); });
         }
-        a.bomb = Sprites::Add("brick_bomb", Tint(SpriteArt::Make(ArtId::RoundedSquare, TS::kBakedArtSize), TS::kBombFace));
+        a.bomb = Sprites::Add("brick_bomb", size, size, [] { return Tint(ShapeArt(Shape::Square), TS::kBombFace); });
         return a;
     }();
     return art;

@@ -4,6 +4,7 @@
 // pictures of SpriteArt are made at their first draw.
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "platform/core/Log.h"
@@ -17,6 +18,7 @@ struct Entry {
     bool fromArt = false;
     ArtId id = ArtId::Count;
     Pixmap custom;  // pictures added in code keep their pixels for a later window
+    std::function<Pixmap()> paint;  // makes `custom` at the first draw when it is empty
 };
 
 struct Registry {
@@ -123,9 +125,19 @@ void Build(WindowBackend* backend, Entry& e) {
             Log::Error("sprite '" + e.sprite.name + "': " + ex.what());
         }
     } else {
+        if (e.custom.empty() && e.paint) {
+            try {
+                e.custom = e.paint();
+            } catch (const std::exception& ex) {
+                Log::Error("sprite '" + e.sprite.name + "': " + ex.what());
+            }
+        }
         Upload(backend, e.sprite, e.custom);
     }
 }
+
+// Made at the first draw: SpriteArt's pictures and painted ones not painted yet.
+bool Deferred(const Entry& e) { return e.fromArt || (e.custom.empty() && e.paint); }
 
 }  // namespace
 
@@ -157,20 +169,39 @@ Sprite* Sprites::Get(std::string_view name) {
     return nullptr;
 }
 
-Sprite* Sprites::Add(std::string name, const Pixmap& pixels) {
+namespace {
+Entry& Named(std::string name) {
     Registry& r = R();
-    Entry* e = nullptr;
     for (auto& x : r.entries)
-        if (!x.fromArt && x.sprite.name == name) e = &x;
-    if (!e) {
-        e = &r.entries.emplace_back();
-        e->sprite.name = std::move(name);
+        if (!x.fromArt && x.sprite.name == name) return x;
+    Entry& e = r.entries.emplace_back();
+    e.sprite.name = std::move(name);
+    return e;
+}
+}  // namespace
+
+Sprite* Sprites::Add(std::string name, const Pixmap& pixels) {
+    Entry& e = Named(std::move(name));
+    e.custom = pixels;
+    e.paint = nullptr;
+    e.sprite.width = pixels.width;
+    e.sprite.height = pixels.height;
+    e.sprite.unbaked = false;
+    if (Registry& r = R(); r.backend) Build(r.backend, e);
+    return &e.sprite;
+}
+
+Sprite* Sprites::Add(std::string name, int width, int height, std::function<Pixmap()> paint) {
+    Entry& e = Named(std::move(name));
+    e.custom = Pixmap();
+    e.paint = std::move(paint);
+    e.sprite.width = width;
+    e.sprite.height = height;
+    if (Registry& r = R(); r.backend) {
+        Drop(r.backend, e.sprite);
+        e.sprite.unbaked = true;
     }
-    e->custom = pixels;
-    e->sprite.width = pixels.width;
-    e->sprite.height = pixels.height;
-    if (r.backend) Build(r.backend, *e);
-    return &e->sprite;
+    return &e.sprite;
 }
 
 void Sprites::CreateTextures(WindowBackend* backend) {
@@ -180,17 +211,18 @@ void Sprites::CreateTextures(WindowBackend* backend) {
     if (!backend) return;
     for (int i = 0; i < SpriteArt::Count; ++i) ArtEntry(ArtId(i));
     for (auto& e : r.entries) {
-        if (e.fromArt) e.sprite.unbaked = true;
+        if (Deferred(e))
+            e.sprite.unbaked = true;
         else Build(backend, e);
     }
 }
 
 void Sprites::Bake(const Sprite& s) {
     Registry& r = R();
-    for (Entry* e : r.art)
-        if (e && &e->sprite == &s) {
-            e->sprite.unbaked = false;
-            if (r.backend) Build(r.backend, *e);
+    for (Entry& e : r.entries)
+        if (&e.sprite == &s) {
+            e.sprite.unbaked = false;
+            if (r.backend) Build(r.backend, e);
             return;
         }
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Pictures made in code, kept by name, with their textures once a renderer is up.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,8 @@ struct Sprite {
     TextureHandle levels[kLevels] = {};
     int levelCount = 0;
     // The level to draw at a target size in pixels: the smallest one not smaller than it.
-    // A picture of SpriteArt is baked here, the first time it is drawn in a window.
+    // A picture of SpriteArt or a painted one is baked here, the first time it is drawn in a
+    // window.
     TextureHandle TextureFor(float pixelsWide, float pixelsHigh) const;
     bool hasTexture() const { return levelCount > 0 || unbaked; }
     bool baked() const { return levelCount > 0; }
@@ -33,6 +35,9 @@ public:
     static Sprite* Get(std::string_view name);  // nullptr (and a warning) for an unknown name
     // A picture of one's own, kept under its name (replaces one of the same name).
     static Sprite* Add(std::string name, const Pixmap& pixels);
+    // A picture of one's own painted at its first draw in a window, never in a headless run:
+    // `paint` makes it at width x height pixels (it may be called once per process).
+    static Sprite* Add(std::string name, int width, int height, std::function<Pixmap()> paint);
 
     // Binds this backend (the render system calls it once a window that draws is up): the
     // pictures added in code get their textures now, those of SpriteArt at their first draw,

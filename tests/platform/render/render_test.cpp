@@ -499,6 +499,26 @@ TEST_F(WindowTest, APictureIsBakedAtItsFirstDrawOnly) {
     EXPECT_LE(made, uint64_t(Sprite::kLevels));
     for (int i = 0; i < 3; ++i) Engine::Frame(kFrame);
     EXPECT_EQ(stats.texturesCreated - before, made);  // baked once
+
+    // A painted picture of one's own: painted at its first draw, once, at the size it gave.
+    int painted = 0;
+    Sprite* page = Sprites::Add("test_page", 60, 40, [&painted] {
+        ++painted;
+        Pixmap p;
+        p.width = 60;
+        p.height = 40;
+        p.pixels.assign(60 * 40, 0xFFFFFFFFu);
+        return p;
+    });
+    auto* shown = GameObject::Create("page")->AddComponent<SpriteRenderer>();
+    shown->SetSize({3, 2});
+    Engine::Frame(kFrame);
+    EXPECT_EQ(painted, 0);  // not drawn yet
+    EXPECT_EQ(page->width, 60);
+    shown->SetSprite(page);
+    for (int i = 0; i < 3; ++i) Engine::Frame(kFrame);
+    EXPECT_EQ(painted, 1);
+    EXPECT_TRUE(page->baked());
 }
 
 TEST_F(WindowTest, ATextIsRasterizedOnlyWhenItChanges) {
