@@ -28,6 +28,8 @@ LevelPassSingular DefaultPasses() {
 }  // namespace
 
 void DBController::Initializing() {
+    // A first start writes every default: one transaction, one write to disk, all or none.
+    PlayerPrefs::Transaction t;
     CheckDependency(DBKey::FIRST_INSTALL, [this](const char*) { SetFIRST_INSTALL(true); });
     // Adding 0 makes the count only where there is none: a second process starting beside this
     // one may have counted a play since HasKey looked.
@@ -38,6 +40,7 @@ void DBController::Initializing() {
     CheckDependency(DBKey::MUSIC_STATUS, [this](const char*) { SetMUSIC_STATUS(true); });
     CheckDependency(DBKey::SOUND_STATUS, [this](const char*) { SetSOUND_STATUS(true); });
     CheckDependency(DBKey::COIN, [this](const char*) { SetCOIN(0); });
+    t.Commit();
     Load();
 }
 
