@@ -163,6 +163,9 @@ public:
     void StopChannel(int channel);
     void SetChannelVolume(int channel, float volume);
     bool ChannelPlaying(int channel) const;
+    // Plays started in the engine's silent frames (a fast-forward) run at volume 0, so the
+    // channels' state is what it would be; this gives how many there were since the last call.
+    int TakeFoldedPlays();
     float ChannelTime(int channel) const;
 
     // What a channel is doing, on the backend's clock.
@@ -184,4 +187,5 @@ private:
     std::vector<Channel> channels_;
     std::vector<int> free_;
     uint64_t generation_ = 0;
+    int foldedPlays_ = 0;
 };

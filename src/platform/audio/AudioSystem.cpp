@@ -90,8 +90,18 @@ bool AudioSystem::PlayChannel(int channel, const AudioClip& clip, bool loop, flo
     c.loop = loop;
     c.length = clip.length();
     c.start = backend_->Now();
+    if (Engine::InSilentFrame() && !loop) {
+        ++foldedPlays_;
+        volume = 0;
+    }
     backend_->Play(channel, clip, loop, volume);
     return true;
+}
+
+int AudioSystem::TakeFoldedPlays() {
+    int n = foldedPlays_;
+    foldedPlays_ = 0;
+    return n;
 }
 
 void AudioSystem::StopChannel(int channel) {
