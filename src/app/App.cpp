@@ -42,7 +42,7 @@ namespace fs = std::filesystem;
 
 std::string UsageText() {
     return "usage: brickvolley [--data-dir DIR] [--assets DIR] [--headless] [--seconds S] [--level N]\n"
-           "                   [--bot] [--bot-continue] [--seed N] [--screenshot FILE --at S]\n"
+           "                   [--bot] [--bot-continue] [--bot-finish] [--seed N] [--screenshot FILE --at S]\n"
            "                   [--fullscreen] [--window WxH] [--panel NAME] [--log] [--push-message SENDER] "
            "[--deep-link URL [--deferred]]\n"
            "                   [--help] [--version]\n"
@@ -56,6 +56,7 @@ std::string UsageText() {
            "  --level N          open the play scene on level N (1 to 600)\n"
            "  --bot              a bot plays every turn; prints one JSON result line at the end\n"
            "  --bot-continue     the bot accepts the continue offer\n"
+           "  --bot-finish       the bot finishes every volley at once when it may (the same result)\n"
            "  --seed N           seed of the game's random numbers\n"
            "  --screenshot FILE  write the frame drawn after --at S seconds as PNG, then quit\n"
            "  --at S             when to take the screenshot (game seconds, default 0)\n"
@@ -127,6 +128,8 @@ ParseOutcome ParseArgs(int argc, const char* const* argv, AppOptions& o, std::st
             o.bot = true;
         } else if (a == "--bot-continue") {
             o.bot = o.botContinue = true;
+        } else if (a == "--bot-finish") {
+            o.bot = o.botFinish = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--log") {
@@ -298,6 +301,7 @@ bool App::Boot(const AppOptions& o, std::string& error) {
     // the button itself when the level is unlocked.
     if (o.bot) {
         Bot::acceptContinue = o.botContinue;
+        Bot::finishVolleys = o.botFinish;
         Bot::wantLevel = o.level;
         Bot::Spawn();
     } else {

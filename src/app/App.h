@@ -13,6 +13,7 @@ struct AppOptions {
     int level = 0;           // open the play scene on this level (0: the normal flow)
     bool bot = false;        // our own player plays every turn
     bool botContinue = false;
+    bool botFinish = false;  // the bot finishes each volley at once when it may
     uint64_t seed = 0;
     bool seedSet = false;
     std::string screenshot;  // write the frame drawn at `at` seconds as PNG, then quit

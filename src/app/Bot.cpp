@@ -303,6 +303,8 @@ void Bot::Update() {
             if (gc->endTurn) {
                 NoteVolley(gc->score);
                 phase = Phase::Idle;
+            } else if (finishVolleys && Active(gc->butFinishVolley)) {
+                PressButton(gc->butFinishVolley);
             }
             return;
     }

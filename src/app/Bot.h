@@ -21,12 +21,14 @@ public:
     //  "best_volley": V, "max_score": M, "balls": B}: V is the most one volley scored, B the balls owned at the end
     static inline std::string resultJson;
     static inline bool acceptContinue = false;  // --bot-continue: take the continue offer
+    static inline bool finishVolleys = false;   // --bot-finish: press the finish button when it shows
     // --level: the level to open from the home screen's list (0: press Play).
     static inline int wantLevel = 0;
     static void ResetStatics() {
         finished = false;
         resultJson.clear();
         acceptContinue = false;
+        finishVolleys = false;
         wantLevel = 0;
     }
     // A bot on an object that survives scene loads.

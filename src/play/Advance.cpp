@@ -46,6 +46,8 @@ Routine GameControll::ObjectMoveNext() {
             // A cleared board's save and its win land together: killed between two commits,
             // the next start would find a resumable play with no brick and the win lost.
             PlayerPrefs::Transaction t;
+            // The turn just ended is the one an undo takes back.
+            undoPoint = undoState == 0 ? undoTaken : std::string();
             SaveGame();
             if (!inView && !stepOn) RecordWin();
             t.Commit();

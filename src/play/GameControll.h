@@ -55,6 +55,8 @@ public:
         w.Need("panelLoadFailed", panelLoadFailed);
         w.Need("txtLoadFailed", txtLoadFailed);
         w.Need("butLoadFailedBack", butLoadFailedBack);
+        w.Need("butFinishVolley", butFinishVolley);
+        w.Need("finishSweep", finishSweep);
     }
 
     // --- fields, in the declared order of the play controller ---------------------------
@@ -223,6 +225,32 @@ public:
 
     // Starting balls of a level; a level beyond the table is reported and gets the last entry.
     static int StartBallsOf(int level);
+
+    // --- beside the rules: finishing a volley at once (FinishVolley.cpp) ------------------
+    GameObject* butFinishVolley = nullptr;      // beside the recall button, from 2 s into a volley
+    GameObject* finishSweep = nullptr;          // the sweep a finish shows once it takes a while
+    float volleyStartTime = 0;                  // game time of the release
+    bool finishingVolley = false;               // the rest of the volley is being run ahead
+    bool volleyRecalled = false;                // the recall button was pressed in this volley
+    float speedUpFirst = 0, speedUpSecond = 0;  // this volley's speed-up times (the setting)
+    // A volley has run kFinishOffered seconds, is neither recalled nor being finished.
+    bool FinishVolleyOffered() const;
+    // Runs the rest of the volley at once: the same steps, nothing drawn, one sound for all.
+    void ButtonFinishVolley();
+
+    // --- beside the rules: one undo a play (Undo.cpp) --------------------------------------
+    GameObject* butUndo = nullptr;  // the arrow by the launch marker
+    int undoState = 0;              // PlayOptions::undoState
+    std::string undoPoint;          // the save before the last volley, as stored
+    std::string undoTaken;          // the save at this volley's release, stored with the turn's save
+    // After a turn, while aiming, once a play, neither after the continue nor once it has ended.
+    bool UndoOffered() const;
+    // Lays the board out as it was before the last volley.
+    void ButtonUndo();
+    // Keeps the save as it stands now (the volley's release) in undoTaken.
+    void UndoTakeSnapshot();
+    // The board strings SaveGame writes (cells from the highest down to the grid's lowest row).
+    void BuildBoardStrings(std::string& codes, std::string& numbers) const;
 
 private:
     bool LayOut();                // Init, or the notice (window) or exit 1 (headless) when the map fails

@@ -250,6 +250,9 @@ void GameControll::Init() {
     ShowMarkersAtLaunch();
     score = 0;
     star = 0;
+    undoState = 0;  // a new play may undo one turn
+    undoPoint.clear();
+    undoTaken.clear();
     StopAllCoroutines();
     boardAdvancing = false;
     LoadDataMap();
@@ -333,6 +336,10 @@ void GameControll::FinishAds() {
     dangreous->SetActive(false);
     shotBall = false;
     CheckGameEndFail::checkWatchedVideos = true;
+    // No undo once the continue was taken: stored with the move-up's save.
+    undoState = 2;
+    undoPoint.clear();
+    undoTaken.clear();
     BackDeviceGameState::status = 0;
     if (auto* s = Sound()) s->PlayBGMusic(true);
     StartCoroutine(ObjectMoveUp());

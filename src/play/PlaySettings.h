@@ -17,6 +17,13 @@ constexpr float kFirstSpeedUp = 5;      // after the release (5)
 constexpr float kSecondSpeedUp = 7;     // after the first speed-up (7: 12 s after the release)
 constexpr float kEndPanelDelay = 0.3f;  // end screen after the last move, placement BEFORE (0.3)
 
+// --- beside the rules: finishing a volley, the faster speed-up --------------------------------
+constexpr float kFinishOffered = 2;        // the finish button shows this long after the release (2)
+constexpr int kFinishMaxFrames = 72000;    // frames a finish runs ahead at most: 20 min of game time (72000)
+constexpr float kFinishSlice = 0.1f;       // wall seconds before a long finish shows its sweep (0.1)
+constexpr float kFasterFirstSpeedUp = 2;   // "faster": the first speed-up after the release (2)
+constexpr float kFasterSecondSpeedUp = 3;  // and the second after the first (3: 5 s after the release)
+
 // --- board advance -------------------------------------------------------------------------
 constexpr float kAdvanceDelay = 0.3f;   // before the board moves down (0.3)
 constexpr float kAdvanceSpeed = 3;      // units per second (3)

@@ -14,6 +14,7 @@
 #include "store/DataString.h"
 #include "store/GameConfig.h"
 #include "store/Levels.h"
+#include "store/PlayOptions.h"
 
 void GameControll::SaveGame() {
     PlayerPrefs::Transaction t;
@@ -26,29 +27,36 @@ void GameControll::SaveGame() {
     PlayerPrefs::SetInt(DataString::levelSave, GameConfig::levelPlaying);
     PlayerPrefs::SetInt(DataString::moveTime, moveTime);
 
+    BuildBoardStrings(strKey, strValue);
+    PlayerPrefs::SetString(DataString::key, strKey);
+    PlayerPrefs::SetString(DataString::value, strValue);
+    // The undo of the play lands with the save it belongs to.
+    PlayerPrefs::SetInt(PlayOptions::undoState, undoState);
+    PlayerPrefs::SetString(PlayOptions::undoPoint, undoPoint);
+    t.Commit();
+}
+
+void GameControll::BuildBoardStrings(std::string& codes, std::string& numbers) const {
     // Cells from the highest down to the one now in the grid's lowest row; cells below
     // cell 0 (after a continue) are written as empty.
     int start = 9 * slMoveNext;
     int n = int(keysDim.size());
-    strKey.clear();
-    strValue.clear();
+    codes.clear();
+    numbers.clear();
     for (int i = n - 1; i >= start; --i) {
         if (i < 0) {
-            strKey += ",0";
-            strValue += ",0";
+            codes += ",0";
+            numbers += ",0";
         } else {
             int v = i < int(values.size()) ? values[size_t(i)] : 0;
-            strKey += std::to_string(keysDim[size_t(i)]);
-            strValue += std::to_string(v);
+            codes += std::to_string(keysDim[size_t(i)]);
+            numbers += std::to_string(v);
             if (i != start && i != 0) {
-                strKey += ',';
-                strValue += ',';
+                codes += ',';
+                numbers += ',';
             }
         }
     }
-    PlayerPrefs::SetString(DataString::key, strKey);
-    PlayerPrefs::SetString(DataString::value, strValue);
-    t.Commit();
 }
 
 void GameControll::SaveResumable() {
@@ -127,6 +135,9 @@ void GameControll::LoadGame() {
     ShowMarkersAtLaunch();
     score = Levels::InRange(PlayerPrefs::GetInt(DataString::scorePlaying), 0, INT32_MAX, "saved score \"d\"");
     star = 0;
+    undoState = PlayerPrefs::GetInt(PlayOptions::undoState);
+    undoPoint = PlayerPrefs::GetString(PlayOptions::undoPoint);
+    undoTaken.clear();
     StopAllCoroutines();
     boardAdvancing = false;
     LoadDataMapPlaying();

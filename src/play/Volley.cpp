@@ -15,6 +15,7 @@
 #include "services/FirebaseTracking.h"
 #include "store/GameConfig.h"
 #include "store/ScreenState.h"
+#include "store/PlayOptions.h"
 
 namespace {
 using namespace PlaySettings;
@@ -28,6 +29,9 @@ void GameControll::StartVolley() {
     groupShootBall->SetActive(false);
     txtSllBallStart->gameObject->SetActive(false);
     dangreous->SetActive(false);
+    const bool faster = PlayOptions::SpeedFaster();
+    speedUpFirst = faster ? kFasterFirstSpeedUp : kFirstSpeedUp;
+    speedUpSecond = faster ? kFasterSecondSpeedUp : kSecondSpeedUp;
     StartCoroutine(Duplicated());
     posSpawnBall = posBallFirst;
     totalBallNow = totalBall;
@@ -38,6 +42,12 @@ void GameControll::StartVolley() {
     BallControll::ballEnd = 0;
     BallControll::ballEndShow = 0;
     shotBall = true;
+    volleyStartTime = Time::time;
+    finishingVolley = false;
+    volleyRecalled = false;
+    if (butFinishVolley) butFinishVolley->SetActive(false);
+    undoTaken.clear();
+    if (undoState == 0) UndoTakeSnapshot();
     StartCoroutine(ShootBall());
 }
 
@@ -66,7 +76,7 @@ Routine GameControll::ShootBall() {
 }
 
 Routine GameControll::Duplicated() {
-    co_await WaitForSeconds(kFirstSpeedUp);
+    co_await WaitForSeconds(speedUpFirst);
     if (!ballEnd) {
         eventX2.Invoke();
         x2->SetActive(true);
@@ -76,7 +86,7 @@ Routine GameControll::Duplicated() {
 }
 
 Routine GameControll::Duplicated2() {
-    co_await WaitForSeconds(kSecondSpeedUp);
+    co_await WaitForSeconds(speedUpSecond);
     if (!ballEnd) {
         eventX2.Invoke();
         x2->SetActive(true);
@@ -92,6 +102,8 @@ void GameControll::ButtonBallComeBack() {
     ballImageEnd->SetActive(true);
     txtSllBallEnd->gameObject->SetActive(true);
     ballImageStart->SetActive(false);
+    if (butFinishVolley) butFinishVolley->SetActive(false);
+    volleyRecalled = true;
     StopAllCoroutines();
     boardAdvancing = false;
     eventBallComeBack.Invoke();
@@ -100,6 +112,7 @@ void GameControll::ButtonBallComeBack() {
 
 void GameControll::EndTurn() {
     groupBallComeBack->SetActive(false);
+    if (butFinishVolley) butFinishVolley->SetActive(false);
     groupShootBall->SetActive(true);
     ballEnd = true;
     slider->SetValue(0.5f);

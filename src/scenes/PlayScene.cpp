@@ -12,6 +12,7 @@
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
 #include "scenes/PlayLayout.h"
+#include "play/PlayAids.h"
 #include "scenes/PlayPanels.h"
 #include "scenes/SceneSettings.h"
 #include "scenes/Scenes.h"
@@ -370,6 +371,17 @@ void BuildPlayScene() {
     layout->Add(pause->GetComponent<RectTransform>(), Keep::Top);
     pause->onClick.Add(gc, &GameControll::ButtonPause);
 
+    // The undo arrow, by the launch marker while an undo is offered.
+    Button* undo = MakeButton("ButtonUndoArrow", root, "", Rgb(S::kButtonAltColor), ArtId::IconRetry);
+    undo->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                               {S::kUndoArrowSize, S::kUndoArrowSize});
+    if (Transform* face = undo->transform->Find("face"))
+        if (Transform* icon = face->Find("icon")) icon->SetLocalScale({-1, 1, 1});  // turning back
+    undo->onClick.Add(gc, &GameControll::ButtonUndo);
+    undo->gameObject->SetActive(false);
+    gc->butUndo = undo->gameObject;
+    root->gameObject->AddComponent<UndoArrow>();
+
     // Volley controls: the recall button.
     GameObject* volley = UI::CreateElement("groupBallComeBack", root);
     volley->GetComponent<RectTransform>()->Stretch(0);
@@ -378,8 +390,30 @@ void BuildPlayScene() {
     Kit::EnlargeHit(recall, S::kMinHit);
     layout->Add(recall->GetComponent<RectTransform>(), Keep::Top);
     recall->onClick.Add(gc, &GameControll::ButtonBallComeBack);
+    // Beside it, from two seconds into a volley: finish the volley at once.
+    Button* finish =
+        MakeButton("ButtonFinishVolley", volley->transform, "", Rgb(S::kButtonAltColor), ArtId::IconSpeedUp);
+    PlaceCorner(finish->gameObject, +1, S::kTopBarY);
+    finish->GetComponent<RectTransform>()->SetAnchoredPosition(
+        {-S::kCornerInset - S::kCornerButton - S::kCornerGap, S::kTopBarY - 1920});
+    Kit::EnlargeHit(finish, S::kMinHit);
+    layout->Add(finish->GetComponent<RectTransform>(), Keep::Top);
+    finish->onClick.Add(gc, &GameControll::ButtonFinishVolley);
+    finish->gameObject->SetActive(false);
+    gc->butFinishVolley = finish->gameObject;
+    volley->AddComponent<FinishVolleyButton>();
     volley->SetActive(false);
     gc->groupBallComeBack = volley;
+
+    // The sweep a long finish shows over the board while it runs.
+    Image* sweep = MakeImage("FinishSweep", root, ArtId::Solid, Color(0.05f, 0.06f, 0.1f, 0.55f), true);
+    sweep->rectTransform()->Stretch(0);
+    Image* sweepTrack = Kit::MakeRound("track", sweep->transform, Rgb(0x262d45), 14);
+    PlaceOverBoard(sweepTrack->gameObject, PieceSettings::kBoardMiddleY, 620, 28);
+    Image* sweepBar = Kit::MakeRound("bar", sweepTrack->transform, Rgb(S::kAccent), 14);
+    sweepBar->rectTransform()->Place({0, 0}, {0.25f, 1}, {0, 0}, {0, 0});
+    sweep->gameObject->SetActive(false);
+    gc->finishSweep = sweep->gameObject;
 
     // Speed-up indicator.
     Image* x2 = MakeImage("x2", root, ArtId::IconSpeedUp, Rgb(0xff9a3d));

@@ -67,6 +67,7 @@ TEST(SavedGameFile, TwoRunsOfTheBinaryStartThenResume) {
         {"SKIP_LEVEL_TRACK", "string"}, {"LEVEL_PASS_SINGULAR", "string"},
         {"b", "int"}, {"1", "int"}, {"e", "int"}, {"d", "int"}, {"f", "int"}, {"g", "int"}, {"h", "string"},
         {"i", "string"}, {"j", "int"}, {"m", "float"}, {"n", "float"}, {"o", "int"}, {"moveTime", "int"}};
+    want.insert({{"undoState", "int"}, {"undoPoint", "string"}});  // the undo's own keys, saved with the game
     EXPECT_EQ(StoredKeys(dir + "/prefs.sqlite3"), want);
 
     ASSERT_TRUE(PlayerPrefs::Open(dir + "/prefs.sqlite3"));
