@@ -14,3 +14,11 @@ class UndoArrow final : public Component {
 public:
     void LateUpdate() override;
 };
+
+// On the pause panel's row of Continue: shows its Undo button while an undo is offered.
+class UndoOnPause final : public Component {
+public:
+    GameObject* button = nullptr;
+    void OnEnable() override { LateUpdate(); }
+    void LateUpdate() override;
+};

@@ -20,8 +20,6 @@
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
 #include "play/PlayAids.h"
-#include "screens/BackDeviceGame.h"
-#include "screens/ControlEndgame.h"
 #include "store/DataString.h"
 #include "store/GameConfig.h"
 #include "store/Levels.h"
@@ -152,4 +150,10 @@ void UndoArrow::LateUpdate() {
     float side = at.x > 0 ? -1.0f : 1.0f;
     Vector3 px = cam->WorldToScreenPoint({at.x + side * 0.8f, at.y, 0});
     rt->SetAnchoredPosition(area->ScreenToLocalPoint({px.x, px.y}));
+}
+
+void UndoOnPause::LateUpdate() {
+    GameControll* gc = GameControll::instane.get();
+    bool show = gc && gc->UndoOffered();
+    if (button && button->activeSelf() != show) button->SetActive(show);
 }

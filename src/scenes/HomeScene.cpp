@@ -15,6 +15,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/ScreenArt.h"
 #include "scenes/UiKit.h"
+#include "screens/PlayAidsSettings.h"
 #include "screens/SettingPause.h"
 #include "screens/StartGame.h"
 #include "services/MoreAppController.h"
@@ -221,10 +222,29 @@ void BuildHomeScene() {
 
     // Settings panel: slides in from the right.
     Transform* box = nullptr;
-    const float setHeight = 1040;
+    // The panel's own entries in its upper part, the play aids' settings under them.
+    const float ownHeight = 1040, setHeight = ownHeight + S::kAidSettingsHeight;
     GameObject* settings = MakeModal("panelSetting", root, 800, setHeight, box, S::kPanelColor, false);
     MakeModalTitle(box, setHeight, "Settings");
     settings->AddComponent<BackLayerStart>()->status = 3;
+    GameObject* upper = UI::CreateElement("upper", box);
+    upper->GetComponent<RectTransform>()->Place({0.5f, 1}, {0.5f, 1}, {0, -ownHeight / 2}, {800, ownHeight});
+    GameObject* aids = UI::CreateElement("aids", box);
+    aids->GetComponent<RectTransform>()->Place({0.5f, 0}, {0.5f, 0}, {0, S::kAidSettingsHeight / 2},
+                                               {800, S::kAidSettingsHeight});
+    auto* aidSettings = aids->AddComponent<PlayAidsSettings>();
+    const char* aidNames[3] = {"ButtonAidUndo", "ButtonAidSpeed", "ButtonAidAim"};
+    void (PlayAidsSettings::*aidButtons[3])() = {&PlayAidsSettings::ButtonUndo, &PlayAidsSettings::ButtonSpeed,
+                                                 &PlayAidsSettings::ButtonAim};
+    Text** aidTexts[3] = {&aidSettings->textUndo, &aidSettings->textSpeed, &aidSettings->textAim};
+    for (int i = 0; i < 3; ++i) {
+        Button* b = MakeButton(aidNames[i], aids->transform, "-", {S::kButtonAltColor, 36, 28, 10});
+        PlaceCentre(b->gameObject, 0, S::kAidSettingsHeight / 2 - 75 - 125 * float(i), 660, 105);
+        *aidTexts[i] = LabelOf(b);
+        b->onClick.Add(aidSettings, aidButtons[i]);
+    }
+    Transform* panelBox = box;
+    box = upper->transform;
     auto* setting = settings->AddComponent<SettingStart>();
     setting->soundOn = Sprites::Get(ArtId::IconSoundOn);
     setting->soundOff = Sprites::Get(ArtId::IconSoundOff);
@@ -254,11 +274,11 @@ void BuildHomeScene() {
     Button* closeSet = MakeButton("ButtonClose", box, "", {S::kWarnColor, 50, 30, 10}, ArtId::IconClose);
     Place(closeSet->gameObject, {1, 1}, {-10, -10}, {110, 110});
     EnlargeHit(closeSet, S::kMinHit);
-    auto* slide = box->parent()->gameObject->AddComponent<PanelSettingMove>();
+    auto* slide = panelBox->parent()->gameObject->AddComponent<PanelSettingMove>();
     slide->panelSetting = settings;
     slide->distance = -S::kPanelSlideDistance;
     slide->speed = S::kPanelSlideSpeed;
-    box->parent()->GetComponent<RectTransform>()->SetAnchoredPosition({S::kPanelSlideDistance, 0});
+    panelBox->parent()->GetComponent<RectTransform>()->SetAnchoredPosition({S::kPanelSlideDistance, 0});
     closeSet->onClick.Add(slide, &PanelSettingMove::Move);
     gear->onClick.Add([settings] {
         if (auto* s = ControlSound::instance()) s->PlaySoundButton();

@@ -10,6 +10,7 @@
 #include "platform/render/Sprites.h"
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
+#include "play/PlayAids.h"
 #include "scenes/PanelOnStart.h"
 #include "scenes/SceneSettings.h"
 #include "scenes/ScreenArt.h"
@@ -270,9 +271,18 @@ PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey) {
     auto* pause = out.pause->AddComponent<SettingPause>();
     pause->soundOn = Sprites::Get(ArtId::IconSoundOn);
     pause->soundOff = Sprites::Get(ArtId::IconSoundOff);
-    Button* resume = MakeButton("ButContinue", box, "Continue", Style(S::kGoColor, 64), ArtId::IconPlay);
-    PlaceCentre(resume->gameObject, 0, At(680), 640, 170);
+    // Continue, and beside it Undo while the play may take its last turn back.
+    GameObject* resumeRow = Row("resume", box, At(680), 170);
+    Button* resume =
+        RowButton(resumeRow->transform, "ButContinue", "Continue", Style(S::kGoColor, 64), 560, 170, ArtId::IconPlay);
     resume->onClick.Add(pause, &SettingPause::ButContinue);
+    Button* undo =
+        RowButton(resumeRow->transform, "ButUndo", "Undo", Style(S::kButtonAltColor, 52), 300, 170, ArtId::IconRetry);
+    undo->onClick.Add([pause, gc] {
+        gc->ButtonUndo();
+        pause->ButContinue();
+    });
+    resumeRow->AddComponent<UndoOnPause>()->button = undo->gameObject;
     GameObject* top = Row("options", box, At(490), 130);
     Button* sound = RowButton(top->transform, "ButtonSound", "Sound On", Style(S::kButtonAltColor, 46), 400, 130,
                               ArtId::IconSoundOn);

@@ -96,7 +96,9 @@ constexpr float kTopBarY = 1842;            // centre line of the title and the 
 constexpr float kCornerButton = 110;        // pause and recall buttons' pictures, square (taps: kMinHit)
 constexpr float kCornerInset = 90;          // their centres from the screen's side
 constexpr float kCornerGap = 24;            // between the recall button and the finish button beside it
-constexpr float kUndoArrowSize = 84;        // the undo arrow by the launch marker, square
+constexpr float kUndoArrowSize = 84;
+constexpr float kAidSettingsHeight = 400;  // the play aids' settings under the settings panel's own        // the undo
+                                           // arrow by the launch marker, square
 constexpr float kScoreBarY = 1725;
 constexpr float kScoreBarWidth = 620;
 constexpr float kScoreBarHeight = 26;

@@ -1,0 +1,147 @@
+// One undo a play: after a turn the board, balls, launch point, score and stars come back as
+// they were before the volley; once only; not after the continue, a win or a loss; kept across
+// closing and reopening, written in one transaction with its save.
+#include <sqlite3.h>
+
+#include "play/PlayFixture.h"
+#include "store/PlayOptions.h"
+
+namespace {
+// Level 6: two rows of strong bricks and a row of weak ones with an extra ball, so a volley
+// scores, collects a ball and moves the launch point, and the level lasts.
+TestAssets& Assets() {
+    static TestAssets a;
+    static bool made = false;
+    if (!made) {
+        a.Map(6, Rows{"1,1,1,1,1,1,1,1,1", "1,2,1,0,21,0,1,2,1", "1,1,1,1,1,1,1,1,1"} + EmptyRows(3),
+              Rows{"90,90,90,90,90,90,90,90,90", "40,20,40,0,1,0,40,20,40", "2,2,2,2,2,2,2,2,2"} + EmptyRows(3));
+        // Level 7: one weak brick, won by the first volley.
+        a.Map(7, Rows{"0,0,0,0,1,0,0,0,0"}, Rows{"0,0,0,0,1,0,0,0,0"});
+        made = true;
+    }
+    return a;
+}
+
+// What an undo puts back, and the board's pieces from the lowest saved row up.
+struct State {
+    int score, balls, star;
+    float x, y;
+    std::string board;  // the saved strings without the empty rows above the pieces
+    bool operator==(const State&) const = default;
+};
+void PrintTo(const State& s, std::ostream* os) {
+    *os << "score " << s.score << " balls " << s.balls << " star " << s.star << " at (" << s.x << ", " << s.y << ")\n"
+        << s.board;
+}
+std::string WithoutLeadingEmpty(std::string s) {
+    while (s.rfind("0,", 0) == 0) s.erase(0, 2);
+    return s;
+}
+State Now(GameControll* gc) {
+    std::string codes, numbers;
+    gc->BuildBoardStrings(codes, numbers);
+    return {gc->score,          GameControll::totalBall,
+            gc->star,           gc->posBallFirst.x,
+            gc->posBallFirst.y, WithoutLeadingEmpty(codes) + "\n" + WithoutLeadingEmpty(numbers)};
+}
+
+void Turn(PlayWorld& w, Vector2 aim) {
+    w.Shoot(aim);
+    ASSERT_FALSE(w.gc()->endTurn);
+    ASSERT_TRUE(w.WaitForAim(120));
+}
+}  // namespace
+
+TEST(Undo, AfterATurnPutsEverythingBackOnceAndSurvivesReopening) {
+    PlayWorld w(6, 3, "", Assets().dir());
+    GameControll* gc = w.gc();
+    EXPECT_FALSE(gc->UndoOffered()) << "nothing to undo before the first turn";
+    State before = Now(gc);
+    Turn(w, {0.25f, 1});
+    State after = Now(gc);
+    ASSERT_NE(after.score, before.score) << "the volley scored";
+    ASSERT_TRUE(gc->UndoOffered());
+    w.Frames(1);
+    EXPECT_TRUE(gc->butUndo->activeInHierarchy()) << "the arrow by the launch marker";
+    EXPECT_EQ(PlayerPrefs::GetInt(PlayOptions::undoState), 0);
+    EXPECT_NE(PlayerPrefs::GetString(PlayOptions::undoPoint), "") << "stored with the turn's save";
+
+    // Closed and opened again: the undo is still there, and taken back it restores the board.
+    w.Reopen(0);
+    gc = w.gc();
+    ASSERT_TRUE(gc->UndoOffered()) << "the resumed play keeps its undo";
+    int commits = 0;
+    sqlite3_commit_hook(
+        PlayerPrefs::Connection(), [](void* n) { return ++*static_cast<int*>(n), 0; }, &commits);
+    w.harness().Click(gc->butUndo);
+    sqlite3_commit_hook(PlayerPrefs::Connection(), nullptr, nullptr);
+    EXPECT_EQ(commits, 1) << "the undo, its mark and its save in one transaction";
+    EXPECT_EQ(Now(gc), before);
+    EXPECT_EQ(PlayerPrefs::GetInt(PlayOptions::undoState), 1);
+    EXPECT_EQ(PlayerPrefs::GetString(PlayOptions::undoPoint), "");
+    EXPECT_EQ(PlayerPrefs::GetInt("d"), before.score);
+    EXPECT_EQ(PlayerPrefs::GetInt("f"), before.balls);
+    EXPECT_EQ(w.Sent("\"undo_turn\""), 1);
+
+    // A second undo is refused, now and after another turn, and after reopening.
+    EXPECT_FALSE(gc->UndoOffered());
+    gc->ButtonUndo();
+    EXPECT_EQ(Now(gc), before);
+    Turn(w, {-0.3f, 1});
+    EXPECT_FALSE(gc->UndoOffered());
+    w.Reopen(0);
+    EXPECT_FALSE(w.gc()->UndoOffered());
+    EXPECT_EQ(w.Sent("\"undo_turn\""), 1);
+}
+
+TEST(Undo, NotOfferedAfterTheContinueAWinOrWithTheSettingOff) {
+    {  // the continue taken: the move-up ends the play's undo
+        PlayWorld w(6, 3, "", Assets().dir());
+        GameControll* gc = w.gc();
+        Turn(w, {0.25f, 1});
+        ASSERT_TRUE(gc->UndoOffered());
+        gc->FinishAds();
+        w.RunUntil([gc] { return !gc->boardAdvancing && gc->endTurn; }, 5);
+        w.Seconds(1.5f);
+        EXPECT_FALSE(gc->UndoOffered());
+        EXPECT_EQ(PlayerPrefs::GetInt(PlayOptions::undoState), 2);
+        Turn(w, {0.25f, 1});
+        EXPECT_FALSE(gc->UndoOffered());
+    }
+    {  // a win
+        PlayWorld w(7, 3, "", Assets().dir());
+        GameControll* gc = w.gc();
+        w.Shoot({0, 1});
+        w.RunUntil([gc] { return gc->panelEndgame->activeSelf(); }, 30);
+        ASSERT_TRUE(gc->panelEndgame->activeSelf());
+        EXPECT_FALSE(gc->UndoOffered());
+    }
+    {  // the setting off
+        PlayWorld w(6, 3, "", Assets().dir());
+        PlayOptions::Set(PlayOptions::undoOff, true);
+        Turn(w, {0.25f, 1});
+        EXPECT_FALSE(w.gc()->UndoOffered());
+        PlayOptions::Set(PlayOptions::undoOff, false);
+        EXPECT_TRUE(w.gc()->UndoOffered());
+    }
+}
+
+// A loss: bricks down to the bottom line open the continue offer, and with it no undo.
+TEST(Undo, NotOfferedAtALoss) {
+    TestAssets a;
+    Rows full(9, "1,1,1,1,1,1,1,1,1"), strong(9, "99,99,99,99,99,99,99,99,99");
+    a.Map(6, full, strong);
+    PlayWorld w(6, 3, "", a.dir());
+    GameControll* gc = w.gc();
+    bool lost = false;
+    for (int t = 0; t < 6 && !lost; ++t) {
+        w.Shoot({0.1f, 1});
+        lost = w.RunUntil([gc] { return gc->panelContinue->activeSelf() || gc->panelEndgame->activeSelf(); }, 60);
+        if (!lost) {
+            ASSERT_TRUE(w.WaitForAim(60));
+            lost = w.RunUntil([gc] { return gc->panelContinue->activeSelf(); }, 1.5f);
+        }
+    }
+    ASSERT_TRUE(lost) << "the bricks reached the bottom line";
+    EXPECT_FALSE(gc->UndoOffered());
+}
