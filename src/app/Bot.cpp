@@ -227,6 +227,11 @@ void Bot::Update() {
         if (!PressButton(GameObject::Find("btnClose"))) more->HideSmartMoreApp();
         return;
     }
+    // The level chosen in the list replaces a saved game: the bot means it.
+    if (ConfirmReplay* ask = ConfirmReplay::instance.get(); ask && Active(ask->gameObject)) {
+        if (!PressButton(ask->butYes)) ask->ButtonYes();
+        return;
+    }
     if (!homeDone && SceneManager::GetActiveScene().name == "Start") {
         homeDone = UseHomeScreen();
         return;

@@ -217,6 +217,7 @@ public:
     // The board of the current level was laid out (from its map or a saved game); a level
     // that failed to load is never taken for a cleared one.
     bool boardLaidOut = false;
+    Text* txtX2 = nullptr;  // the speed-up indicator's label (optional)
     // "b" as it stood before this play's win was recorded (0: no win recorded in this play).
     int unlockedBeforeWin = 0;
     // The board is stepping down (from the start of the advance until its row has entered).
@@ -262,7 +263,9 @@ private:
     void ScenePlayStart();        // steps 8 to 11 of the scene start
     void CountPlay();             // start time and play counters
     void ShowStartEffect();
-    void ShowMoreAppWhenFree();   // the cross-promotion panel, once no drag and no layer is open
+    void ShowMoreAppWhenFree();
+    void ShowSpeedUp(const char* label);  // the speed-up indicator, reading "x2" or "x4"   // the cross-promotion
+                                          // panel, once no drag and no layer is open
     void RecordWin();             // "b" and the best stars raised, "j" = 0
     void ShowMarkersAtLaunch();   // launch marker and label at the landing point, landing marker hidden
     void DrawPreview(RaycastHit2D hit, Vector2 d, float reflectLength);

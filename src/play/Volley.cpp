@@ -79,7 +79,7 @@ Routine GameControll::Duplicated() {
     co_await WaitForSeconds(speedUpFirst);
     if (!ballEnd) {
         eventX2.Invoke();
-        x2->SetActive(true);
+        ShowSpeedUp("x2");
     }
     BallControll::duplicate = 2;
     StartCoroutine(Duplicated2());
@@ -89,9 +89,14 @@ Routine GameControll::Duplicated2() {
     co_await WaitForSeconds(speedUpSecond);
     if (!ballEnd) {
         eventX2.Invoke();
-        x2->SetActive(true);
+        ShowSpeedUp("x4");  // four times the launch speed now
     }
     BallControll::duplicate = 4;
+}
+
+void GameControll::ShowSpeedUp(const char* label) {
+    if (txtX2) txtX2->SetText(label);
+    x2->SetActive(true);
 }
 
 void GameControll::ButtonBallComeBack() {

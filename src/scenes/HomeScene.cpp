@@ -306,11 +306,29 @@ void BuildHomeScene() {
     PlaceCentre(no->gameObject, 180, -170, 300, 130);
     no->onClick.Add(outGame, &OutGame::ButtonNo);
 
+    // Asked before a level from the list replaces a saved game in progress.
+    const float askHeight = 700;
+    GameObject* replay = MakeModal("panelConfirmReplay", root, 860, askHeight, box, S::kPanelColor);
+    MakeModalTitle(box, askHeight, "Replay");
+    auto* confirm = replay->AddComponent<ConfirmReplay>();
+    ConfirmReplay::instance = confirm;
+    replay->AddComponent<BackLayerStart>()->status = 5;
+    confirm->question = MakeText("question", box, "", 50, Rgb(S::kTextColor));
+    PlaceCentre(confirm->question->gameObject, 0, 60, 800, 220);
+    Button* replayYes = MakeButton("ButtonYes", box, "Yes", {S::kWarnColor, 56, 34, 12});
+    PlaceCentre(replayYes->gameObject, -180, -200, 300, 130);
+    replayYes->onClick.Add(confirm, &ConfirmReplay::ButtonYes);
+    confirm->butYes = replayYes->gameObject;
+    Button* replayNo = MakeButton("ButtonNo", box, "No", {S::kButtonColor, 56, 34, 12});
+    PlaceCentre(replayNo->gameObject, 180, -200, 300, 130);
+    replayNo->onClick.Add(confirm, &ConfirmReplay::ButtonNo);
+
     // Loading, on top of everything; hidden until a level is chosen.
     GameObject* loading = LoadingPanel(root, "Loading...");
     loading->SetActive(false);
     startGame->panelOutGame = quit;
     startGame->panelLoading = loading;
+    confirm->panelLoading = loading;
     play->onClick.Add(startGame, &StartGame::ButtonPlay);
 
     // The list, bound once the layout above is in place.
@@ -332,6 +350,7 @@ void BuildHomeScene() {
     back->outGame = outGame;
     back->settingsSlide = slide;
     back->howToPlay = how->GetComponent<HowtoPlay>();
+    back->confirmReplay = confirm;
 }
 
 void EntryScreen() {

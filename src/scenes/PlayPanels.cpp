@@ -203,8 +203,9 @@ Confirm Confirmation(Transform* root, const std::string& name, const std::string
     Text* ask = MakeText("question", box, question, 54, Rgb(S::kTextColor));
     PlaceCentre(ask->gameObject, 0, 50, 760, 160);
     GameObject* row = Row("buttons", box, -180, 140, 50);
-    Button* yes = RowButton(row->transform, "ButtonYes", "Yes", Style(S::kGoColor, 56), 290, 140);
-    Button* no = RowButton(row->transform, "ButtonNo", "No", Style(S::kWarnColor, 56), 290, 140);
+    // Yes gives up the play: red, as every confirmation's destructive choice.
+    Button* yes = RowButton(row->transform, "ButtonYes", "Yes", Style(S::kWarnColor, 56), 290, 140);
+    Button* no = RowButton(row->transform, "ButtonNo", "No", Style(S::kButtonColor, 56), 290, 140);
     panel->AddComponent<HidesMrec>()->pausePanel = pausePanel;
     return {panel, yes, no};
 }

@@ -59,11 +59,15 @@ GameObject* FramePiece(const char* name, Vector2 centre, Vector2 size, uint32_t 
 
 GameObject* Wall(const char* name, Vector2 centre, Vector2 size) {
     GameObject* go = FramePiece(name, centre, size, S::kWallColor);
-    auto* anim = go->AddComponent<Animator>();
+    // A hit lights the wall up: a white face over it flashes in and out (a wall going dark under
+    // many balls reads as a drawing fault).
+    GameObject* flash = WorldObject("flash", centre, go->transform);
+    AddSprite(flash, ArtId::Solid, size, Color(1, 1, 1, 0), "Background", 2);
+    auto* anim = flash->AddComponent<Animator>();
     anim->AddState("idle", AnimationClip{});
     AnimationClip flicker;
     flicker.duration = S::kWallFlickerSeconds;
-    flicker.Alpha(0, 1).Alpha(S::kWallFlickerSeconds * 0.4f, 0.35f).Alpha(S::kWallFlickerSeconds, 1);
+    flicker.Alpha(0, 0).Alpha(S::kWallFlickerSeconds * 0.4f, S::kWallFlashAlpha).Alpha(S::kWallFlickerSeconds, 0);
     anim->AddState("wallFlicker", flicker);
     go->AddComponent<WallControl>()->anim = anim;
     return go;
@@ -423,6 +427,7 @@ void BuildPlayScene() {
     layout->Add(x2->rectTransform(), Keep::Top);
     x2->gameObject->SetActive(false);
     gc->x2 = x2->gameObject;
+    gc->txtX2 = x2Label;
 
     // Aiming controls: the slider under the floor.
     GameObject* aiming = UI::CreateElement("groupShootBall", root);

@@ -104,9 +104,41 @@ void SelectLevel::SetData(int index) {
 }
 
 void SelectLevel::Level() {
+    if (ConfirmReplay* ask = ConfirmReplay::instance.get(); ask && ConfirmReplay::SavedLevelAtStake() > 0) {
+        ask->Ask(level);
+        return;
+    }
     PlayButtonSound();
     GameConfig::levelPlaying = level;
     panelLoading->SetActive(true);
+}
+
+// --- replay confirmation ------------------------------------------------------------------
+int ConfirmReplay::SavedLevelAtStake() {
+    if (PlayerPrefs::GetInt(DataString::playing) == 0) return 0;
+    // A play left before its first turn loses nothing.
+    if (PlayerPrefs::GetInt(DataString::scorePlaying) <= 0 && PlayerPrefs::GetInt(DataString::moveTime) <= 0) return 0;
+    return std::max(0, PlayerPrefs::GetInt(DataString::levelPlaying));
+}
+
+void ConfirmReplay::Ask(int level) {
+    PlayButtonSound();
+    level_ = level;
+    question->SetText("Play level " + std::to_string(level) + " from the start?\nYour game on level " +
+                      std::to_string(SavedLevelAtStake()) + " will be lost");
+    gameObject->SetActive(true);
+}
+
+void ConfirmReplay::ButtonYes() {
+    PlayButtonSound();
+    gameObject->SetActive(false);
+    GameConfig::levelPlaying = level_;
+    panelLoading->SetActive(true);
+}
+
+void ConfirmReplay::ButtonNo() {
+    PlayButtonSound();
+    gameObject->SetActive(false);
 }
 
 // --- the list -----------------------------------------------------------------------------
@@ -273,7 +305,7 @@ void BackDeviceStart::Press() {
             break;
         case 4: howToPlay->ButClose(); break;
         case 5:
-            if (confirmNo) confirmNo();
+            if (confirmReplay) confirmReplay->ButtonNo();
             status = 0;
             break;
         default:

@@ -2,7 +2,6 @@
 // The home scene ("Start") and the moves between scenes: the home controller, the loader,
 // the level list (rows of five level buttons in a recycling scroll list), the quit
 // confirmation and the home screen's back key, and the small markers of the scenes.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "platform/core/Prefab.h"
 
 class Button;
+class ConfirmReplay;
 class HowtoPlay;
 class Image;
 class PanelSettingMove;
@@ -180,6 +180,28 @@ public:
     void Awake() override;
 };
 
+// Asks before a level from the list replaces a saved game that has made progress:
+// "Your game on level 2 will be lost". Yes opens the chosen level, No keeps the list.
+class ConfirmReplay : public Component {
+public:
+    void CheckWiring(Wiring& w) const override {
+        w.Need("question", question);
+        w.Need("panelLoading", panelLoading);
+    }
+    static inline Weak<ConfirmReplay> instance;  // set by the scene (the panel starts hidden)
+    Text* question = nullptr;
+    GameObject* panelLoading = nullptr;
+    GameObject* butYes = nullptr;  // the bot presses it
+    // The level of the saved game that choosing another level would discard (0: none).
+    static int SavedLevelAtStake();
+    void Ask(int level);
+    void ButtonYes();
+    void ButtonNo();
+
+private:
+    int level_ = 0;
+};
+
 // The quit confirmation of the home scene.
 class OutGame : public Component {
 public:
@@ -198,13 +220,13 @@ public:
         w.Need("howToPlay", howToPlay);
     }
     // 0 nothing open, 1 quit confirmation, 2 more-games, 3 settings, 4 how-to-play (over the
-    // settings), 5 a confirmation of its own (its No closes it, through `confirmNo`).
+    // settings), 5 the replay confirmation.
     static inline int status = 0;
     StartGame* startGame = nullptr;
     OutGame* outGame = nullptr;
     PanelSettingMove* settingsSlide = nullptr;  // slides the settings panel out
     HowtoPlay* howToPlay = nullptr;
-    std::function<void()> confirmNo;  // status 5
+    ConfirmReplay* confirmReplay = nullptr;  // status 5 (optional)
     void Awake() override { status = 0; }
     void Update() override;
     // What one press does in the current status (Update calls it on a key press).

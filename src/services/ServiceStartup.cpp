@@ -46,7 +46,7 @@ void FirebasePush::InitFirebaseMessage() {
 }
 
 void FirebasePush::OnTokenReceived(const void*, const PushToken&) {
-    Debug::Log("Received Registration Token: ");  // the token is a secret of the device
+    Debug::Log("Received Registration Token (kept out of the log)");  // a secret of the device
 }
 
 void FirebasePush::OnMessageReceived(const void*, const PushMessage& message) {

@@ -71,12 +71,14 @@ TEST(Volley, SpeedUpsAtFiveAndTwelveSeconds) {
     size_t before = watch.speeds.size();
     runTo(5.2f);
     EXPECT_TRUE(gc->x2->activeSelf());
+    EXPECT_EQ(gc->txtX2->text(), "x2");
     EXPECT_EQ(BallControll::duplicate, 2);
     size_t afterFirst = watch.speeds.size();
     runTo(11.9f);
     EXPECT_EQ(BallControll::duplicate, 2);
     runTo(12.3f);
     EXPECT_EQ(BallControll::duplicate, 4);
+    EXPECT_EQ(gc->txtX2->text(), "x4") << "the indicator names the speed";
     for (size_t i = 0; i < before; ++i) EXPECT_NEAR(watch.speeds[i], 1, 1e-3f) << "ball " << i;
     ASSERT_GT(watch.speeds.size(), afterFirst + 1);
     EXPECT_NEAR(watch.speeds[afterFirst], 2, 1e-3f);

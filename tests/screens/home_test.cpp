@@ -134,3 +134,34 @@ TEST(HomeBinary, PlayResumesTheSavedGame) {
     ASSERT_EQ(RunBinary({"--headless", "--bot", "--seed", "3", "--data-dir", dir}, &out, &err), 0) << err;
     EXPECT_TRUE(std::regex_search(out, std::regex(R"(^\{"level": 3, )"))) << out;
 }
+
+// A level from the list over a saved game that has made progress asks first; No keeps the
+// list and the saved game, Yes (or nothing to lose) opens the level.
+TEST(LevelList, ReplayOverASavedGameAsksFirst) {
+    Home home(12, {{"j", 1}, {"e", 11}, {"d", 240}, {"moveTime", 3}});
+    GameObject* ask = home.h.Find("panelConfirmReplay");
+    home.h.Click(home.Button(7)->button->gameObject);
+    home.h.Frames(2);
+    ASSERT_TRUE(ask->activeSelf());
+    EXPECT_EQ(ask->GetComponent<ConfirmReplay>()->question->text(),
+              "Play level 7 from the start?\nYour game on level 11 will be lost");
+    EXPECT_EQ(BackDeviceStart::status, 5);
+    home.h.BackKey();  // the back key is its No
+    home.h.Frames(2);
+    EXPECT_FALSE(ask->activeSelf());
+    EXPECT_FALSE(home.h.Find("panelOutGame")->activeSelf());
+    EXPECT_EQ(BackDeviceStart::status, 0);
+    EXPECT_EQ(home.h.PrefInt("j"), 1);
+    home.h.Click(home.Button(7)->button->gameObject);
+    home.h.Seconds(0.5f);
+    home.h.Click(ask->GetComponent<ConfirmReplay>()->butYes);
+    ASSERT_TRUE(home.h.RunUntil([] { return GameControll::instane.get() && GameControll::instane->boardLaidOut; }, 2));
+    EXPECT_EQ(GameConfig::levelPlaying, 7);
+}
+
+TEST(LevelList, ASavedGameWithoutATurnIsReplacedWithoutAsking) {
+    Home home(12, {{"j", 1}, {"e", 11}, {"d", 0}, {"moveTime", 0}});
+    home.h.Click(home.Button(7)->button->gameObject);
+    ASSERT_TRUE(home.h.RunUntil([] { return GameControll::instane.get() && GameControll::instane->boardLaidOut; }, 2));
+    EXPECT_EQ(GameConfig::levelPlaying, 7);
+}

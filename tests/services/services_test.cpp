@@ -146,7 +146,7 @@ TEST(ServiceStartup, DependenciesUnavailableSkipEverything) {
     EXPECT_EQ(rc->NumInterAdsAfterGameSession(), 2);
     EXPECT_EQ(rc->NumToShowInAppReview(), 7);
     EXPECT_TRUE(Matching(h, "installation_id").empty());
-    EXPECT_FALSE(Logged("Received Registration Token: ")) << "no push subscription either";
+    EXPECT_FALSE(Logged("Received Registration Token (kept out of the log)")) << "no push subscription either";
 }
 
 TEST(ServiceStartup, TheInstallationIdentifierIsMadeOnceAndKept) {
@@ -169,7 +169,7 @@ TEST(ServiceStartup, PushTokenAndMessageLines) {
     int tokenLines = 0;
     for (auto& l : Log::Recent()) tokenLines += l.rfind("Received Registration Token", 0) == 0;
     EXPECT_EQ(tokenLines, 1);
-    EXPECT_TRUE(Logged("Received Registration Token: ")) << "the token itself is never logged";
+    EXPECT_TRUE(Logged("Received Registration Token (kept out of the log)")) << "the token itself is never logged";
     EXPECT_TRUE(Logged("Received a new message from: news-desk"));
 }
 
