@@ -45,7 +45,12 @@ void GameControll::DrawPreview(RaycastHit2D hit, Vector2 d, float reflectLength)
         Vector2 r = Vector2::Reflect(hit.point - posBallFirst, hit.normal);
         Vector2 n = r.normalized();
         SetPoint(lineRenderer2, 0, hit.point);
-        SetPoint(lineRenderer2, 1, hit.point + reflectLength * n);
+        // The reflected piece stops at the next wall it meets (near a corner, the side wall).
+        Vector2 end = hit.point + reflectLength * n;
+        RaycastHit2D next =
+            Physics2D::Raycast(hit.point + kReflectClearance * n, n, reflectLength, Layers::Mask(Layers::Aim));
+        if (next) end = next.point;
+        SetPoint(lineRenderer2, 1, end);
     } else {
         endLine = posBallFirst + kAimLength * d;
         SetPoint(lineRenderer1, 1, endLine);
@@ -68,6 +73,14 @@ void GameControll::PointerDown() {
             ballDim->transform->SetPosition({pointDim.point.x, pointDim.point.y, 0});
         }
         DrawPreview(pointDim, direction, kTouchReflect);
+        down = true;
+    } else {
+        // A press at or below the line (on the ball, on the floor) holds a suspended aim: a drag
+        // above the line then aims, as a drag back from below does.
+        SetLines(lineRenderer1, lineRenderer2, false);
+        posHand = world;
+        directionOut = (posHand - posBallFirst).normalized();
+        pointDim = Physics2D::Raycast(posBallFirst, directionOut, kAimLength, layerWall);
         down = true;
     }
     ShowMarkersAtLaunch();
@@ -148,6 +161,13 @@ void GameControll::OnPointerUp() {
     if (!shootBySlider) return;
     shootBySlider = false;
     StartVolley();
+}
+
+void GameControll::CancelSliderAim() {
+    if (!shootBySlider) return;
+    shootBySlider = false;
+    ballDim->SetActive(false);
+    SetLines(lineRenderer1, lineRenderer2, false);
 }
 
 // --- markers ------------------------------------------------------------------------------

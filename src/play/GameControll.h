@@ -168,6 +168,8 @@ public:
     void OnPointerDown();
     void ShootBallBySlider();
     void OnPointerUp();
+    // A slider aim let go without a shot (a tap on the track, or a drag off it): the preview goes.
+    void CancelSliderAim();
     void SetPosBallFirst(float x, float y);
     void SetTextBall();
     // The aim threshold: y of the launch marker plus `offset`.

@@ -35,6 +35,7 @@ constexpr int kMoveUpSteps = 4;         // board steps an earned continue moves 
 constexpr float kAimLength = 50;        // the aim ray (50)
 constexpr float kTouchReflect = 2;      // the preview's reflected piece, touch path (2)
 constexpr float kSliderReflect = 1;     // and slider path (1)
+constexpr float kReflectClearance = 0.01f;  // the reflected piece's cast starts this far off the wall
 
 // --- saved game ----------------------------------------------------------------------------
 // A saved launch point further than this from the launch line is refused (0.05).

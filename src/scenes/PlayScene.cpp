@@ -449,7 +449,16 @@ void BuildPlayScene() {
     slider->SetValueWithoutNotify(0.5f);
     slider->onPointerDown.Add(gc, &GameControll::OnPointerDown);
     slider->onValueChanged.AddListener([gc](float) { gc->ShootBallBySlider(); });
-    slider->onPointerUp.Add(gc, &GameControll::OnPointerUp);
+    // A tap on the track moves the knob and shows the aim; only a drag and release fires, and
+    // dragging the knob off the track (onto the board) lets go without a shot.
+    slider->SetCancelDistance(S::kSliderCancel);
+    slider->onPointerUp.Add([gc, slider] {
+        if (slider->dragged())
+            gc->OnPointerUp();
+        else
+            gc->CancelSliderAim();
+    });
+    slider->onCancel.Add(gc, &GameControll::CancelSliderAim);
     gc->slider = slider;
     gc->groupShootBall = aiming;
 

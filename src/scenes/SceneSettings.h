@@ -114,6 +114,7 @@ constexpr float kMinHit = 122;
 constexpr float kSliderY = 212;             // under the floor, its taps clear of the banner ad
 constexpr float kSliderWidth = 760;
 constexpr float kSliderHeight = 56;         // the knob's picture; the slider takes taps over kMinHit
+constexpr float kSliderCancel = 150;        // a drag this far above or below the track lets go
 
 // --- panels (canvas) ----------------------------------------------------------------------
 constexpr float kPanelWidth = 820;

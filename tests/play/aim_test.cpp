@@ -1,8 +1,12 @@
 // Aiming: the threshold above the launch marker, the suspended touch aim, the preview, and the
 // slider's direction and speed.
+#include <cmath>
+
 #include "pieces/BallControll.h"
+#include "pieces/PieceSettings.h"
 #include "platform/physics/Physics.h"
 #include "play/PlayFixture.h"
+#include "play/PlaySettings.h"
 
 namespace {
 constexpr float kLaunchY = -5.445f;
@@ -27,6 +31,18 @@ Vector2 SliderAt(Slider* s, float v) {
     ScreenRect r = s->rectTransform()->screenRect();
     return {r.x + v * r.w, r.y + r.h / 2};
 }
+
+// A press on the track at `from`, a drag to `to` and the release there.
+void SliderDrag(PlayWorld& w, Slider* s, float from, float to) {
+    Input::InjectPointerDown(SliderAt(s, from));
+    w.Frames(1);
+    Input::InjectPointerMove(SliderAt(s, (from + to) / 2));
+    w.Frames(1);
+    Input::InjectPointerMove(SliderAt(s, to));
+    w.Frames(1);
+    Input::InjectPointerUp(SliderAt(s, to));
+    w.Frames(1);
+}
 }  // namespace
 
 struct ThresholdCase {
@@ -37,13 +53,15 @@ void PrintTo(const ThresholdCase& c, std::ostream* os) { *os << "press at y " <<
 
 class AimThreshold : public ::testing::TestWithParam<ThresholdCase> {};
 
+// Above the line a press aims at once; at or below it (the ball, the floor) it holds a
+// suspended aim that a release does not fire.
 TEST_P(AimThreshold, PressStartsAnAimOnlyAboveIt) {
     PlayWorld w(1);
     GameControll* gc = w.gc();
     EXPECT_FLOAT_EQ(gc->AimThreshold(), kLaunchY + 0.35f);
     Input::InjectPointerDown(PlayWorld::Px({0, GetParam().pressY}));
     w.Frames(1);
-    EXPECT_EQ(gc->down, GetParam().aims);
+    EXPECT_TRUE(gc->down);
     EXPECT_EQ(gc->lineRenderer1->enabled(), GetParam().aims);
     EXPECT_FALSE(gc->tutorial->activeSelf()) << "any press hides the hint";
     Input::InjectPointerUp(PlayWorld::Px({0, GetParam().pressY}));
@@ -121,6 +139,44 @@ TEST(AimSuspended, LeavingTheAreaCancels) {
     EXPECT_TRUE(gc->endTurn);
 }
 
+// A press on the ball itself (below the line) dragged up aims, as a drag back from below the
+// line does, and the release fires.
+TEST(AimTouch, PressOnTheBallAndDragUpAims) {
+    PlayWorld w(1);
+    GameControll* gc = w.gc();
+    Input::InjectPointerDown(PlayWorld::Px({0, kLaunchY}));
+    w.Frames(1);
+    EXPECT_FALSE(gc->lineRenderer1->enabled());
+    Input::InjectPointerMove(PlayWorld::Px({0.3f, -3}));
+    w.Frames(1);
+    Input::InjectPointerMove(PlayWorld::Px({0.4f, -2}));
+    w.Frames(1);
+    EXPECT_TRUE(gc->lineRenderer1->enabled());
+    Input::InjectPointerUp(PlayWorld::Px({0.4f, -2}));
+    w.Frames(1);
+    EXPECT_FALSE(gc->endTurn) << "fired";
+    Vector2 want = (Vector2{0.4f, -2} - Vector2{0, kLaunchY}).normalized();
+    EXPECT_NEAR(gc->direction.x, want.x, 0.01f);
+}
+
+// Aimed at the ceiling near a corner, the reflected piece stops at the side wall it meets.
+TEST(AimPreview, TheReflectedPieceEndsAtTheSideWall) {
+    PlayWorld w(1);
+    GameControll* gc = w.gc();
+    for (float side : {-1.0f, 1.0f}) {
+        Input::InjectPointerDown(PlayWorld::Px({side * 3.2f, 3.5f}));
+        w.Frames(1);
+        ASSERT_TRUE(gc->pointDim);
+        ASSERT_GT(gc->pointDim.point.y, 3.9f) << "the ceiling, near the corner";
+        Vector2 end = End(gc->lineRenderer2);
+        EXPECT_LE(std::fabs(end.x), PieceSettings::kWallInnerX + 1e-3f) << "never through the side wall";
+        EXPECT_LT(Vector2::Distance(end, gc->pointDim.point), PlaySettings::kTouchReflect - 0.1f) << "cut short there";
+        Input::InjectPointerUp(PlayWorld::Px({side * 3.2f, 3.5f}));
+        w.Frames(1);
+        ASSERT_TRUE(w.RunUntil([gc] { return gc->endTurn; }, 30));
+    }
+}
+
 TEST(AimTouch, PressWhileBallsFlyDoesNothing) {
     PlayWorld w(1);
     GameControll* gc = w.gc();
@@ -174,13 +230,14 @@ INSTANTIATE_TEST_SUITE_P(Values, SliderDirection,
 TEST(SliderAim, QuarterValueAimsLeftAtAFractionOfTheSpeed) {
     PlayWorld w(1);
     GameControll* gc = w.gc();
-    Vector2 at = SliderAt(gc->slider, 0.25f);
-    Input::InjectPointerDown(at);
+    Input::InjectPointerDown(SliderAt(gc->slider, 0.3f));
     w.Frames(1);
     EXPECT_TRUE(gc->shootBySlider);
+    Input::InjectPointerMove(SliderAt(gc->slider, 0.25f));
+    w.Frames(1);
     EXPECT_NEAR(gc->slider->value(), 0.25f, 0.01f);
     EXPECT_NEAR(gc->direction.x, GameControll::SliderDirection(gc->slider->value()).x, 1e-6f);
-    Input::InjectPointerUp(at);
+    Input::InjectPointerUp(SliderAt(gc->slider, 0.25f));
     w.Frames(1);
     EXPECT_FALSE(gc->shootBySlider);
     EXPECT_FALSE(gc->endTurn);
@@ -200,6 +257,12 @@ TEST(SliderAim, StraightUpHasAOneUnitReflection) {
     ASSERT_TRUE(gc->pointDim);
     EXPECT_NEAR(End(gc->lineRenderer2).y, gc->pointDim.point.y - 1, 1e-3f);
     EXPECT_EQ(gc->phyMaterial->bounciness, 1);
+    // Dragged away and back: the handle keeps its grip offset, so the value is 0.5 again.
+    Input::InjectPointerMove(handle.center() + Vector2{30, 0});
+    w.Frames(1);
+    Input::InjectPointerMove(handle.center());
+    w.Frames(1);
+    EXPECT_FLOAT_EQ(gc->slider->value(), 0.5f);
     Input::InjectPointerUp(handle.center());
     w.Frames(1);
     EXPECT_NEAR(FirstBallSpeedShare(w), 1, 1e-3f) << "a touch-speed volley straight up";
@@ -208,12 +271,40 @@ TEST(SliderAim, StraightUpHasAOneUnitReflection) {
 TEST(SliderAim, TurnEndPutsTheSliderBackInTheMiddle) {
     PlayWorld w(1);
     GameControll* gc = w.gc();
-    Vector2 at = SliderAt(gc->slider, 0.8f);
-    Input::InjectPointerDown(at);
-    w.Frames(1);
-    Input::InjectPointerUp(at);
-    w.Frames(1);
+    SliderDrag(w, gc->slider, 0.7f, 0.8f);
+    ASSERT_FALSE(gc->endTurn);
     ASSERT_TRUE(w.RunUntil([gc] { return gc->turnsPlayed == 1; }, 30));
     EXPECT_FLOAT_EQ(gc->slider->value(), 0.5f);
     EXPECT_FALSE(gc->shootBySlider);
+}
+
+// A tap on the track moves the knob and shows the aim, and fires nothing; a drag that leaves the
+// track onto the board lets go: the knob goes back and nothing fires.
+TEST(SliderAim, ATapMovesTheKnobOnlyAndADragOffTheTrackCancels) {
+    PlayWorld w(1);
+    GameControll* gc = w.gc();
+    Input::InjectPointerDown(SliderAt(gc->slider, 0.2f));
+    w.Frames(1);
+    EXPECT_NEAR(gc->slider->value(), 0.2f, 0.01f);
+    EXPECT_TRUE(gc->lineRenderer1->enabled()) << "the aim shows while pressed";
+    Input::InjectPointerUp(SliderAt(gc->slider, 0.2f));
+    w.Frames(1);
+    EXPECT_TRUE(gc->endTurn) << "a tap fires nothing";
+    EXPECT_FALSE(gc->shootBySlider);
+    EXPECT_FALSE(gc->lineRenderer1->enabled());
+    EXPECT_NEAR(gc->slider->value(), 0.2f, 0.01f) << "the knob stays where it was tapped";
+
+    Input::InjectPointerDown(SliderAt(gc->slider, 0.2f));
+    w.Frames(1);
+    Input::InjectPointerMove(SliderAt(gc->slider, 0.4f));
+    w.Frames(1);
+    EXPECT_NEAR(gc->slider->value(), 0.4f, 0.01f);
+    Input::InjectPointerMove(PlayWorld::Px({0, -3}));  // up onto the board
+    w.Frames(1);
+    EXPECT_NEAR(gc->slider->value(), 0.2f, 0.01f) << "back where the press found it";
+    EXPECT_FALSE(gc->lineRenderer1->enabled());
+    Input::InjectPointerUp(PlayWorld::Px({0, -3}));
+    w.Frames(1);
+    EXPECT_TRUE(gc->endTurn) << "nothing fired";
+    EXPECT_EQ(w.ActiveBalls(), 0);
 }

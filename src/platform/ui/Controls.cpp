@@ -4,6 +4,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/UISystem.h"
 
 // --- button -------------------------------------------------------------------------------
 
@@ -105,6 +106,8 @@ float Slider::ValueAt(Vector2 px) const {
 void Slider::OnPointerDown(const PointerEventData& e) {
     if (!interactable_) return;
     down_ = true;
+    dragged_ = false;
+    pressValue_ = value_;
     offset_ = 0;
     RectTransform* h = handle_.get();
     if (h && h->ContainsScreenPoint(e.position)) {
@@ -122,6 +125,19 @@ void Slider::OnPointerDown(const PointerEventData& e) {
 
 void Slider::OnDrag(const PointerEventData& e) {
     if (!interactable_ || !down_) return;
+    UIFrame f = rectTransform()->frame();
+    if (!dragged_ && (e.position - e.pressPosition).magnitude() >= UISystem::kDragThreshold * f.canvasScale)
+        dragged_ = true;
+    if (cancelDistance_ > 0) {
+        const Vector2 local = f.ScreenToLocal(e.position);
+        const float off = std::max(f.rect.y - local.y, local.y - (f.rect.y + f.rect.height));
+        if (off > cancelDistance_) {
+            down_ = false;
+            SetValueWithoutNotify(pressValue_);
+            onCancel.Invoke();
+            return;
+        }
+    }
     SetValue(ValueAt(e.position));
 }
 

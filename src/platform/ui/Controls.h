@@ -49,6 +49,8 @@ private:
 // (a press on the handle keeps the handle's offset from the pointer); dragging follows the
 // pointer's x along the slider's rectangle. The fill and handle rectangles, when set, are
 // re-anchored to show the value. Order at a press: value change (if any), then onPointerDown.
+// With a cancel distance, a drag that leaves the slider that far up or down lets go: the value
+// goes back to where the press found it, onCancel is called, and the release calls nothing.
 class Slider final : public UIBehaviour {
 public:
     float value() const { return value_; }
@@ -58,6 +60,12 @@ public:
     ListenerList<float> onValueChanged;
     Event onPointerDown;
     Event onPointerUp;
+    Event onCancel;
+    // Canvas units above or below the slider's rectangle where a drag lets go (0: never).
+    float cancelDistance() const { return cancelDistance_; }
+    void SetCancelDistance(float d) { cancelDistance_ = d; }
+    // The pointer has moved past the drag threshold since the press (a tap has not).
+    bool dragged() const { return dragged_; }
     bool interactable() const { return interactable_; }
     void SetInteractable(bool on);
     // Stretched from the left edge to the value.
@@ -91,6 +99,9 @@ private:
     float value_ = 0;
     bool interactable_ = true;
     bool down_ = false;
+    bool dragged_ = false;
+    float cancelDistance_ = 0;
+    float pressValue_ = 0;
     float offset_ = 0;  // local x of the pointer from the handle's centre at the press
     Weak<RectTransform> fill_, handle_;
     Weak<Graphic> target_;
