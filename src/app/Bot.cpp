@@ -8,14 +8,15 @@
 #include "pieces/ItemLaser.h"
 #include "pieces/Layers.h"
 #include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
-#include "platform/core/Scene.h"
 #include "scenes/SceneSettings.h"
+#include "scenes/UiKit.h"
 #include "screens/ControlEndgame.h"
 #include "screens/StartGame.h"
 #include "services/MoreAppController.h"
@@ -222,6 +223,7 @@ void Bot::Update() {
         buttonHeld = false;
         return;
     }
+    if (PressGuard::raised > 0) return;  // a layer is still opening and takes no tap yet
     // The cross-promotion panel lies over every screen while shown: close it as a player would.
     if (MoreAppController* more = MoreAppController::instance.get(); more && Active(more->SmartMoreApp)) {
         if (!PressButton(GameObject::Find("btnClose"))) more->HideSmartMoreApp();

@@ -156,30 +156,31 @@ GameObject* EndScreen(Transform* root) {
 
 // --- continue offer -------------------------------------------------------------------------
 GameObject* ContinueOffer(Transform* root, GameObject* endPanel) {
+    // The end screen replaces this panel when the countdown runs out, with its MREC view in the
+    // middle: the buttons here stay below that view, so a late tap never lands on the ad.
     Transform* box = nullptr;
-    const float h = 1180;
-    GameObject* panel = MakeModal("panelContinue", root, 880, h, box, S::kPanelColor);
-    MakeModalTitle(box, h, "Continue?");
+    GameObject* panel = TallPanel("panelContinue", root, box);
+    MakeModalTitle(box, kTallHeight, "Continue?");
     auto* cont = panel->AddComponent<ControlContinue>();
     cont->panelEndgame = endPanel;
     cont->timeBuyRubyStart = S::kContinueSeconds;
-    Text* ask = MakeText("question", box, "Watch a video to push\nthe bricks back up", 50, Rgb(S::kDimTextColor));
-    PlaceCentre(ask->gameObject, 0, 320, 800, 140);
+    Text* ask = MakeText("question", box, "Watch a video to push\nthe bricks back up", 54, Rgb(S::kDimTextColor));
+    PlaceCentre(ask->gameObject, 0, At(560), 860, 150);
 
     Image* ringBack = MakeImage("ring", box, ArtId::Ring, Rgb(0x2a3150));
-    PlaceCentre(ringBack->gameObject, 0, 40, 300, 300);
+    PlaceCentre(ringBack->gameObject, 0, At(110), 400, 400);
     Image* ring = MakeImage("imgTimeRun", ringBack->transform, ArtId::Ring, Rgb(S::kAccent));
     ring->rectTransform()->Stretch(0);
     ring->SetFillMethod(FillMethod::Radial360);
     ring->SetFillOrigin(FillOrigin::Top);
     cont->imgTimeRun = ring;
-    cont->txtTime = MakeText("txtTime", ringBack->transform, "5", 130, Rgb(S::kTextColor));
+    cont->txtTime = MakeText("txtTime", ringBack->transform, "5", 170, Rgb(S::kTextColor));
     cont->txtTime->rectTransform()->Stretch(0);
 
     Button* watch = MakeButton("ButtonContinue", box, "Continue", Style(S::kVideoColor, 60), ArtId::IconPlay);
-    PlaceCentre(watch->gameObject, 0, -220, 600, 160);
+    PlaceCentre(watch->gameObject, 0, At(-kMrecClear - 120), 600, 160);
     watch->onClick.Add(cont, &ControlContinue::ButtonContinue);
-    GameObject* row = Row("buttons", box, -410, 130);
+    GameObject* row = Row("buttons", box, At(-kMrecClear - 300), 130);
     Button* retry = RowButton(row->transform, "ButRetry", "Retry", Style(S::kButtonColor, 50), 280, 130, ArtId::IconRetry);
     retry->onClick.Add(cont, &ControlContinue::ButRetry);
     Button* close = RowButton(row->transform, "ButtonClose", "No thanks", Style(S::kButtonAltColor, 46), 320, 130);

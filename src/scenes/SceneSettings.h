@@ -81,6 +81,7 @@ constexpr float kBottomLineAlpha = 0.45f;
 constexpr uint32_t kDangerColor = 0xff3344;
 constexpr uint32_t kBallColor = 0xf4f7ff;
 constexpr float kBallLabelSize = 0.075f;   // character size of the "x" labels (0.22 units high)
+constexpr float kPanelGuardSeconds = 0.3f;  // a layer ignores presses this long after it opens, real s (0.3)
 constexpr float kWallFlickerSeconds = 0.18f;
 constexpr float kWallFlashAlpha = 0.55f;  // the white flash over a hit wall at its brightest (0.55)
 

@@ -1,4 +1,5 @@
 #include "scenes/Scenes.h"
+#include "scenes/UiKit.h"
 
 #include "ads/ApplovinMaxController.h"
 #include "ads/RemoteSettings.h"
@@ -32,6 +33,7 @@ void RegisterScenes() {
 }
 
 void ResetGameStatics() {
+    PressGuard::raised = 0;
     GameControll::eventBallComeBack.Clear();
     GameControll::eventX2.Clear();
     GameControll::instane.reset();

@@ -150,6 +150,13 @@ GameObject* MakeModal(const std::string& name, Transform* root, float width, flo
     Image* inner = MakeRound("inner", face->transform, Rgb(boxColor), 44);
     inner->rectTransform()->Stretch(10);
     box = face->transform;
+    // Presses in the first moments go nowhere: a thumb on its way to the layer this one
+    // replaced must not take one of its buttons.
+    Image* shield = MakeImage("pressGuard", dim->transform, ArtId::Solid, Color(0, 0, 0, 0), true);
+    shield->rectTransform()->Stretch(0);
+    auto* guard = dim->gameObject->AddComponent<PressGuard>();
+    guard->shield = shield->gameObject;
+    guard->seconds = S::kPanelGuardSeconds;
     if (pop) {
         auto* anim = dim->gameObject->AddComponent<PanelPop>();
         anim->backdrop = dim;
@@ -218,4 +225,26 @@ void RowLayout::LateUpdate() {
         rt->SetAnchoredPosition({x + w / 2, 0});
         x += w + spacing;
     }
+}
+
+void PressGuard::OnEnable() {
+    t_ = 0;
+    if (!shield) return;
+    shield->transform->SetAsLastSibling();  // over the buttons added after it
+    shield->SetActive(true);
+    if (!up_) ++raised;
+    up_ = true;
+}
+
+void PressGuard::Update() {
+    if (!up_) return;
+    t_ += Time::unscaledDeltaTime;
+    if (t_ >= seconds) Lower(true);
+}
+
+void PressGuard::Lower(bool hideShield) {
+    if (!up_) return;
+    up_ = false;
+    --raised;
+    if (hideShield && shield) shield->SetActive(false);
 }

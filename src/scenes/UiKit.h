@@ -91,6 +91,24 @@ private:
     float t_ = 0;
 };
 
+// Keeps a layer from taking presses for its first `seconds` of real time (its pop-in): a
+// clear shield over the layer takes them and does nothing.
+class PressGuard final : public Component {
+public:
+    GameObject* shield = nullptr;
+    float seconds = 0.3f;
+    // Layers whose shield is up right now (the bot waits for none before it taps).
+    static inline int raised = 0;
+    void OnEnable() override;
+    void OnDisable() override { Lower(false); }  // the shield goes up again at the next opening
+    void Update() override;
+
+private:
+    void Lower(bool hideShield);
+    float t_ = 0;
+    bool up_ = false;
+};
+
 // Lays its active children out in one row centred in it, `spacing` apart, each keeping its
 // own width: a panel whose buttons come and go stays balanced.
 class RowLayout final : public Component {

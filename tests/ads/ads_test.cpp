@@ -263,7 +263,7 @@ TEST(NoFill, ContinueDoesNothingAndTheCountdownStaysFrozen) {
     GameControll* gc = GameControll::instane.get();
     ASSERT_NE(gc, nullptr);
     gc->panelContinue->SetActive(true);
-    app.h.Frames(10);
+    app.h.Seconds(0.35f);  // the panel takes taps once it has opened
     GameObject* cont = app.h.Find("ButtonContinue");
     ASSERT_NE(cont, nullptr);
     app.h.Click(cont);

@@ -133,6 +133,7 @@ TEST(SoundInPlay, WinStopsTheMusicAndTheNextLevelPlaysItAgain) {
     EXPECT_FALSE(sound->bgMusic->isPlaying());
     EXPECT_TRUE(sound->soundWin->isPlaying());
 
+    h.Seconds(0.35f);  // the panel takes taps once it has opened
     h.Click(h.Find("butNext"));
     ASSERT_TRUE(h.RunUntil([&] { return !panel->activeSelf(); }, 2));
     EXPECT_TRUE(sound->bgMusic->isPlaying());

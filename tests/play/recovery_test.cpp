@@ -183,6 +183,7 @@ TEST_F(Recovery, InAWindowANoticeOffersThePreviousLevel) {
     EXPECT_EQ(gc->txtLoadFailed->text(), "Level 3\ncould not be loaded");
     EXPECT_EQ(gc->butLoadFailedBack->GetComponentInChildren<Text>(true)->text(), "Play level 2");
     EXPECT_FALSE(Application::quitRequested());
+    h.Seconds(0.35f);  // the notice takes taps once it has opened
     h.Click(gc->butLoadFailedBack);
     h.Frames(2);
     EXPECT_FALSE(gc->panelLoadFailed->activeSelf());

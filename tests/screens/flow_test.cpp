@@ -3,8 +3,11 @@
 // that replace one another under the player's thumb.
 #include <gtest/gtest.h>
 
+#include "ads/ApplovinMaxController.h"
 #include "pieces/ControlSound.h"
 #include "platform/audio/Audio.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/ui/Controls.h"
 #include "play/PlayFixture.h"
 #include "screens/BackDeviceGame.h"
 #include "screens/ControlEndgame.h"
@@ -109,4 +112,45 @@ TEST(MoreGames, WaitsForAHeldDragToEnd) {
     EXPECT_FALSE(gc->endTurn) << "the release fired the volley";
     w.Seconds(0.3f);
     EXPECT_TRUE(MoreAppController::isShowing) << "after the release";
+}
+
+// The continue offer runs out under the player's thumb and the end screen takes its place: a
+// tap in the end screen's first 0.3 s does nothing, and its MREC view lies under none of the
+// offer's buttons, at any window size. After the pop-in the end screen's buttons work.
+TEST(PanelSwap, ALateTapOnTheReplacedContinueOfferDoesNothing) {
+    for (const char* window : {"480x800", "540x960", "720x960", "1080x2340", "1440x900"}) {
+        SCOPED_TRACE(window);
+        GameHarness h({"--panel", "continue", "--window", window});
+        ASSERT_TRUE(h.RunUntil([] { return InPlay() && GameControll::instane->panelContinue->activeSelf(); }, 3));
+        GameObject* offer = GameControll::instane->panelContinue;
+        h.Seconds(0.5f);
+        std::vector<ScreenRect> buttons;
+        for (Button* b : offer->GetComponentsInChildren<Button>())
+            buttons.push_back(b->GetComponent<RectTransform>()->screenRect());
+        const Vector2 thumb = h.Find("ButtonContinue")->GetComponent<RectTransform>()->screenRect().center();
+        GameObject* end = h.Find("panelEndgame");
+        ASSERT_TRUE(h.RunUntil([end] { return end->activeSelf(); }, 6));
+        // The thumb arrives just too late, on the offer's Continue and on the end screen's Retry.
+        for (Vector2 at : {thumb, h.Find("butReplay")->GetComponent<RectTransform>()->screenRect().center()}) {
+            h.PointerDown(at);
+            h.Frames(1);
+            h.PointerUp(at);
+            h.Frames(1);
+        }
+        EXPECT_TRUE(end->activeSelf());
+        EXPECT_EQ(BackDeviceGame::status, 3) << "no button of the end screen took the tap";
+        EXPECT_EQ(GameConfig::levelPlaying, 1);
+
+        auto* max = Vorn::Ad::ApplovinMaxController::Instance();
+        ASSERT_TRUE(AdNetwork::Unit(max->mrecAdUnitId).visible);
+        ScreenRect ad = AdNetwork::ViewRect(max->mrecAdUnitId);
+        for (const ScreenRect& r : buttons) {
+            bool meets = r.x < ad.x + ad.w && ad.x < r.x + r.w && r.y < ad.y + ad.h && ad.y < r.y + r.h;
+            EXPECT_FALSE(meets) << "a button of the offer at " << r.x << "," << r.y << " lies under the MREC view";
+        }
+
+        h.Seconds(0.3f);
+        h.Click(h.Find("butReplay"));
+        EXPECT_TRUE(h.RunUntil([end] { return !end->activeSelf(); }, 1)) << "the end screen takes taps once open";
+    }
 }

@@ -142,6 +142,7 @@ TEST(BackKey, PauseRetryBackClosesTheConfirmationSilently) {
     PlayWorld w(2);
     WaitForAds(w);
     w.gc()->ButtonPause();
+    w.Seconds(0.35f);  // the panel takes taps once it has opened
     w.harness().Click(ButtonIn(w.gc()->panelPause, "ButRetry"));
     w.Frames(1);
     ASSERT_TRUE(Obj(w, "panelBackToRetry")->activeSelf());
