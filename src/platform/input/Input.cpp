@@ -27,11 +27,13 @@ void Input::InjectKeyUp(KeyCode k) {
     if (k != KeyCode::None) Push({QueuedKind::KeyUp, {}, k});
 }
 void Input::InjectTouchCount(int count) { Push({QueuedKind::TouchCount, {}, KeyCode::None, count}); }
+void Input::InjectScroll(Vector2 notches) { Push({QueuedKind::Scroll, notches}); }
 
 void Input::BeginFrame() {
     ++batch_;
     frameEvents_.clear();
     downThisFrame_ = upThisFrame_ = false;
+    scroll_ = {};
     for (int i = 0; i < kKeys; ++i) keyDown_[i] = keyUp_[i] = false;
     for (const Queued& q : queue_) {
         switch (q.kind) {
@@ -66,6 +68,7 @@ void Input::BeginFrame() {
                 keyHeld_[int(q.key)] = false;
                 break;
             case QueuedKind::TouchCount: touchCount_ = q.count; break;
+            case QueuedKind::Scroll: scroll_ += q.position; break;
         }
     }
     queue_.clear();
@@ -78,4 +81,5 @@ void Input::Reset() {
     held_ = downThisFrame_ = upThisFrame_ = false;
     for (int i = 0; i < kKeys; ++i) keyHeld_[i] = keyDown_[i] = keyUp_[i] = false;
     touchCount_ = 0;
+    scroll_ = {};
 }

@@ -33,6 +33,8 @@ public:
     static bool GetKeyUp(KeyCode k);
     // Fingers on the screen (the mouse is no touch).
     static int touchCount() { return touchCount_; }
+    // The mouse wheel's turn this frame, in notches (y > 0: turned away from the user).
+    static Vector2 mouseScrollDelta() { return scroll_; }
 
     // The pointer changes applied this frame, in order; consecutive moves are merged into one.
     static const std::vector<PointerEvent>& pointerEvents() { return frameEvents_; }
@@ -52,6 +54,8 @@ public:
     static void InjectKeyUp(KeyCode k);
     // Fingers now on the screen.
     static void InjectTouchCount(int count);
+    // A turn of the mouse wheel, in notches, at the pointer's position.
+    static void InjectScroll(Vector2 notches);
 
     // Forgets every state and queued event (boot).
     static void Reset();
@@ -60,7 +64,7 @@ public:
     static void BeginFrame();
 
 private:
-    enum class QueuedKind : uint8_t { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, TouchCount };
+    enum class QueuedKind : uint8_t { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, TouchCount, Scroll };
     struct Queued {
         QueuedKind kind;
         Vector2 position;
@@ -81,6 +85,7 @@ private:
     static inline bool keyDown_[kKeys] = {};
     static inline bool keyUp_[kKeys] = {};
     static inline int touchCount_ = 0;
+    static inline Vector2 scroll_;
     static inline uint64_t batch_ = 0;
 };
 

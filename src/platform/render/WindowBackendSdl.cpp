@@ -340,6 +340,12 @@ void FeedSdlEvent(const SDL_Event& e) {
             Input::InjectPointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerEventType::Down : PointerEventType::Up,
                                  ToScreen(e.button.windowID, float(e.button.x), float(e.button.y), false));
             return;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+            float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            Input::InjectScroll({flip * float(e.wheel.x), flip * float(e.wheel.y)});
+            return;
+        }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
             Input::InjectPointerMove(ToScreen(e.motion.windowID, float(e.motion.x), float(e.motion.y), false));

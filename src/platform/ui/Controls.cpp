@@ -285,6 +285,18 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
 
+void ScrollRect::OnScroll(Vector2 notches) {
+    RectTransform* c = content_.get();
+    if (!c || dragging_) return;
+    StopMovement();
+    // A vertical-only view also takes a sideways wheel as a turn along its one axis.
+    Vector2 d = notches;
+    if (vertical_ && !horizontal_ && std::fabs(d.x) > std::fabs(d.y)) d = {0, d.x};
+    Vector2 pos = c->anchoredPosition() + Vector2{d.x, -d.y} * scrollSensitivity_;
+    if (movement_ == MovementType::Clamped) pos += CalculateOffset(pos - c->anchoredPosition());
+    SetContentPosition(pos);
+}
+
 void ScrollRect::OnDisable() {
     dragging_ = false;
     velocity_ = {};

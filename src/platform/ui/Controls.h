@@ -134,6 +134,9 @@ public:
     void SetInertia(bool on) { inertia_ = on; }
     float decelerationRate() const { return deceleration_; }  // 0.135 unless set
     void SetDecelerationRate(float r) { deceleration_ = Mathf::Clamp01(r); }
+    // Canvas units the content moves for one notch of the mouse wheel; 100 unless set.
+    float scrollSensitivity() const { return scrollSensitivity_; }
+    void SetScrollSensitivity(float s) { scrollSensitivity_ = s; }
     Vector2 velocity() const { return velocity_; }  // canvas units per second
     void SetVelocity(Vector2 v) { velocity_ = v; }
     void StopMovement() { velocity_ = {}; }
@@ -156,6 +159,9 @@ public:
     void OnBeginDrag(const PointerEventData&) override;
     void OnDrag(const PointerEventData&) override;
     void OnEndDrag(const PointerEventData&) override;
+    // A wheel turned away from the user brings what lies above (or at the right) into view.
+    bool HandlesScroll() const override { return true; }
+    void OnScroll(Vector2 notches) override;
     void LateUpdate() override;
     void OnDisable() override;
 
@@ -175,6 +181,7 @@ private:
     MovementType movement_ = MovementType::Clamped;
     bool inertia_ = true;
     float deceleration_ = 0.135f;
+    float scrollSensitivity_ = 100;
     Vector2 velocity_;
     bool dragging_ = false;
     Vector2 pointerStart_, contentStart_;

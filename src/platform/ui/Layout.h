@@ -167,6 +167,7 @@ public:
     virtual bool HandlesClick() const { return false; }
     virtual bool HandlesDrag() const { return false; }
     virtual bool HandlesHover() const { return false; }  // enter and exit
+    virtual bool HandlesScroll() const { return false; }  // the mouse wheel
 
     virtual void OnPointerDown(const PointerEventData&) {}
     virtual void OnPointerUp(const PointerEventData&) {}
@@ -178,6 +179,8 @@ public:
     virtual void OnBeginDrag(const PointerEventData&) {}
     virtual void OnDrag(const PointerEventData&) {}
     virtual void OnEndDrag(const PointerEventData&) {}
+    // The mouse wheel turned `notches` over the element (y > 0: away from the user).
+    virtual void OnScroll(Vector2 /*notches*/) {}
 };
 
 namespace UI {

@@ -14,7 +14,7 @@
 namespace {
 UISystem* instance = nullptr;
 
-enum class Want { Press, Click, Drag, Hover };
+enum class Want { Press, Click, Drag, Hover, Scroll };
 
 bool Takes(const UIBehaviour* b, Want w) {
     switch (w) {
@@ -22,6 +22,7 @@ bool Takes(const UIBehaviour* b, Want w) {
         case Want::Click: return b->HandlesClick();
         case Want::Drag: return b->HandlesDrag();
         case Want::Hover: return b->HandlesHover();
+        case Want::Scroll: return b->HandlesScroll();
     }
     return false;
 }
@@ -142,6 +143,11 @@ void UISystem::Input() {
     if (::Input::pointerBatch() == batch_) return;
     batch_ = ::Input::pointerBatch();
     for (const PointerEvent& e : ::Input::pointerEvents()) Dispatch(e);
+    // The wheel goes to the first element under the pointer, up through its parents, that takes it.
+    if (Vector2 notches = ::Input::mouseScrollDelta(); notches != Vector2{}) {
+        GameObject* g = HandlerOf(Raycast(::Input::mousePosition()), Want::Scroll);
+        Send(g, Want::Scroll, [notches](UIBehaviour* b) { b->OnScroll(notches); });
+    }
 }
 
 void UISystem::OnSceneUnloaded() { Forget(); }
