@@ -49,6 +49,9 @@ void ControlSound::PlaySoundTouchBottom() { Restart(soundTouchBottom, "touch_bot
 void ControlSound::PlaySoundBoom() { Restart(soundBoom, "boom"); }
 void ControlSound::PlaySoundPlusBall() { Restart(soundPlusBall, "plus_ball"); }
 void ControlSound::PlaySoundLazer() { StartIfIdle(soundLazer, "lazer"); }
+void ControlSound::PlaySoundLocked() {
+    if (soundLocked) Restart(soundLocked, "locked");
+}
 
 void ControlSound::PlayBGMusic(bool play) {
     if (!Enabled()) return;
@@ -60,6 +63,7 @@ void ControlSound::SetMuteAll(bool mute) {
     for (AudioSource* s : {soundStart, soundTouchItem, soundEndGameFail, soundWarning, soundButton, soundWin,
                            soundTouchBottom, soundBoom, soundPlusBall, soundLazer, bgMusic})
         s->SetMute(mute);
+    if (soundLocked) soundLocked->SetMute(mute);
 }
 
 void ControlSound::OffSound() {

@@ -37,6 +37,7 @@ public:
     AudioSource* soundBoom = nullptr;
     AudioSource* soundPlusBall = nullptr;
     AudioSource* soundLazer = nullptr;
+    AudioSource* soundLocked = nullptr;  // a tap on a locked level (optional)
     AudioSource* bgMusic = nullptr;
 
     void PlaySoundStart();
@@ -49,6 +50,7 @@ public:
     void PlaySoundBoom();
     void PlaySoundPlusBall();
     void PlaySoundLazer();
+    void PlaySoundLocked();
     void PlayBGMusic(bool play);
     void OffSound();
     void OnSound();

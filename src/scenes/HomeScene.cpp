@@ -1,5 +1,7 @@
 // The home scene (build index 2, named "Start"): title, the level list, the Play button, the
 // settings panel, the quit confirmation and the loading panel that opens the play scene.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "pieces/ControlSound.h"
@@ -43,6 +45,81 @@ private:
     float t_ = 0;
 };
 
+// A tap on a locked level: the tile shakes and a short dull sound plays (the button itself
+// stays disabled and never clicks).
+class LockedTap final : public UIBehaviour {
+public:
+    Button* button = nullptr;
+    Transform* tile = nullptr;  // what shakes
+    bool HandlesPress() const override { return true; }
+    bool HandlesClick() const override { return true; }
+    void OnPointerClick(const PointerEventData&) override {
+        if (!button || button->interactable()) return;
+        if (auto* s = ControlSound::instance()) s->PlaySoundLocked();
+        t_ = kSeconds;
+    }
+    void Update() override {
+        if (t_ <= 0 || !tile) return;
+        t_ = std::max(0.0f, t_ - Time::unscaledDeltaTime);
+        const float k = t_ / kSeconds;  // 1 at the tap, 0 at rest
+        Vector3 p = tile->localPosition();
+        tile->SetLocalPosition({kAmplitude * k * std::sin((1 - k) * kSwings * 2 * Mathf::PI), p.y, p.z});
+    }
+    bool shaking() const { return t_ > 0; }
+
+private:
+    static constexpr float kSeconds = 0.35f;  // the shake's length
+    static constexpr float kAmplitude = 18;   // canvas units at its start
+    static constexpr float kSwings = 3.5f;
+    float t_ = 0;
+};
+
+// The boss mark of every 25th level's tile, shown while the tile shows such a level.
+class BossMark final : public Component {
+public:
+    SelectLevel* level = nullptr;
+    GameObject* mark = nullptr;
+    void LateUpdate() override {
+        if (level && mark) mark->SetActive(S::IsBossLevel(level->shownLevel()));
+    }
+};
+
+// Brings the newest unlocked level back into view: shown while the list has been scrolled
+// well away from it, its arrow pointing the way; a tap glides the list there.
+class ScrollToNewest final : public Component {
+public:
+    DynamicScrollView* list = nullptr;
+    ScrollRect* scroll = nullptr;
+    GameObject* button = nullptr;
+    RectTransform* arrow = nullptr;
+    void Go() {
+        if (auto* s = ControlSound::instance()) s->PlaySoundButton();
+        if (scroll) scroll->StopMovement();
+        gliding_ = true;
+    }
+    void LateUpdate() override {
+        if (!list || !button) return;
+        const float target = list->LevelPlayingOffset(), now = list->scrollOffset();
+        if (gliding_) {
+            // Ease toward the newest level; a drag of the list takes over.
+            const float step = std::max(kMinSpeed * Time::unscaledDeltaTime, std::fabs(target - now) * kEase);
+            float next = std::fabs(target - now) <= step ? target : now + (target > now ? step : -step);
+            if (scroll && scroll->dragging()) next = now;
+            list->SetScrollOffset(next);
+            gliding_ = next != target && !(scroll && scroll->dragging());
+        }
+        const bool away = std::fabs(target - list->scrollOffset()) > kAwayRows * list->itemSize();
+        button->SetActive(away || gliding_);
+        if (arrow) arrow->transform->SetLocalRotation(target > list->scrollOffset() ? 90 : -90);
+    }
+
+private:
+    static constexpr float kEase = 0.18f;     // share of the way covered each frame
+    static constexpr float kMinSpeed = 1500;  // canvas units a second, at least
+    static constexpr float kAwayRows = 3;     // shown once the newest level is this many rows off
+    bool gliding_ = false;
+};
+
 // A level chosen on the command line goes straight to the play scene.
 class OpenPlayScene final : public Component {
 public:
@@ -60,8 +137,11 @@ GameObject* BuildRow(GameObject* panelLoading) {
     Image* path = MakeRound("path", row->transform, Rgb(S::kPathColor), 16);
     PlaceCentre(path->gameObject, 0, 0, span, 32);
     for (int side = 0; side < 2; ++side) {
+        // Only across the gap between the rows: rows are drawn in any order as the list
+        // recycles them, so a link never reaches under (or over) the next row's tile.
         Image* link = MakeRound(side ? "linkLeft" : "linkRight", row->transform, Rgb(S::kPathColor), 16);
-        PlaceCentre(link->gameObject, (side ? -span : span) / 2, S::kLevelRowHeight / 2, 32, S::kLevelRowHeight);
+        PlaceCentre(link->gameObject, (side ? -span : span) / 2, S::kLevelRowHeight / 2, 32,
+                    S::kLevelRowHeight - S::kLevelTile);
         (side ? item->linkLeft : item->linkRight) = link->gameObject;
     }
     for (int i = 0; i < 5; ++i) {
@@ -93,6 +173,17 @@ GameObject* BuildRow(GameObject* panelLoading) {
         lock->SetPreserveAspect(true);
         lock->rectTransform()->Place({0.5f, 0}, {0.5f, 0}, {0, 38}, {50, 50});
         sl->imgLock = lock;
+        // Every 25th level is a boss: a red badge over the tile's top edge.
+        Image* boss = MakeRound("boss", b->transform, Rgb(S::kBossColor), 18);
+        Place(boss->gameObject, {0.5f, 1}, {0, 12}, {120, 40});
+        Text* bossText = MakeText("label", boss->transform, "BOSS", 28, Rgb(S::kTextColor));
+        bossText->rectTransform()->Stretch(4);
+        auto* bossMark = slot->AddComponent<BossMark>();
+        bossMark->level = sl;
+        bossMark->mark = boss->gameObject;
+        auto* lockedTap = b->gameObject->AddComponent<LockedTap>();
+        lockedTap->button = b;
+        lockedTap->tile = b->transform;
         sl->panelLoading = panelLoading;
         item->selectLevel.push_back(sl);
     }
@@ -331,6 +422,13 @@ void BuildHomeScene() {
     confirm->panelLoading = loading;
     play->onClick.Add(startGame, &StartGame::ButtonPlay);
 
+    // Back to the newest level, beside Play.
+    Button* newest = MakeButton("ButtonNewest", root, "", {S::kButtonAltColor, 60, 34, 10});
+    Place(newest->gameObject, {0.5f, 0}, {320 + 40 + 65, S::kBannerStrip + 40 + 95}, {130, 130});
+    Image* arrow = MakeImage("icon", newest->transform->GetChild(0), ArtId::IconNext, Rgb(S::kTextColor));
+    arrow->SetPreserveAspect(true);
+    arrow->rectTransform()->Stretch(30);
+
     // The list, bound once the layout above is in place.
     GameObject* proto = BuildRowWithLook(loading);
     proto->transform->SetParent(content->transform, false);
@@ -341,6 +439,13 @@ void BuildHomeScene() {
     list->itemTemplate = Prefab{"LevelRow", [loading] { return BuildRowWithLook(loading); }};
     list->scrollRect = scroll;
     list->content = contentRt;
+    scroll->SetScrollSensitivity(S::kLevelRowHeight / 2);   // half a row a notch of the wheel
+    auto* toNewest = view->AddComponent<ScrollToNewest>();  // on the list: it hides the button
+    toNewest->list = list;
+    toNewest->scroll = scroll;
+    toNewest->button = newest->gameObject;
+    toNewest->arrow = arrow->rectTransform();
+    newest->onClick.Add(toNewest, &ScrollToNewest::Go);
 
     AddHomePanelOpener(settings, quit);
 

@@ -1,5 +1,6 @@
 // The play scene (build index 1), built in code: camera, board and its frame, the pools, the
 // controller with its markers and preview, the HUD, the aiming controls and the panels.
+#include <algorithm>
 #include <string>
 
 #include "ads/RemoteSettings.h"
@@ -7,12 +8,13 @@
 #include "pieces/Effects.h"
 #include "pieces/Layers.h"
 #include "pieces/ObjectPoolerManager.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
-#include "scenes/PlayLayout.h"
 #include "play/PlayAids.h"
+#include "scenes/PlayLayout.h"
 #include "scenes/PlayPanels.h"
 #include "scenes/SceneSettings.h"
 #include "scenes/Scenes.h"
@@ -20,6 +22,7 @@
 #include "scenes/UiKit.h"
 #include "screens/BackDeviceGame.h"
 #include "services/MoreAppController.h"
+#include "store/GameConfig.h"
 
 namespace S = SceneSettings;
 
@@ -183,6 +186,35 @@ float CanvasY(float worldY) { return (worldY - S::kCameraY) * S::kCanvasPerUnit;
 void PlaceOverBoard(GameObject* go, float worldY, float w, float h) {
     go->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, CanvasY(worldY)}, {w, h});
 }
+
+// Every 25th level is a boss: a badge beside the title while it is played, and a callout over
+// the board that fades out when such a level starts.
+class BossBadge final : public Component {
+public:
+    GameObject* badge = nullptr;
+    Text* callout = nullptr;
+    void LateUpdate() override {
+        const int level = GameConfig::levelPlaying;
+        const bool boss = S::IsBossLevel(level);
+        if (badge) badge->SetActive(boss);
+        if (level != shown_) {
+            shown_ = level;
+            left_ = boss ? kCalloutSeconds : 0;
+        }
+        if (!callout) return;
+        left_ = std::max(0.0f, left_ - Time::unscaledDeltaTime);
+        callout->gameObject->SetActive(left_ > 0);
+        Color c = callout->color();
+        c.a = std::min(1.0f, left_ / kFadeSeconds);
+        callout->SetColor(c);
+    }
+
+private:
+    static constexpr float kCalloutSeconds = 2.2f;
+    static constexpr float kFadeSeconds = 0.6f;
+    int shown_ = -1;
+    float left_ = 0;
+};
 
 // Collision matrix of the play scene: only these pairs of layers meet.
 void SetLayerMatrix() {
@@ -367,6 +399,19 @@ void BuildPlayScene() {
     gc->txtScore = MakeText("txtScore", root, "0", S::kScoreFont, Rgb(S::kTextColor));
     PlaceTop(gc->txtScore->gameObject, 0, S::kScoreY, 400, 80);
     layout->Add(gc->txtScore->rectTransform(), Keep::Top);
+
+    // The boss mark beside the title and the callout at a boss level's start.
+    Image* bossBadge = MakeImage("bossBadge", root, ArtId::RoundedSquare, Rgb(S::kBossColor));
+    PlaceTop(bossBadge->gameObject, 250, S::kTopBarY, 130, 52);
+    layout->Add(bossBadge->rectTransform(), Keep::Top);
+    Text* bossLabel = MakeText("label", bossBadge->transform, "BOSS", 34, Rgb(S::kTextColor));
+    bossLabel->rectTransform()->Stretch(6);
+    Text* bossCallout = MakeText("bossCallout", root, "Boss level!", 96, Rgb(S::kBossColor));
+    PlaceOverBoard(bossCallout->gameObject, 1.2f, 900, 130);
+    layout->Add(bossCallout->rectTransform(), Keep::World, 1.2f);
+    auto* bossMarks = canvas->AddComponent<BossBadge>();
+    bossMarks->badge = bossBadge->gameObject;
+    bossMarks->callout = bossCallout;
 
     // Pause, always there.
     Button* pause = MakeButton("ButtonPause", root, "", Rgb(S::kButtonAltColor), ArtId::IconPause);

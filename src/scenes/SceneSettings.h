@@ -143,6 +143,9 @@ constexpr uint32_t kHomeBottom = 0x0b0d14;    // home backdrop, bottom
 constexpr uint32_t kTileColor = 0x2f6bff;     // an unlocked level
 constexpr uint32_t kTileLocked = 0x2a3150;    // a locked level
 constexpr uint32_t kPathColor = 0x252d4d;     // the path joining the levels
+constexpr uint32_t kBossColor = 0xff5468;     // the boss mark of every 25th level
+constexpr int kBossEvery = 25;                // boss levels: 25, 50, ...
+constexpr bool IsBossLevel(int level) { return level > 0 && level % kBossEvery == 0; }
 // Home screen layout (canvas units; the home canvas is 1080 wide and at least 1920 high).
 constexpr float kLevelRowHeight = 220;        // one row of five level buttons
 constexpr float kLevelTile = 164;             // side of a level button
@@ -234,6 +237,7 @@ constexpr float kTouchBottomVolume = 0.8f;   // soundTouchBottom
 constexpr float kBoomVolume = 0.65f;         // soundBoom
 constexpr float kPlusBallVolume = 0.7f;      // soundPlusBall
 constexpr float kLazerVolume = 0.28f;        // soundLazer: a ball crosses a laser (every 0.25 s in a big volley)
+constexpr float kLockedVolume = 0.6f;        // soundLocked: a tap on a locked level
 constexpr float kLaserBeamVolume = 0.18f;    // each beam's own sound
 // Beams sounding at once. A volley through lasers fires a beam every few hundredths of a
 // second; unlimited, fifty balls stacked fifteen beam sounds into a clipping roar.

@@ -648,6 +648,7 @@ Prefab SoundPlayer() {
                       player->soundBoom = source("soundBoom", ClipId::Boom, SS::kBoomVolume);
                       player->soundPlusBall = source("soundPlusBall", ClipId::ExtraBall, SS::kPlusBallVolume);
                       player->soundLazer = source("soundLazer", ClipId::Laser, SS::kLazerVolume);
+                      player->soundLocked = source("soundLocked", ClipId::Locked, SS::kLockedVolume);
                       player->bgMusic = source("bgMusic", ClipId::Music, SS::kMusicVolume, true);
                       return go;
                   }};

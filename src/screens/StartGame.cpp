@@ -198,9 +198,13 @@ void DynamicScrollView::SetScrollOffset(float offset) {
     Relayout(false);
 }
 
-void DynamicScrollView::MoveLevelPlaying() {
+float DynamicScrollView::LevelPlayingOffset() const {
     int b = PlayerPrefs::GetInt(DataString::levelUnlock, 0);
-    SetScrollOffset(rowHeight * float(b / 5 - 1));
+    return rowHeight * float(b / 5 - 1);
+}
+
+void DynamicScrollView::MoveLevelPlaying() {
+    SetScrollOffset(LevelPlayingOffset());
     scrollRect->StopMovement();
 }
 

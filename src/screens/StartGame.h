@@ -132,6 +132,8 @@ public:
 
     // Scrolls so that the unlocked level's rows are in view.
     void MoveLevelPlaying();
+    // The offset MoveLevelPlaying scrolls to.
+    float LevelPlayingOffset() const;
     // Distance the content is moved along the list, toward later rows (canvas units).
     float scrollOffset() const;
     void SetScrollOffset(float offset);

@@ -2,9 +2,12 @@
 // the way into the play scene (Play, a level button, the bot).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
+#include "pieces/ControlSound.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
@@ -124,6 +127,95 @@ TEST(LevelList, PressingALevelOpensItAndALockedOneDoesNothing) {
     home.h.Click(home.Button(9)->button->gameObject);
     ASSERT_TRUE(home.h.RunUntil([] { return GameControll::instane.get() && !GameControll::instane->keys.empty(); }, 2));
     EXPECT_EQ(GameConfig::levelPlaying, 9);
+}
+
+// A tap on a locked level shakes its tile and plays the short locked sound; nothing opens.
+TEST(LevelList, ATapOnALockedLevelShakesItWithASound) {
+    Home home(12);
+    std::vector<std::string> played;
+    static std::vector<std::string>* sink = nullptr;
+    sink = &played;
+    ControlSound::onPlay = [](const char* s) { sink->push_back(s); };
+    Transform* tile = home.Button(13)->button->transform;
+    home.h.Click(tile->gameObject);
+    home.h.Frames(3);
+    EXPECT_NE(tile->localPosition().x, 0) << "shaking";
+    EXPECT_EQ(std::count(played.begin(), played.end(), std::string("locked")), 1);
+    home.h.Seconds(0.6f);
+    EXPECT_EQ(tile->localPosition().x, 0) << "at rest again";
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Start");
+    home.h.Click(home.Button(9)->button->gameObject);
+    home.h.Frames(1);
+    EXPECT_EQ(std::count(played.begin(), played.end(), std::string("locked")), 1) << "an open level is no locked tap";
+    ControlSound::onPlay = nullptr;
+}
+
+// The mouse wheel scrolls the list half a row a notch; away from the newest level a button
+// appears that glides the list back to it.
+TEST(LevelList, TheWheelScrollsAndAButtonBringsTheNewestLevelBack) {
+    Home home(40);
+    const float h = home.list->itemSize(), start = home.list->scrollOffset();
+    ASSERT_FLOAT_EQ(start, home.list->LevelPlayingOffset());
+    GameObject* newest = GameObject::FindIncludingInactive("ButtonNewest");
+    ASSERT_NE(newest, nullptr);
+    EXPECT_FALSE(newest->activeSelf()) << "not while the newest level is in view";
+    ScreenRect view = GameObject::Find("LevelList")->GetComponent<RectTransform>()->screenRect();
+    Input::InjectPointerMove(view.center());
+    Input::InjectScroll({0, 2});
+    home.h.Frames(1);
+    EXPECT_NEAR(home.list->scrollOffset(), start + h, 0.5f) << "two notches away from the user: one row up";
+    Input::InjectScroll({0, -10});
+    home.h.Frames(2);
+    EXPECT_NEAR(home.list->scrollOffset(), start - 4 * h, 0.5f);
+    ASSERT_TRUE(newest->activeSelf());
+    home.h.Click(newest);
+    ASSERT_TRUE(home.h.RunUntil([&] { return home.list->scrollOffset() == start; }, 2));
+    home.h.Frames(2);
+    EXPECT_FALSE(newest->activeSelf());
+    EXPECT_NE(home.Button(40), nullptr);
+}
+
+// Rows are recycled in any drawing order: the path between two rows never reaches a tile, so
+// no row draws its path over another row's lock (51 and 101 sit at such joints).
+TEST(LevelList, ThePathNeverCoversATile) {
+    Home home(1);
+    for (float offset : {0.0f, 9.0f, 19.0f, 60.0f}) {
+        home.list->SetScrollOffset(offset * home.list->itemSize());
+        home.h.Frames(1);
+        std::vector<ScreenRect> tiles, links;
+        for (GameObject* row : home.list->rowObjects()) {
+            if (!row->activeSelf()) continue;
+            auto* item = row->GetComponent<DynamicScrollViewItemExample>();
+            for (SelectLevel* s : item->selectLevel) tiles.push_back(s->GetComponent<RectTransform>()->screenRect());
+            for (GameObject* link : {item->linkLeft, item->linkRight})
+                if (link->activeSelf()) links.push_back(link->GetComponent<RectTransform>()->screenRect());
+        }
+        ASSERT_FALSE(links.empty());
+        for (const ScreenRect& l : links)
+            for (const ScreenRect& t : tiles) {
+                const float e = 0.5f;  // pixels: touching is no overlap
+                bool overlap = l.x < t.x + t.w - e && t.x < l.x + l.w - e && l.y < t.y + t.h - e && t.y < l.y + l.h - e;
+                EXPECT_FALSE(overlap) << "a link at " << l.x << "," << l.y << " over a tile at " << t.x << "," << t.y;
+            }
+    }
+}
+
+// Every 25th level is a boss: marked on its tile and beside the title while it is played.
+TEST(LevelList, BossLevelsAreMarkedOnTheirTileAndInPlay) {
+    Home home(30);
+    for (int level : {24, 25, 26, 50}) {
+        SelectLevel* s = home.Button(level);
+        ASSERT_NE(s, nullptr) << level;
+        EXPECT_EQ(s->transform->Find("button")->Find("boss")->gameObject->activeSelf(), level % 25 == 0) << level;
+    }
+    home.Button(25)->Level();  // as its button does
+    ASSERT_TRUE(home.h.RunUntil([] { return GameControll::instane.get() && !GameControll::instane->keys.empty(); }, 2));
+    home.h.Frames(2);
+    EXPECT_TRUE(GameObject::FindIncludingInactive("bossBadge")->activeSelf());
+    EXPECT_TRUE(GameObject::FindIncludingInactive("bossCallout")->activeSelf()) << "called out at the start";
+    home.h.Seconds(3);
+    EXPECT_FALSE(GameObject::FindIncludingInactive("bossCallout")->activeSelf()) << "then gone";
+    EXPECT_TRUE(GameObject::FindIncludingInactive("bossBadge")->activeSelf());
 }
 
 // A play left with the app closed resumes from the home screen's Play, for the bot as well.

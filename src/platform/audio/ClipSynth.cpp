@@ -318,6 +318,22 @@ PcmClip MakeBottomTouch() {
     return t.Finish(0.6f);
 }
 
+PcmClip MakeLocked() {
+    // Two dull knocks, a door that does not open: short and low, never a fault's alarm.
+    Track t(ClipSynth::Seconds(ClipId::Locked), false);
+    for (int k = 0; k < 2; ++k)
+        t.Add(Tone{.start = 0.08 * k,
+                   .hold = 0.015,
+                   .freq = 260.0f - 30.0f * float(k),
+                   .freqEnd = 180.0f - 20.0f * float(k),
+                   .amp = 0.9f - 0.1f * float(k),
+                   .attack = 0.001f,
+                   .decay = 0.02f,
+                   .release = 0.03f,
+                   .wave = &Hollow()});
+    return t.Finish(0.4f);
+}
+
 PcmClip MakeExtraBall() {
     Track t(ClipSynth::Seconds(ClipId::ExtraBall), false);
     const float notes[] = {84, 86, 88, 91, 93, 96};  // C6 up the pentatonic to C7
@@ -439,24 +455,25 @@ PcmClip MakeMusic() {
 
 // Seconds of each clip, by id. The music is 16 bars of 4/4 at 100 beats a minute.
 constexpr double kSeconds[] = {
-    0.95,  // LevelStart
-    0.08,  // BrickTouch
-    1.75,  // Loss
-    0.34,  // Warning
-    0.04,  // Button
-    1.9,  // Win
-    0.65,  // BottomTouch
-    0.9,  // Boom
-    0.7,  // ExtraBall
-    0.24,  // Laser
-    0.46,  // LaserBeam
+    0.95,          // LevelStart
+    0.08,          // BrickTouch
+    1.75,          // Loss
+    0.34,          // Warning
+    0.04,          // Button
+    1.9,           // Win
+    0.65,          // BottomTouch
+    0.9,           // Boom
+    0.7,           // ExtraBall
+    0.24,          // Laser
+    0.46,          // LaserBeam
     16 * 4 * 0.6,  // Music
+    0.16,          // Locked
 };
 static_assert(sizeof(kSeconds) / sizeof(kSeconds[0]) == size_t(ClipId::Count), "one length per clip");
 
 constexpr const char* kNames[] = {
-    "level_start", "brick_touch", "loss", "warning", "button", "win",
-    "bottom_touch", "boom", "extra_ball", "laser", "laser_beam", "music",
+    "level_start", "brick_touch", "loss",  "warning",    "button", "win",    "bottom_touch",
+    "boom",        "extra_ball",  "laser", "laser_beam", "music",  "locked",
 };
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == size_t(ClipId::Count), "one name per clip");
 
@@ -489,6 +506,7 @@ PcmClip ClipSynth::Make(ClipId id) {
         case ClipId::Laser: return MakeLaser();
         case ClipId::LaserBeam: return MakeLaserBeam();
         case ClipId::Music: return MakeMusic();
+        case ClipId::Locked: return MakeLocked();
         default: break;
     }
     throw std::invalid_argument("ClipSynth::Make: no clip for id " + std::to_string(int(id)));

@@ -29,6 +29,7 @@ enum class ClipId {
     Laser,        // soundLazer: a ball crosses a laser
     LaserBeam,    // the beam effect's own audioLazer
     Music,        // bgMusic: loops seamlessly
+    Locked,       // a tap on a locked level: two short dull knocks
     Count
 };
 
