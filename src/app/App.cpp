@@ -32,6 +32,8 @@
 #include "platform/ui/NoticeBar.h"
 #include "platform/ui/UI.h"
 #include "app/Bot.h"
+#include "modes/ModeClock.h"
+#include "modes/ModeLaunch.h"
 #include "scenes/PanelOnStart.h"
 #include "scenes/Scenes.h"
 #include "screens/StartGame.h"
@@ -45,6 +47,7 @@ std::string UsageText() {
            "                   [--bot] [--bot-continue] [--bot-finish] [--seed N] [--screenshot FILE --at S]\n"
            "                   [--fullscreen] [--window WxH] [--panel NAME] [--log] [--push-message SENDER] "
            "[--deep-link URL [--deferred]]\n"
+           "                   [--mode endless | --daily YYYY-MM-DD] [--today YYYY-MM-DD]\n"
            "                   [--help] [--version]\n"
            "\n"
            "  --data-dir DIR     prefs, analytics, log and service settings (default: " +
@@ -54,6 +57,9 @@ std::string UsageText() {
            "  --headless         no window, no audio device, fixed 1/60 s frames\n"
            "  --seconds S        stop after S seconds of game time\n"
            "  --level N          open the play scene on level N (1 to 600)\n"
+           "  --mode endless     open an endless run (its rows from --seed)\n"
+           "  --daily DATE       open the daily challenge of DATE (YYYY-MM-DD); kept only for today\n"
+           "  --today DATE       the device's date, as if its clock said DATE\n"
            "  --bot              a bot plays every turn; prints one JSON result line at the end\n"
            "  --bot-continue     the bot accepts the continue offer\n"
            "  --bot-finish       the bot finishes every volley at once when it may (the same result)\n"
@@ -172,6 +178,15 @@ ParseOutcome ParseArgs(int argc, const char* const* argv, AppOptions& o, std::st
             if (!value(v)) return bad("--level needs a level number");
             if (!ParseInt(v, o.level) || o.level < 1 || o.level > 600)
                 return bad("--level: '" + v + "' is not a level from 1 to 600");
+        } else if (a == "--mode") {
+            if (!value(v)) return bad("--mode needs a mode: endless");
+            if (v != "endless") return bad("--mode: '" + v + "' is not a mode; the one mode is endless");
+            o.endless = true;
+        } else if (a == "--daily" || a == "--today") {
+            if (!value(v)) return bad(a + " needs a date YYYY-MM-DD");
+            int date = ModeClock::Parse(v);
+            if (!date) return bad(a + ": '" + v + "' is not a date YYYY-MM-DD");
+            (a == "--daily" ? o.daily : o.today) = date;
         } else if (a == "--seed") {
             if (!value(v)) return bad("--seed needs a number");
             if (!ParseInt(v, o.seed)) return bad("--seed: '" + v + "' is not a whole number >= 0");
@@ -181,6 +196,7 @@ ParseOutcome ParseArgs(int argc, const char* const* argv, AppOptions& o, std::st
         }
     }
     if (atGiven && o.screenshot.empty()) return bad("--at needs --screenshot FILE");
+    if (int(o.endless) + int(o.daily != 0) + int(o.level != 0) > 1) return bad("--level, --mode and --daily open different plays; give one");
     if (o.deferred && o.deepLink.empty()) return bad("--deferred needs --deep-link URL");
     if (o.headless && !o.screenshot.empty()) return bad("--screenshot needs a window; drop --headless");
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
@@ -297,6 +313,10 @@ bool App::Boot(const AppOptions& o, std::string& error) {
     Bot::ResetStatics();
     RegisterScenes();
     NoticeBar::Spawn();
+    ModeClock::fixedToday = o.today;
+    ModeLaunch::endless = o.endless;
+    ModeLaunch::seed = o.seedSet ? o.seed : uint64_t(Random::Range(0, 0x7FFFFFFF));
+    ModeLaunch::daily = o.daily;
     // --level opens that level from the home screen, as its button would; the bot presses
     // the button itself when the level is unlocked.
     if (o.bot) {

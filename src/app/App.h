@@ -25,6 +25,9 @@ struct AppOptions {
     std::string pushMessage; // sender of a push message that arrives after start
     std::string deepLink;    // a link the attribution SDK resolves after start
     bool deferred = false;   // ... through a deferred install
+    bool endless = false;    // --mode endless: open an endless run
+    int daily = 0;           // --daily: open that date's challenge (yyyymmdd)
+    int today = 0;           // --today: the device's date (yyyymmdd; 0: the clock's)
 };
 
 enum class ParseOutcome { Run, ExitOk, Usage };

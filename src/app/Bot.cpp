@@ -14,6 +14,9 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
+#include "modes/Daily.h"
+#include "modes/Endless.h"
+#include "modes/ModeClock.h"
 #include "play/GameControll.h"
 #include "scenes/SceneSettings.h"
 #include "scenes/UiKit.h"
@@ -207,6 +210,24 @@ void Bot::Finish(const char* result) {
     GameControll* gc = play.get();
     if (gc) NoteVolley(gc->score);
     char line[320];
+    if (PlayMode* mode = PlayMode::Active()) {
+        // A mode's line names the mode (and the date of a daily) instead of a level.
+        std::string what = std::string("\"mode\": \"") + mode->Name() + "\"";
+        if (auto* daily = dynamic_cast<DailyMode*>(mode)) {
+            int d = daily->date();
+            char date[32];
+            std::snprintf(date, sizeof date, ", \"date\": \"%04d-%02d-%02d\"", d / 10000, d / 100 % 100, d % 100);
+            what += date;
+        }
+        std::snprintf(line, sizeof line,
+                      "{%s, \"result\": \"%s\", \"turns\": %d, \"score\": %d, \"stars\": %d, \"seconds\": %d, "
+                      "\"best_volley\": %d, \"balls\": %d}",
+                      what.c_str(), result, turns, gc ? gc->score : 0, gc ? gc->star : 0,
+                      RoundHalfEven(Time::time - playStart), bestVolley, GameControll::totalBall);
+        resultJson = line;
+        finished = true;
+        return;
+    }
     std::snprintf(line, sizeof line,
                   "{\"level\": %d, \"result\": \"%s\", \"turns\": %d, \"score\": %d, \"stars\": %d, \"seconds\": %d, "
                   "\"best_volley\": %d, \"max_score\": %d, \"balls\": %d}",
@@ -270,7 +291,8 @@ void Bot::Update() {
         return;
     }
     bottomSince = -1;
-    if (Time::time - playStart > timeLimit) {
+    // An endless run lasts as long as the bot keeps the bottom line clear.
+    if (Time::time - playStart > timeLimit * (PlayMode::Active() && PlayMode::Active()->Endless() ? 30 : 1)) {
         Finish("timeout");
         return;
     }

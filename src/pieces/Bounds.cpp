@@ -6,6 +6,7 @@
 #include "platform/render/Render.h"
 #include "platform/store/PlayerPrefs.h"
 #include "play/GameControll.h"
+#include "play/PlayMode.h"
 #include "play/PlaySettings.h"
 #include "store/DataString.h"
 #include "store/ScreenState.h"
@@ -17,7 +18,9 @@ Routine CheckGameEndFail::ShowEndgame(float delay) {
 
 void CheckGameEndFail::OnTriggerEnter2D(Collider2D* other) {
     if (!other || other->gameObject->layer != Layers::Brick) return;
-    PlayerPrefs::SetInt(DataString::playing, 0);  // the saved game is no longer resumable
+    // The saved game is no longer resumable.
+    if (PlayMode* mode = PlayMode::Active()) mode->NotResumable();
+    else PlayerPrefs::SetInt(DataString::playing, 0);
     dangreous->SetActive(false);
     if (ControlSound* s = ControlSound::instance()) s->PlaySoundTouchBottom();
     if (!checkWatchedVideos) {

@@ -1,5 +1,6 @@
 // Board advance: one step down after a turn (with the next map row at the top), and four
 // steps up after an earned continue.
+#include "play/PlayMode.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
@@ -31,6 +32,7 @@ Routine GameControll::ObjectMoveNext() {
         }
         endTurn = true;
         ++slMoveNext;
+        if (PlayMode* mode = PlayMode::Active()) mode->RowEnters(keys, values, loaded);
         if (loaded < int(keys.size())) {
             int end = std::min(int(keys.size()), loaded + 9);
             for (int k = loaded; k < end; ++k) SpawnItem(k, kTopRow + (k - loaded));

@@ -5,6 +5,7 @@
 //
 // Pieces reach the board state through the statics (`instane`, `keysDim`, `totalBall`)
 // and the public fields; they never keep the lists.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@ class Image;
 class TextMesh;
 class LineRenderer;
 class EffectStar;
+class PlayMode;
+struct SavedPlay;
 
 class GameControll : public Component {
 public:
@@ -253,13 +256,18 @@ public:
     // Keeps the save as it stands now (the volley's release) in undoTaken.
     void UndoTakeSnapshot();
     // The board strings SaveGame writes (cells from the highest down to the grid's lowest row).
-    void BuildBoardStrings(std::string& codes, std::string& numbers) const;
+    // Up to cell end - 1 (a mode whose rows are made as it goes saves only the made ones).
+    void BuildBoardStrings(std::string& codes, std::string& numbers, int end = INT32_MAX) const;
 
 private:
     bool LayOut();                // Init, or the notice (window) or exit 1 (headless) when the map fails
     void LevelLoadFailed(const std::string& why);
     // Resumes the saved game, or starts its level from the map when the save is damaged.
     bool Resume();
+    // The same for a mode's saved game: resumed, or the mode's board from its start.
+    bool ResumeMode(PlayMode& mode);
+    // Lays out a saved game (the board, balls, launch point and score).
+    void LoadPlay(const SavedPlay& saved, const std::string& title);
     // Why the saved game cannot be resumed, empty when it can.
     std::string SavedGameFault() const;
     void ScenePlayStart();        // steps 8 to 11 of the scene start

@@ -21,6 +21,8 @@
 #include "platform/store/Resources.h"
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
+#include "modes/PlayRecords.h"
+#include "play/PlayMode.h"
 #include "play/PlaySettings.h"
 #include "services/FirebaseTracking.h"
 #include "services/MoreAppController.h"
@@ -144,7 +146,11 @@ void GameControll::Start() {
         s->PlaySoundStart();
     }
 
-    if (GameConfig::levelPlaying != 0) {
+    if (PlayMode* mode = PlayMode::Active()) {
+        ShowStartEffect();
+        totalBall = mode->StartBalls();
+        if (!ResumeMode(*mode)) return;
+    } else if (GameConfig::levelPlaying != 0) {
         ShowStartEffect();
         totalBall = StartBallsOf(GameConfig::levelPlaying);
         if (!LayOut()) return;
@@ -227,21 +233,27 @@ void GameControll::ButtonLoadFailedBack() {
 
 void GameControll::ScenePlayStart() {
     unlockedBeforeWin = 0;
-    tutorial->SetActive(GameConfig::levelPlaying == 1);
+    PlayMode* mode = PlayMode::Active();
+    tutorial->SetActive(!mode && GameConfig::levelPlaying == 1);
     endTurn = true;
     int64_t balls = totalBall;
     if (RemoteSettingsHandler* remote = Remote()) balls += remote->ball_bonus;
     // A level always starts with at least one ball, whatever the table and the bonus say.
     totalBall = Levels::InRange(balls, 1, Levels::kMaxBalls, "balls at the level start");
     SaveResumable();
-    Analytics::CustomEvent("game_play");
-    Analytics::CustomEvent("game_play_level", {{"level_number", GameConfig::levelPlaying}});
+    if (mode) {
+        Analytics::CustomEvent(std::string(mode->Name()) + "_play");
+    } else {
+        Analytics::CustomEvent("game_play");
+        Analytics::CustomEvent("game_play_level", {{"level_number", GameConfig::levelPlaying}});
+    }
     SetAdsAfterOrBefore();
 }
 
 // --- layout -------------------------------------------------------------------------------
 void GameControll::Init() {
-    txtStage->SetText("Level " + std::to_string(GameConfig::levelPlaying));
+    PlayMode* mode = PlayMode::Active();
+    txtStage->SetText(mode ? mode->Title() : "Level " + std::to_string(GameConfig::levelPlaying));
     posBallFirst = {0, PieceSettings::kLaunchLineY};
     BallControll::posEnd = posBallFirst;
     // A play left in the middle of a volley must not hand its speed-up to the next one.
@@ -293,7 +305,12 @@ void GameControll::StartPlay() {
     groupBallComeBack->SetActive(false);
     groupShootBall->SetActive(true);
     ShowStartEffect();
-    totalBall = StartBallsOf(GameConfig::levelPlaying);
+    if (PlayMode* mode = PlayMode::Active()) {
+        mode->Restart();
+        totalBall = mode->StartBalls();
+    } else {
+        totalBall = StartBallsOf(GameConfig::levelPlaying);
+    }
     if (!LayOut()) return;
     ScenePlayStart();
 }
@@ -308,6 +325,10 @@ void GameControll::SetAdsAfterOrBefore() {
 }
 
 void GameControll::RecordWin() {
+    if (PlayMode* mode = PlayMode::Active()) {
+        mode->Finished(*this, true);
+        return;
+    }
     if (unlockedBeforeWin == 0) unlockedBeforeWin = Levels::Unlocked();
     PlayerPrefs::Transaction t;
     Levels::RecordUnlock(GameConfig::levelPlaying);
@@ -315,6 +336,7 @@ void GameControll::RecordWin() {
     // level would show none.
     if (star > 0) PlayerPrefs::RaiseInt(std::to_string(GameConfig::levelPlaying), star);
     PlayerPrefs::SetInt(DataString::playing, 0);
+    PlayRecords::Flush();
     t.Commit();
 }
 

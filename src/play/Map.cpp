@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/Resources.h"
 #include "play/GameControll.h"
+#include "play/PlayMode.h"
 #include "play/PlaySettings.h"
 #include "store/GameConfig.h"
 #include "store/Levels.h"
@@ -85,8 +86,9 @@ void NumbersInRange(const std::string& name, const std::vector<int>& codes, std:
 }
 
 void GameControll::LoadDataMap() {
-    std::string name = "mapdata" + std::to_string(GameConfig::levelPlaying);
-    std::string text = Resources::LoadText(name);
+    PlayMode* mode = PlayMode::Active();
+    std::string name = mode ? std::string(mode->Name()) + " board" : "mapdata" + std::to_string(GameConfig::levelPlaying);
+    std::string text = mode ? mode->MapText() : Resources::LoadText(name);
     valueData = Split(text, '.');
     if (valueData.size() < 2) Log::Error(name + ": no '.' between the codes and the numbers");
     skippedEntries = 0;
@@ -192,6 +194,7 @@ bool GameControll::CheckBricksInView() {
 }
 
 bool GameControll::LevelCleared() {
+    if (PlayMode* mode = PlayMode::Active(); mode && mode->Endless()) return false;  // rows never run out
     if (CheckBricksInView()) return false;
     CheckKeys();
     return !checkKey;

@@ -1,5 +1,6 @@
 // The game in progress: the board, balls, launch point, score and level in the preference
 // store, written whole in one transaction, and laid out again on the next start.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,8 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
+#include "modes/PlayRecords.h"
+#include "play/PlayMode.h"
 #include "play/PlaySettings.h"
 #include "store/DataString.h"
 #include "store/GameConfig.h"
@@ -17,6 +20,13 @@
 #include "store/PlayOptions.h"
 
 void GameControll::SaveGame() {
+    if (PlayMode* mode = PlayMode::Active()) {
+        BuildBoardStrings(strKey, strValue, mode->SavedCellsEnd(int(keysDim.size())));
+        PlayerPrefs::Transaction t;
+        mode->Save(*this, strKey, strValue);
+        t.Commit();
+        return;
+    }
     PlayerPrefs::Transaction t;
     PlayerPrefs::SetInt(DataString::totalBallPlaying, totalBall);
     PlayerPrefs::SetInt(DataString::levelPlaying, GameConfig::levelPlaying);
@@ -26,21 +36,21 @@ void GameControll::SaveGame() {
     PlayerPrefs::SetFloat(DataString::posYFirstBall, posBallFirst.y);
     PlayerPrefs::SetInt(DataString::levelSave, GameConfig::levelPlaying);
     PlayerPrefs::SetInt(DataString::moveTime, moveTime);
-
     BuildBoardStrings(strKey, strValue);
     PlayerPrefs::SetString(DataString::key, strKey);
     PlayerPrefs::SetString(DataString::value, strValue);
     // The undo of the play lands with the save it belongs to.
     PlayerPrefs::SetInt(PlayOptions::undoState, undoState);
     PlayerPrefs::SetString(PlayOptions::undoPoint, undoPoint);
+    PlayRecords::Flush();
     t.Commit();
 }
 
-void GameControll::BuildBoardStrings(std::string& codes, std::string& numbers) const {
+void GameControll::BuildBoardStrings(std::string& codes, std::string& numbers, int end) const {
     // Cells from the highest down to the one now in the grid's lowest row; cells below
     // cell 0 (after a continue) are written as empty.
     int start = 9 * slMoveNext;
-    int n = int(keysDim.size());
+    int n = std::min(end, int(keysDim.size()));
     codes.clear();
     numbers.clear();
     for (int i = n - 1; i >= start; --i) {
@@ -60,6 +70,10 @@ void GameControll::BuildBoardStrings(std::string& codes, std::string& numbers) c
 }
 
 void GameControll::SaveResumable() {
+    if (PlayMode::Active()) {  // a mode's save is resumable until its play ends
+        SaveGame();
+        return;
+    }
     PlayerPrefs::Transaction t;
     PlayerPrefs::SetInt(DataString::playing, 1);
     SaveGame();
@@ -123,24 +137,67 @@ bool GameControll::Resume() {
     return LayOut();
 }
 
+bool GameControll::ResumeMode(PlayMode& mode) {
+    SavedPlay s;
+    std::string why;
+    if (mode.Saved(s, why)) {
+        size_t nCodes = 0, nNumbers = 0;
+        if (s.balls < 1) why = "its ball count " + std::to_string(s.balls) + " is below 1";
+        else if (!ParseSaved(s.keys, nCodes) || !ParseSaved(s.values, nNumbers)) why = "its board is not a list of whole numbers";
+        else if (nCodes != nNumbers) why = "its board has " + std::to_string(nCodes) + " codes but " + std::to_string(nNumbers) + " numbers";
+        else if (!std::isfinite(s.x) || !std::isfinite(s.y) || std::fabs(s.x) > PieceSettings::kWallInnerX ||
+                 std::fabs(s.y - PieceSettings::kLaunchLineY) > PlaySettings::kSavedLaunchSlack)
+            why = "its launch point is not on the launch line";
+        if (why.empty()) {
+            LoadPlay(s, mode.Title());
+            mode.Resumed(int(keys.size()) - PlaySettings::kAppendedZeros);
+            boardLaidOut = true;
+            return true;
+        }
+    }
+    if (!why.empty()) {
+        Log::Warning(std::string("saved ") + mode.Name() + " game not resumed: " + why + "; it starts again");
+        Notice::Post("The saved game could not be resumed.\nIt starts again.");
+        mode.Restart();
+        totalBall = mode.StartBalls();
+    }
+    return LayOut();
+}
+
 void GameControll::LoadGame() {
-    moveTime = Levels::InRange(PlayerPrefs::GetInt(DataString::moveTime), 0, kMaxMoveTime, "saved \"moveTime\"");
-    ShowStartEffect();
+    SavedPlay s;
+    s.moveTime = int(PlayerPrefs::GetInt(DataString::moveTime));
     GameConfig::levelPlaying = Levels::LevelInRange(PlayerPrefs::GetInt(DataString::levelPlaying), "saved level \"e\"");
-    totalBall = Levels::InRange(PlayerPrefs::GetInt(DataString::totalBallPlaying), 1, Levels::kMaxBalls, "saved balls \"f\"");
-    txtStage->SetText("Level " + std::to_string(GameConfig::levelPlaying));
-    posBallFirst = {PlayerPrefs::GetFloat(DataString::posXFirstBall), PlayerPrefs::GetFloat(DataString::posYFirstBall)};
+    s.balls = int(Levels::InRange(PlayerPrefs::GetInt(DataString::totalBallPlaying), 1, Levels::kMaxBalls, "saved balls \"f\""));
+    s.x = PlayerPrefs::GetFloat(DataString::posXFirstBall);
+    s.y = PlayerPrefs::GetFloat(DataString::posYFirstBall);
+    s.score = int(Levels::InRange(PlayerPrefs::GetInt(DataString::scorePlaying), 0, INT32_MAX, "saved score \"d\""));
+    s.keys = PlayerPrefs::GetString(DataString::key);
+    s.values = PlayerPrefs::GetString(DataString::value);
+    LoadPlay(s, "Level " + std::to_string(GameConfig::levelPlaying));
+}
+
+void GameControll::LoadPlay(const SavedPlay& s, const std::string& title) {
+    moveTime = Levels::InRange(s.moveTime, 0, kMaxMoveTime, "saved \"moveTime\"");
+    ShowStartEffect();
+    totalBall = Levels::InRange(s.balls, 1, Levels::kMaxBalls, "saved balls");
+    txtStage->SetText(title);
+    posBallFirst = {s.x, s.y};
     BallControll::posEnd = posBallFirst;
     BallControll::duplicate = 1;
     ShowMarkersAtLaunch();
-    score = Levels::InRange(PlayerPrefs::GetInt(DataString::scorePlaying), 0, INT32_MAX, "saved score \"d\"");
+    score = Levels::InRange(s.score, 0, INT32_MAX, "saved score");
     star = 0;
-    undoState = PlayerPrefs::GetInt(PlayOptions::undoState);
-    undoPoint = PlayerPrefs::GetString(PlayOptions::undoPoint);
+    // The undo point belongs to the level mode's saved game; a mode offers none.
+    undoState = PlayMode::Active() ? 0 : PlayerPrefs::GetInt(PlayOptions::undoState);
+    undoPoint = PlayMode::Active() ? std::string() : PlayerPrefs::GetString(PlayOptions::undoPoint);
     undoTaken.clear();
     StopAllCoroutines();
     boardAdvancing = false;
-    LoadDataMapPlaying();
+    valueData = {s.keys, s.values};
+    GetDataKeys();
+    GetDataValues();
+    NumbersInRange("saved board", keys, values);
     GetPositionSpawnItem();
     SpawnItemFirst();
     CalculateMaxScore();

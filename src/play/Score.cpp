@@ -7,6 +7,8 @@
 #include "platform/core/Time.h"
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
+#include "modes/PlayRecords.h"
+#include "play/PlayMode.h"
 #include "play/PlaySettings.h"
 #include "services/FirebaseTracking.h"
 #include "store/GameConfig.h"
@@ -24,13 +26,15 @@ int SaturatingAdd(int a, int b) {
 }  // namespace
 
 void GameControll::CalculateScore() {
+    PlayRecords::BrickBroken();  // one call per broken brick
     score = SaturatingAdd(score, baseScore);
     baseScore = SaturatingAdd(baseScore, 10);
     SetStar();
 }
 
 void GameControll::CalculateMaxScore() {
-    int level = GameConfig::levelPlaying;
+    // A mode's board is generated: its top score follows its bricks, as a generated level's.
+    int level = PlayMode::Active() ? 6 : GameConfig::levelPlaying;
     switch (level) {
         case 1: maxScore = 30; return;
         case 2: maxScore = 60; return;

@@ -18,6 +18,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/UI.h"
+#include "play/PlayMode.h"
 #include "play/GameControll.h"
 #include "play/PlayAids.h"
 #include "store/DataString.h"
@@ -82,6 +83,7 @@ void GameControll::UndoTakeSnapshot() {
 }
 
 bool GameControll::UndoOffered() const {
+    if (PlayMode::Active()) return false;  // the undo point is the level mode's saved game
     if (undoState != 0 || undoPoint.empty() || !endTurn || !boardLaidOut || boardAdvancing) return false;
     if (CheckGameEndFail::checkWatchedVideos || panelEndgame->activeSelf() || panelContinue->activeSelf()) return false;
     return PlayOptions::UndoOn();

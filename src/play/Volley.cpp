@@ -11,6 +11,8 @@
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
+#include "modes/PlayRecords.h"
+#include "play/PlayMode.h"
 #include "play/PlaySettings.h"
 #include "services/FirebaseTracking.h"
 #include "store/GameConfig.h"
@@ -39,6 +41,7 @@ void GameControll::StartVolley() {
     ballDim->SetActive(false);
     ballEnd = false;
     ballShooted = 0;
+    PlayRecords::VolleyStarts(score);
     BallControll::ballEnd = 0;
     BallControll::ballEndShow = 0;
     shotBall = true;
@@ -64,6 +67,7 @@ Routine GameControll::ShootBall() {
                     ball->SetActive(true);
                 }
                 ++ballShooted;
+                PlayRecords::BallFired();
                 previousTime = Time::time;
             }
             if (ballShooted == totalBallNow) {
@@ -124,12 +128,14 @@ void GameControll::EndTurn() {
     StopAllCoroutines();
     boardAdvancing = false;
     ++turnsPlayed;
+    PlayRecords::VolleyEnds(score);
     StartCoroutine(EndTurnWait());
     x2->SetActive(false);
 }
 
 Routine GameControll::EndTurnWait() {
-    if (CheckBricksInView()) {
+    PlayMode* mode = PlayMode::Active();
+    if ((mode && mode->Endless()) || CheckBricksInView()) {
         StartCoroutine(ObjectMoveNext());
         co_return;
     }
@@ -145,9 +151,11 @@ Routine GameControll::EndTurnWait() {
         co_return;
     }
     Debug::Log("Next LVL");
-    TrackingLevelFinish(GameConfig::levelPlaying);
-    Firebase::FirebaseTracking::TrackingLevelLength(std::to_string(RoundHalfEven(Time::time - float(GameHelper::startTime))),
-                                                    std::to_string(GameConfig::levelPlaying));
+    if (!mode) {
+        TrackingLevelFinish(GameConfig::levelPlaying);
+        Firebase::FirebaseTracking::TrackingLevelLength(std::to_string(RoundHalfEven(Time::time - float(GameHelper::startTime))),
+                                                        std::to_string(GameConfig::levelPlaying));
+    }
     RecordWin();
     ControlEndgameState::win = true;
     BackDeviceGameState::status = 10;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "modes/ModeLaunch.h"
 #include "pieces/ControlSound.h"
 #include "platform/core/Application.h"
 #include "platform/core/Scene.h"
@@ -460,7 +461,10 @@ void BuildHomeScene() {
 
 void EntryScreen() {
     GameObject* panel = LoadingPanel(Screens::CameraAndCanvas(), "Loading...");  // moves on to the home scene at once
-    if (StartGame::openLevel > 0) {
+    if (ModeLaunch::Take()) {
+        panel->GetComponent<Loading>()->sceneBtn = true;
+        panel->AddComponent<OpenPlayScene>();
+    } else if (StartGame::openLevel > 0) {
         GameConfig::levelPlaying = StartGame::openLevel;
         StartGame::openLevel = 0;
         panel->GetComponent<Loading>()->sceneBtn = true;  // this panel only shows

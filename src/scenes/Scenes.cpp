@@ -4,7 +4,10 @@
 #include "ads/ApplovinMaxController.h"
 #include "ads/RemoteSettings.h"
 #include "pieces/BallControll.h"
+#include "modes/ModeLaunch.h"
+#include "modes/PlayRecords.h"
 #include "pieces/Bounds.h"
+#include "play/PlayMode.h"
 #include "platform/core/Scene.h"
 #include "play/GameControll.h"
 #include "scenes/SceneSettings.h"
@@ -55,4 +58,7 @@ void ResetGameStatics() {
     ResetServiceStatics();
     GameConfig::Reset();
     GameHelper::Reset();
+    PlayMode::Clear();
+    ModeLaunch::Reset();
+    PlayRecords::Reset();
 }

@@ -6,6 +6,7 @@
 #include "ads/ApplovinMaxController.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Graphics.h"
+#include "play/PlayMode.h"
 #include "screens/BackDeviceGame.h"
 #include "screens/ControlContinue.h"
 #include "screens/ControlEndgame.h"
@@ -21,8 +22,12 @@ void ControlContinue::OnEnable() {
     timeBuyRuby = timeBuyRubyStart;
     imgTimeRun->SetFillAmount(1);
     ShowSeconds();
-    Analytics::CustomEvent("game_out_of_move");
-    Analytics::CustomEvent("game_out_of_move_level", {{"level_number", GameConfig::levelPlaying}});
+    if (PlayMode* mode = PlayMode::Active()) {
+        Analytics::CustomEvent(std::string(mode->Name()) + "_out_of_move");
+    } else {
+        Analytics::CustomEvent("game_out_of_move");
+        Analytics::CustomEvent("game_out_of_move_level", {{"level_number", GameConfig::levelPlaying}});
+    }
 }
 
 void ControlContinue::Update() {

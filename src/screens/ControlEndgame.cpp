@@ -10,6 +10,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/Resources.h"
 #include "platform/ui/Graphics.h"
+#include "play/PlayMode.h"
 #include "screens/BackDeviceGame.h"
 #include "screens/ControlEndgame.h"
 #include "screens/ScreenActions.h"
@@ -28,6 +29,7 @@ Vorn::Ad::ApplovinMaxController* Ads() { return Vorn::Ad::ApplovinMaxController:
 }  // namespace
 
 void ControlEndgame::SetEndGame() {
+    if (PlayMode::Active()) return;  // a mode keeps its own results
     if (GameControll* gc = GameControll::instane.get()) Levels::RecordStars(GameConfig::levelPlaying, gc->star);
 }
 
@@ -39,6 +41,10 @@ void ControlEndgame::OnEnable() {
     GameControll* gc = GameControll::instane.get();
     const int level = GameConfig::levelPlaying;
     ControlSound* sound = ControlSound::instance();
+    if (PlayMode* mode = PlayMode::Active()) {
+        ShowModeEnd(*mode, gc, sound);
+        return;
+    }
     // No level after the last one: neither Next nor Skip leads there.
     const bool hasNext = Resources::HasText("mapdata" + std::to_string(level + 1));
     if (win) {
@@ -70,6 +76,32 @@ void ControlEndgame::OnEnable() {
     if (winGroup) winGroup->SetActive(win);
     if (loseGroup) loseGroup->SetActive(!win);
     txtStage->SetText("Level - " + std::to_string(level));
+}
+
+void ControlEndgame::ShowModeEnd(PlayMode& mode, GameControll* gc, ControlSound* sound) {
+    if (gc && !win) mode.Finished(*gc, false);  // a win was recorded with the board's last save
+    if (win) {
+        if (sound) sound->PlaySoundWin();
+        RandomWinImg();
+        int star = gc ? gc->star : 0;
+        if (star >= 1 && star <= 3) unitStar = star;
+        StartCoroutine(AnimStar());
+    } else {
+        if (sound) sound->PlaySoundEndGameFail();
+        imgStatus->SetSprite(spriteFail);
+    }
+    animStatus->SetEnabled(win);
+    butNext->SetActive(false);
+    butSkip->SetActive(false);
+    butReplay->SetActive(true);
+    if (txtStatus) {
+        txtStatus->SetText(mode.EndHeadline(win));
+        txtStatus->SetColor(win ? winColor : loseColor);
+    }
+    if (txtScore && gc) txtScore->SetText(mode.EndDetail(*gc));
+    if (winGroup) winGroup->SetActive(win);
+    if (loseGroup) loseGroup->SetActive(!win);
+    txtStage->SetText(mode.Title());
 }
 
 Routine ControlEndgame::AnimStar() {

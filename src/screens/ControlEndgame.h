@@ -10,6 +10,9 @@
 #include "store/ScreenState.h"
 
 class Animator;
+class ControlSound;
+class GameControll;
+class PlayMode;
 class EffectStar;
 class Image;
 class Text;
@@ -59,6 +62,8 @@ public:
 
 private:
     void TrackingWinGame();
+    // The end of an endless run or a day's challenge: its own headline and results.
+    void ShowModeEnd(PlayMode& mode, GameControll* gc, ControlSound* sound);
     static bool HaveSkip();
     void NextLevelAds();
     void RandomWinImg();

@@ -1,3 +1,4 @@
+#include "play/PlayMode.h"
 #include "screens/StartGame.h"
 
 #include <algorithm>
@@ -29,6 +30,7 @@ void PlayButtonSound() {
 // --- home ---------------------------------------------------------------------------------
 void StartGame::Awake() {
     panelLoading->SetActive(false);
+    PlayMode::Clear();  // home: the level mode's buttons open levels
     int b = PlayerPrefs::GetInt(DataString::levelUnlock, 0);
     SelectLevel::levelUnlock = b == 0 ? 1 : b;
 }
