@@ -131,6 +131,7 @@ int CurrentStreak() {
 }
 
 void Start(int date) {
+    SeeToday();
     std::string why;
     bool counts = date == ModeClock::Today() && CanPlayToday(why);
     auto mode = std::make_unique<DailyMode>(date, counts);
