@@ -12,6 +12,7 @@
 #include "platform/render/Render.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/UI.h"
+#include "scenes/ModeScreens.h"
 #include "scenes/PanelOnStart.h"
 #include "scenes/PlayPanels.h"
 #include "scenes/SceneSettings.h"
@@ -449,6 +450,7 @@ void BuildHomeScene() {
     newest->onClick.Add(toNewest, &ScrollToNewest::Go);
 
     AddHomePanelOpener(settings, quit);
+    AddModeEntries(root, loading);
 
     // Its own object: a second MoreAppController destroys the object it sits on.
     auto* back = GameObject::Create("BackDevice")->AddComponent<BackDeviceStart>();

@@ -1,0 +1,196 @@
+// The home screen's Endless, Daily and Records entries and their panels.
+#include "scenes/ModeScreens.h"
+
+#include <memory>
+#include <string>
+
+#include "modes/Daily.h"
+#include "modes/Endless.h"
+#include "modes/ModeClock.h"
+#include "modes/ModeKeys.h"
+#include "modes/PlayRecords.h"
+#include "pieces/ControlSound.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/store/PlayerPrefs.h"
+#include "scenes/SceneSettings.h"
+#include "scenes/UiKit.h"
+
+using namespace Kit;
+namespace S = SceneSettings;
+
+namespace {
+constexpr float kRowY = 400;        // the entries' centre above the screen's bottom (canvas units)
+constexpr float kRowHeight = 120;   // their height
+constexpr float kListBottom = 480;  // the level list's bottom edge, raised above the entries
+constexpr int kCalendarDays = 30;   // days the daily screen shows
+constexpr uint32_t kWonColor = 0x27c46b, kLostColor = 0x8a3a4a, kMissedColor = 0x2a3045, kTodayColor = 0x2f6bff;
+
+void Click() {
+    if (auto* s = ControlSound::instance()) s->PlaySoundButton();
+}
+
+// The daily screen: today's date, the streak, 30 days of results and Play.
+class DailyScreen final : public Component {
+public:
+    Text* date = nullptr;
+    Text* streak = nullptr;
+    Text* note = nullptr;
+    Button* play = nullptr;
+    std::vector<Image*> cells;
+    std::vector<Text*> labels;
+    void OnEnable() override {
+        Daily::SeeToday();
+        const int today = ModeClock::Today();
+        static const char* days[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+        date->SetText(std::string(days[ModeClock::Weekday(today)]) + " " + ModeClock::Short(today));
+        int now = Daily::CurrentStreak(), best = PlayerPrefs::GetInt(ModeKeys::dailyStreakBest);
+        streak->SetText("Streak " + std::to_string(now) + (now == 1 ? " day" : " days") + "   Best " + std::to_string(best));
+        for (int i = 0; i < kCalendarDays; ++i) {
+            int d = ModeClock::AddDays(today, i - (kCalendarDays - 1));  // the last cell is today
+            Daily::Day state = Daily::StateOf(d);
+            uint32_t c = state == Daily::Day::Won    ? kWonColor
+                         : state == Daily::Day::Lost ? kLostColor
+                         : d == today                ? kTodayColor
+                                                     : kMissedColor;
+            cells[size_t(i)]->SetColor(Rgb(c));
+            std::string text = std::to_string(d % 100);
+            if (state == Daily::Day::Won) text += "\n" + std::string(size_t(Daily::StarsOn(d)), '*');
+            labels[size_t(i)]->SetText(text);
+        }
+        std::string why;
+        bool open = Daily::CanPlayToday(why);
+        play->SetInteractable(open);
+        int stars = Daily::StarsOn(today);
+        note->SetText(!open ? why
+                      : stars  ? "Won today with " + std::to_string(stars) + (stars == 1 ? " star" : " stars") + ".\nPlay again for a better score."
+                               : "One new level every day, the same for every player.");
+    }
+};
+
+// The records panel: one line a record, filled when it opens.
+class RecordsScreen final : public Component {
+public:
+    std::vector<Text*> values;
+    void OnEnable() override {
+        PlayRecords::Summary s = PlayRecords::Read();
+        const std::string lines[] = {
+            std::to_string(s.levelsWon),
+            std::to_string(s.stars) + "  (" + std::to_string(s.threeStarLevels) + " with three)",
+            std::to_string(s.bestVolley),
+            std::to_string(s.bricks),
+            std::to_string(s.balls),
+            PlayRecords::Duration(s.seconds),
+            std::to_string(s.endlessBestScore) + "  (turn " + std::to_string(s.endlessBestTurn) + ")",
+            std::to_string(s.dailyStreak) + "  (best " + std::to_string(s.dailyStreakBest) + ")",
+        };
+        for (size_t i = 0; i < values.size() && i < std::size(lines); ++i) values[i]->SetText(lines[i]);
+    }
+};
+
+GameObject* Modal(Transform* root, const char* name, const char* title, float w, float h, Transform*& box) {
+    GameObject* panel = MakeModal(name, root, w, h, box, S::kPanelColor);
+    MakeModalTitle(box, h, title);
+    Button* close = MakeButton("ButtonClose", box, "", {S::kWarnColor, 50, 30, 10}, ArtId::IconClose);
+    Place(close->gameObject, {1, 1}, {-10, -10}, {110, 110});
+    close->onClick.Add([panel] {
+        Click();
+        panel->SetActive(false);
+    });
+    return panel;
+}
+
+GameObject* BuildDaily(Transform* root, GameObject* loading) {
+    Transform* box = nullptr;
+    const float w = 940, h = 1380;
+    GameObject* panel = Modal(root, "panelDaily", "Daily Challenge", w, h, box);
+    auto* screen = panel->AddComponent<DailyScreen>();
+    screen->date = MakeText("txtDate", box, "", 64, Rgb(S::kTextColor));
+    PlaceCentre(screen->date->gameObject, 0, h / 2 - 210, 820, 90);
+    screen->streak = MakeText("txtStreak", box, "", 46, Rgb(S::kAccent));
+    PlaceCentre(screen->streak->gameObject, 0, h / 2 - 300, 820, 70);
+    // Six rows of five days, the oldest top left, today bottom right.
+    const float cell = 140, gap = 16;
+    for (int i = 0; i < kCalendarDays; ++i) {
+        int r = i / 5, c = i % 5;
+        Image* img = MakeRound("day" + std::to_string(i), box, Rgb(kMissedColor), 22);
+        PlaceCentre(img->gameObject, (float(c) - 2) * (cell + gap), 250 - float(r) * (cell + gap) - 30, cell, cell);
+        Text* t = MakeText("txt", img->transform, "", 40, Rgb(S::kTextColor));
+        t->rectTransform()->Stretch(4);
+        screen->cells.push_back(img);
+        screen->labels.push_back(t);
+    }
+    screen->note = MakeText("txtNote", box, "", 36, Rgb(S::kDimTextColor));
+    PlaceCentre(screen->note->gameObject, 0, -h / 2 + 290, 840, 110);
+    screen->play = MakeButton("ButtonPlayDaily", box, "PLAY TODAY", {S::kGoColor, 60, 40, 14}, ArtId::IconPlay);
+    PlaceCentre(screen->play->gameObject, 0, -h / 2 + 140, 560, 150);
+    screen->play->onClick.Add([loading] {
+        Click();
+        Daily::Start(ModeClock::Today());
+        loading->SetActive(true);
+    });
+    return panel;
+}
+
+GameObject* BuildRecords(Transform* root) {
+    Transform* box = nullptr;
+    const float w = 940, h = 1240;
+    GameObject* panel = Modal(root, "panelRecords", "Records", w, h, box);
+    auto* screen = panel->AddComponent<RecordsScreen>();
+    const char* names[] = {"Levels won", "Stars", "Best volley", "Bricks broken", "Balls fired", "Time played",
+                           "Endless best", "Daily streak"};
+    float y = h / 2 - 230;
+    for (size_t i = 0; i < std::size(names); ++i, y -= 118) {
+        Image* strip = MakeRound("strip", box, Rgb(i % 2 ? S::kPanelColor : S::kButtonAltColor), 20);
+        PlaceCentre(strip->gameObject, 0, y, 840, 104);
+        Text* name = MakeText("name", strip->transform, names[i], 42, Rgb(S::kDimTextColor), TextAnchor::MiddleLeft);
+        name->rectTransform()->Place({0, 0}, {0.5f, 1}, {30, 0}, {0, 0});
+        Text* value = MakeText("value", strip->transform, "", 44, Rgb(S::kTextColor), TextAnchor::MiddleRight);
+        value->rectTransform()->Place({0.4f, 0}, {1, 1}, {-30, 0}, {0, 0});
+        screen->values.push_back(value);
+    }
+    return panel;
+}
+}  // namespace
+
+void AddModeEntries(Transform* root, GameObject* loading) {
+    // The level list makes room for the entries.
+    if (Transform* list = root->Find("LevelList"))
+        list->gameObject->GetComponent<RectTransform>()->Place(
+            {0, 0}, {1, 1}, {0, (kListBottom - S::kHomeListTop) / 2}, {0, -(kListBottom + S::kHomeListTop)});
+    GameObject* daily = BuildDaily(root, loading);
+    GameObject* records = BuildRecords(root);
+    struct Entry {
+        const char* name;
+        std::string label;
+        uint32_t color;
+        float x;
+    };
+    const int best = PlayerPrefs::GetInt(ModeKeys::endlessBestScore);
+    const Entry entries[] = {
+        {"ButtonEndless", EndlessMode::HasSavedRun() ? "ENDLESS\n<size=30>continue</size>"
+                          : best ? "ENDLESS\n<size=30>best " + std::to_string(best) + "</size>"
+                                 : std::string("ENDLESS"),
+         S::kVideoColor, -320},
+        {"ButtonDaily", "DAILY\n<size=30>streak " + std::to_string(Daily::CurrentStreak()) + "</size>", S::kButtonColor, 0},
+        {"ButtonRecords", "RECORDS", S::kButtonAltColor, 320},
+    };
+    for (const Entry& e : entries) {
+        Button* b = MakeButton(e.name, root, e.label, {e.color, 44, 34, 12});
+        Place(b->gameObject, {0.5f, 0}, {e.x, kRowY}, {300, kRowHeight});
+        std::string name = e.name;
+        if (name == "ButtonEndless") {
+            b->onClick.Add([loading] {
+                Click();
+                PlayMode::Set(std::make_unique<EndlessMode>(uint64_t(Random::Range(0, 0x7FFFFFFF))));
+                loading->SetActive(true);
+            });
+        } else {
+            GameObject* panel = name == "ButtonDaily" ? daily : records;
+            b->onClick.Add([panel] {
+                Click();
+                panel->SetActive(true);
+            });
+        }
+    }
+}
