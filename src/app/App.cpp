@@ -32,7 +32,6 @@
 #include "platform/ui/NoticeBar.h"
 #include "platform/ui/UI.h"
 #include "app/Bot.h"
-#include "modes/Daily.h"
 #include "modes/ModeClock.h"
 #include "modes/ModeLaunch.h"
 #include "scenes/PanelOnStart.h"
@@ -315,7 +314,6 @@ bool App::Boot(const AppOptions& o, std::string& error) {
     RegisterScenes();
     NoticeBar::Spawn();
     ModeClock::fixedToday = o.today;
-    Daily::SeeToday();  // a clock set back later opens no day again
     ModeLaunch::endless = o.endless;
     ModeLaunch::seed = o.seedSet ? o.seed : uint64_t(Random::Range(0, 0x7FFFFFFF));
     ModeLaunch::daily = o.daily;
