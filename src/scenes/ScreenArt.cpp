@@ -186,9 +186,10 @@ Pixmap Aim() {
 
 Pixmap Bombs() {
     Painter p = Board();
-    const float y = 210, s = 70;
+    // Seven bricks across, clear of the walls (the board's inside is 12 to 588).
+    const float y = 210, s = 64, pitch = 74;
     for (int i = 0; i < 7; ++i) {
-        float x = 48 + s / 2 + i * 84.0f;
+        float x = kPageW / 2.0f + float(i - 3) * pitch;
         if (i == 3) {
             p.Round(x, y, s, s, s * 0.16f, TemplateSettings::kBombFace);
             p.Blit(ArtId::BombHorizontal, x, y, s, s, TemplateSettings::kBombMarking);
@@ -197,8 +198,8 @@ Pixmap Bombs() {
         }
     }
     // The blast sweeps the row.
-    p.Round(kPageW / 2.0f, y, kPageW - 40, 54, 27, Color(1, 0.54f, 0.12f, 0.55f));
-    p.Round(kPageW / 2.0f, y, kPageW - 60, 18, 9, Color(1, 0.9f, 0.6f, 0.9f));
+    p.Round(kPageW / 2.0f, y, kPageW - 60, 54, 27, Color(1, 0.54f, 0.12f, 0.55f));
+    p.Round(kPageW / 2.0f, y, kPageW - 84, 18, 9, Color(1, 0.9f, 0.6f, 0.9f));
     for (int i = 0; i < 5; ++i) p.Brick(90 + i * 105.0f, 90, 62, BrickColor(i + 4));
     p.Ball(240, 330, 10);
     p.Dots({240, 330}, {300, 250}, 4, 18, Color(0.91f, 0.94f, 1, 0.7f));

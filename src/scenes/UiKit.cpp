@@ -1,6 +1,7 @@
 #include "scenes/UiKit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Time.h"
 #include "platform/render/Sprites.h"
@@ -192,6 +193,20 @@ void PanelPop::OnEnable() {
     t_ = 0;
     if (backdrop) backdrop->SetAlpha(0);
     if (box) box->SetLocalScale({0.86f, 0.86f, 1});
+    maxScale_ = MaxScale();
+}
+
+float PanelPop::MaxScale() const {
+    constexpr float kBounce = 1.04f, kOverhang = 48;  // a title strip stands 40 units over the box
+    auto* rt = box ? box->GetComponent<RectTransform>() : nullptr;
+    Canvas* canvas = rt ? rt->canvas() : nullptr;
+    if (!rt || !canvas) return kBounce;
+    UIFrame f = rt->frame();
+    const float sy = std::fabs(f.scale.y) > 0 ? std::fabs(f.scale.y) : 1;
+    Rect r = f.canvasRect();
+    const float centre = r.y + r.height / 2, half = r.height / 2 / sy + kOverhang;
+    const float room = std::min(canvas->size().y - centre, centre);
+    return std::clamp(room / half, 1.0f, kBounce);
 }
 
 void PanelPop::Update() {
@@ -200,7 +215,7 @@ void PanelPop::Update() {
     float k = seconds > 0 ? t_ / seconds : 1;
     // Ease out with a small overshoot so the box lands with a bounce.
     float e = 1 - (1 - k) * (1 - k);
-    float s = 0.86f + 0.14f * e + 0.04f * std::sin(k * 3.14159f);
+    float s = 0.86f + 0.14f * e + (maxScale_ - 1) * std::sin(k * 3.14159f);
     if (backdrop) backdrop->SetAlpha(backdropAlpha * e);
     if (box) box->SetLocalScale({s, s, 1});
 }

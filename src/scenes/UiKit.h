@@ -88,7 +88,10 @@ public:
     void Update() override;
 
 private:
+    // The bounce's largest scale: a tall box (and its title strip) never grows past the screen.
+    float MaxScale() const;
     float t_ = 0;
+    float maxScale_ = 1;
 };
 
 // Keeps a layer from taking presses for its first `seconds` of real time (its pop-in): a

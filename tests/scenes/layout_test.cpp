@@ -58,7 +58,14 @@ TEST_P(Layout, EveryScreenFitsTheWindow) {
         std::vector<std::string> args = screen.args;
         args.insert(args.end(), {"--window", GetParam()});
         GameHarness h(args);
-        h.Seconds(1.5f);  // the panel is open and has popped in; the banner is up
+        // Until the panel is open and has popped in, and the banner is up: no frame of the
+        // pop-in puts a panel past the screen's edge.
+        std::vector<std::string> offScreen;
+        for (int frame = 0; frame < 90; ++frame) {
+            h.Frames(1);
+            if (offScreen.empty()) offScreen = LayoutCheck::BoxesAtTheEdge(0, false);
+        }
+        EXPECT_NONE(offScreen);
         EXPECT_NONE(LayoutCheck::TextsOutsideBoxes());
         EXPECT_NONE(LayoutCheck::ControlsUnderAds());
         EXPECT_NONE(LayoutCheck::SmallControls(kThumb));

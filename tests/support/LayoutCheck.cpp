@@ -163,13 +163,13 @@ std::vector<std::string> SmallControls(float pixels) {
     return out;
 }
 
-std::vector<std::string> BoxesAtTheEdge(float pixels) {
+std::vector<std::string> BoxesAtTheEdge(float pixels, bool sides) {
     std::vector<std::string> out;
     const float w = float(Screen::width());
     ForEachElement([&](GameObject* g) {
         if (g->name != "box" && g->name != "titleStrip") return;
         ScreenRect r = g->GetComponent<RectTransform>()->screenRect();
-        if (r.y < pixels || r.x < pixels || r.x + r.w > w - pixels)
+        if (r.y < pixels || (sides && (r.x < pixels || r.x + r.w > w - pixels)))
             out.push_back(PathOf(g) + " " + Px(r) + " within " + std::to_string(int(pixels)) +
                           " px of the screen's edge");
     });

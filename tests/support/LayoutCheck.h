@@ -22,8 +22,8 @@ std::vector<std::string> ControlsUnderAds();
 std::vector<std::string> SmallControls(float pixels);
 
 // Panel boxes (the rounded box of a modal and its title strip) closer than `pixels` to the
-// screen's top or sides.
-std::vector<std::string> BoxesAtTheEdge(float pixels);
+// screen's top, or to its sides unless `sides` is false (a panel sliding in comes from there).
+std::vector<std::string> BoxesAtTheEdge(float pixels, bool sides = true);
 
 // "Canvas/panelPause/frame/box/ButContinue"
 std::string PathOf(const GameObject* g);
