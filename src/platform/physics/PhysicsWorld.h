@@ -140,6 +140,8 @@ private:
         b2DistanceProxy proxy;
         b2Transform xf;
         b2AABB box;       // its shape's box (with skin)
+        b2AABB reach;     // that box at xf grown by the mover's radius and more: a round mover's
+                          // centre that stays outside it can touch nothing
         b2Vec2 velocity;  // of its body, counted still during the step
         float radius;     // the two shapes' radii together
         bool sensor;
@@ -162,6 +164,7 @@ private:
     std::vector<Rigidbody2D*> rigidbodies_;
     std::vector<Rigidbody2D*> swept_;
     std::vector<SweepCandidate> candidates_;
+    b2Vec2 reachGrow_{0, 0};  // how far a candidate's reach box grows past its own (this sweep's mover)
     // What swept bodies can meet, in a tree of its own, made afresh each step: Box2D's tree
     // also holds everything they pass by (a volley's laser beams, say).
     b2DynamicTree sweepTree_;

@@ -85,6 +85,26 @@ Touch FirstTouch(const b2DistanceProxy& other, const b2Transform& otherXf, Pose 
     return out;
 }
 
+// Whether the segment from `a` along `d` (fractions 0 to 1) misses the box: the cheap test
+// that spares a round mover the distance queries of shapes beside its path.
+bool Misses(b2Vec2 a, b2Vec2 d, const b2AABB& box) {
+    float lo = 0, hi = 1;
+    for (int i = 0; i < 2; ++i) {
+        const float from = i ? a.y : a.x, step = i ? d.y : d.x;
+        const float min = i ? box.lowerBound.y : box.lowerBound.x, max = i ? box.upperBound.y : box.upperBound.x;
+        if (step == 0) {
+            if (from < min || from > max) return true;
+            continue;
+        }
+        float t0 = (min - from) / step, t1 = (max - from) / step;
+        if (t0 > t1) std::swap(t0, t1);
+        lo = std::max(lo, t0);
+        hi = std::min(hi, t1);
+        if (lo > hi) return true;
+    }
+    return false;
+}
+
 bool Overlapping(const b2DistanceProxy& other, const b2Transform& otherXf, const Pose& mover, float radius) {
     b2Vec2 n, on;
     return Separation(other, otherXf, mover, &n, &on) < radius;
@@ -239,6 +259,12 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
         box.lowerBound -= b2Vec2(reach, reach);
         box.upperBound += b2Vec2(reach, reach);
         candidates_.clear();
+        // A round mover's core is its centre: a candidate whose box, grown by the mover's
+        // radius, the touch tolerance and a slop to spare, lies off the centre's path is out of
+        // reach of every distance query below.
+        const bool round = proxy.m_count == 1;
+        const float grow = selfRadius + kTouchTolerance + b2_linearSlop;
+        reachGrow_ = b2Vec2(grow, grow);
         struct Gather {
             PhysicsWorld* w;
             b2Fixture* self;
@@ -253,6 +279,9 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
                 k.proxy.Set(f->GetShape(), 0);
                 k.xf = f->GetBody()->GetTransform();
                 k.box = FixtureBox(f, 0);
+                f->GetShape()->ComputeAABB(&k.reach, k.xf, 0);
+                k.reach.lowerBound -= w->reachGrow_;
+                k.reach.upperBound += w->reachGrow_;
                 k.velocity = f->GetBody()->GetLinearVelocity();
                 k.radius = f->GetShape()->m_radius + self->GetShape()->m_radius;
                 k.sensor = f->IsSensor() || self->IsSensor();
@@ -278,6 +307,7 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
             fs->GetShape()->ComputeAABB(&path, mover.xf, 0);
             path.lowerBound += b2Min(move, b2Vec2(0, 0)) - b2Vec2(b2_linearSlop, b2_linearSlop);
             path.upperBound += b2Max(move, b2Vec2(0, 0)) + b2Vec2(b2_linearSlop, b2_linearSlop);
+            const b2Vec2 centre = b2Mul(mover.xf, proxy.m_vertices[0]);
             int first = -1;
             Touch hit;
             hit.t = 2;
@@ -285,6 +315,7 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
                 for (size_t i = 0; i < candidates_.size(); ++i) {
                     SweepCandidate& k = candidates_[i];
                     if (k.sensor || !b2TestOverlap(path, k.box)) continue;
+                    if (round && Misses(centre, move, k.reach)) continue;
                     Touch t = FirstTouch(k.proxy, k.xf, mover, move, k.radius - kHitDepth);
                     if (t.t >= 0 && t.t < hit.t) {
                         hit = t;
@@ -295,6 +326,7 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
             // Triggers crossed before the hit (or over the whole move).
             for (auto& k : candidates_) {
                 if (!k.sensor || k.touched || k.wasTouching || !b2TestOverlap(path, k.box)) continue;
+                if (round && Misses(centre, until * move, k.reach)) continue;
                 bool crossed = Overlapping(k.proxy, k.xf, mover, k.radius);
                 if (!crossed && (move.x != 0 || move.y != 0)) {
                     Touch t = FirstTouch(k.proxy, k.xf, mover, until * move, k.radius);
