@@ -8,6 +8,9 @@ Component::~Component() = default;
 void Component::FixedUpdate() { W().MarkUnused(this, World::kNoFixedUpdate); }
 void Component::Update() { W().MarkUnused(this, World::kNoUpdate); }
 void Component::LateUpdate() { W().MarkUnused(this, World::kNoLateUpdate); }
+void Component::OnCollisionEnter2D(const Collision2D&) { unusedCallbacks_ |= kCollisionEnter; }
+void Component::OnTriggerEnter2D(Collider2D*) { unusedCallbacks_ |= kTriggerEnter; }
+void Component::OnTriggerExit2D(Collider2D*) { unusedCallbacks_ |= kTriggerExit; }
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;

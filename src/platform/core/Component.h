@@ -37,10 +37,14 @@ public:
     virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    // Physics callbacks (after the step, never inside it).
-    virtual void OnCollisionEnter2D(const Collision2D&) {}
-    virtual void OnTriggerEnter2D(Collider2D*) {}
-    virtual void OnTriggerExit2D(Collider2D*) {}
+    // Physics callbacks (after the step, never inside it). The base versions do nothing and
+    // tell the physics to stop calling them.
+    virtual void OnCollisionEnter2D(const Collision2D&);
+    virtual void OnTriggerEnter2D(Collider2D*);
+    virtual void OnTriggerExit2D(Collider2D*);
+    enum PhysicsCallback : uint8_t { kCollisionEnter = 1, kTriggerEnter = 2, kTriggerExit = 4 };
+    // False once the base version of that callback has run: it does not listen.
+    bool Listens(PhysicsCallback c) const { return !(unusedCallbacks_ & c); }
     // Application notifications, delivered to every live component.
     virtual void OnApplicationFocus(bool hasFocus) {}
     virtual void OnApplicationPause(bool paused) {}
@@ -88,4 +92,5 @@ private:
     int liveIndex_ = -1;     // slot in the world's live list
     int routineCount_ = 0;   // routines it owns that have not ended
     uint8_t unusedPhases_ = 0;  // per-frame calls it does not override (World's flags)
+    uint8_t unusedCallbacks_ = 0;  // physics callbacks it does not override (PhysicsCallback)
 };

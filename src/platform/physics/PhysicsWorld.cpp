@@ -61,11 +61,11 @@ void Erase(std::vector<T*>& v, T* x) {
 }
 
 template <class F>
-void Deliver(GameObject* go, F&& call) {
+void Deliver(GameObject* go, Component::PhysicsCallback kind, F&& call) {
     // By index: a callback may add components to its object.
     for (size_t i = 0; i < go->components().size(); ++i) {
         Component* comp = go->components()[i].get();
-        if (comp->isActiveAndEnabled()) call(comp);
+        if (comp->isActiveAndEnabled() && comp->Listens(kind)) call(comp);
     }
 }
 }  // namespace
@@ -703,9 +703,9 @@ void PhysicsWorld::DeliverCollision(Collider2D* self, Collider2D* other, const C
     col.contactCount = r.pointCount;
     for (int i = 0; i < r.pointCount; ++i) col.contacts[i] = {{r.points[i].x, r.points[i].y}, {n.x, n.y}};
     auto call = [&col](Component* comp) { comp->OnCollisionEnter2D(col); };
-    Deliver(self->gameObject, call);
+    Deliver(self->gameObject, Component::kCollisionEnter, call);
     if (self->rb_ && self->rb_->gameObject != self->gameObject && self->isActiveAndEnabled())
-        Deliver(self->rb_->gameObject, call);
+        Deliver(self->rb_->gameObject, Component::kCollisionEnter, call);
 }
 
 void PhysicsWorld::DeliverTrigger(Collider2D* self, Collider2D* other, bool enter) {
@@ -714,7 +714,8 @@ void PhysicsWorld::DeliverTrigger(Collider2D* self, Collider2D* other, bool ente
         if (enter) comp->OnTriggerEnter2D(other);
         else comp->OnTriggerExit2D(other);
     };
-    Deliver(self->gameObject, call);
+    const auto kind = enter ? Component::kTriggerEnter : Component::kTriggerExit;
+    Deliver(self->gameObject, kind, call);
     if (self->rb_ && self->rb_->gameObject != self->gameObject && self->isActiveAndEnabled())
-        Deliver(self->rb_->gameObject, call);
+        Deliver(self->rb_->gameObject, kind, call);
 }
