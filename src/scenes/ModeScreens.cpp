@@ -20,9 +20,9 @@ using namespace Kit;
 namespace S = SceneSettings;
 
 namespace {
-constexpr float kRowY = 400;        // the entries' centre above the screen's bottom (canvas units)
-constexpr float kRowHeight = 120;   // their height
-constexpr float kListBottom = 480;  // the level list's bottom edge, raised above the entries
+constexpr float kRowY = 460;        // the entries' centre above the screen's bottom, over Play (canvas units)
+constexpr float kRowHeight = 122;   // their height: a thumb's
+constexpr float kListBottom = 540;  // the level list's bottom edge, raised above the entries
 constexpr int kCalendarDays = 30;   // days the daily screen shows
 constexpr uint32_t kWonColor = 0x27c46b, kLostColor = 0x8a3a4a, kMissedColor = 0x2a3045, kTodayColor = 0x2f6bff;
 
@@ -175,9 +175,13 @@ void AddModeEntries(Transform* root, GameObject* loading) {
         {"ButtonDaily", "DAILY\n<size=30>streak " + std::to_string(Daily::CurrentStreak()) + "</size>", S::kButtonColor, 0},
         {"ButtonRecords", "RECORDS", S::kButtonAltColor, 320},
     };
+    // Beside Play in the drawing order: under the panels of the screen, which cover them.
+    Transform* play = root->Find("ButtonPlay");
+    int at = play ? play->GetSiblingIndex() + 1 : -1;
     for (const Entry& e : entries) {
         Button* b = MakeButton(e.name, root, e.label, {e.color, 44, 34, 12});
         Place(b->gameObject, {0.5f, 0}, {e.x, kRowY}, {300, kRowHeight});
+        if (at >= 0) b->transform->SetSiblingIndex(at++);
         std::string name = e.name;
         if (name == "ButtonEndless") {
             b->onClick.Add([loading] {

@@ -69,6 +69,7 @@ TEST_P(Layout, EveryScreenFitsTheWindow) {
         EXPECT_NONE(LayoutCheck::TextsOutsideBoxes());
         EXPECT_NONE(LayoutCheck::ControlsUnderAds());
         EXPECT_NONE(LayoutCheck::SmallControls(kThumb));
+        EXPECT_NONE(LayoutCheck::OverlappingControls());
         EXPECT_NONE(LayoutCheck::BoxesAtTheEdge(kEdgeMargin));
     }
 }

@@ -163,6 +163,19 @@ std::vector<std::string> SmallControls(float pixels) {
     return out;
 }
 
+std::vector<std::string> OverlappingControls() {
+    std::vector<std::string> out;
+    std::vector<std::pair<GameObject*, ScreenRect>> seen;
+    ForEachReachableControl([&](GameObject* g, const ScreenRect& area) {
+        if (g->GetComponent<ScrollRect>() || g->GetComponent<PointerArea>()) return;
+        for (auto& [other, r] : seen)
+            if (Overlap(area, r))
+                out.push_back(PathOf(g) + " " + Px(area) + " overlaps " + PathOf(other) + " " + Px(r));
+        seen.emplace_back(g, area);
+    });
+    return out;
+}
+
 std::vector<std::string> BoxesAtTheEdge(float pixels, bool sides) {
     std::vector<std::string> out;
     const float w = float(Screen::width());

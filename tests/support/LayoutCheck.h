@@ -21,6 +21,10 @@ std::vector<std::string> ControlsUnderAds();
 // Every control the pointer reaches whose tap area is narrower or lower than `pixels`.
 std::vector<std::string> SmallControls(float pixels);
 
+// Pairs of controls the pointer reaches whose tap areas overlap (the list and the board's
+// touch area, large by nature, aside): one of them hides part of the other.
+std::vector<std::string> OverlappingControls();
+
 // Panel boxes (the rounded box of a modal and its title strip) closer than `pixels` to the
 // screen's top, or to its sides unless `sides` is false (a panel sliding in comes from there).
 std::vector<std::string> BoxesAtTheEdge(float pixels, bool sides = true);
