@@ -9,6 +9,7 @@
 #include "pieces/Layers.h"
 #include "pieces/ObjectPoolerManager.h"
 #include "platform/core/Time.h"
+#include "platform/host/Host.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
@@ -32,6 +33,18 @@ namespace {
 PhysicsMaterial2D ballMaterial{1, 0};
 
 Color Rgb(uint32_t c, float a = 1) { return Color::FromRGB(c, a); }
+
+// A browser page that goes to the background (hidden, or a phone turned sideways) pauses a
+// running play, so the pause panel is up when the player comes back. Only while nothing else
+// is open: a full-screen ad also takes the focus, from a panel of its own.
+class PauseWhenAway final : public Component {
+public:
+    GameControll* gameControll = nullptr;
+    void OnApplicationPause(bool paused) override {
+        if (paused && Host::Away() && BackDeviceGame::status == 0 && Time::timeScale > 0 && gameControll)
+            gameControll->ButtonPause();
+    }
+};
 
 // --- world pieces -------------------------------------------------------------------------
 
@@ -516,6 +529,7 @@ void BuildPlayScene() {
 
     // --- panels ---
     PlayPanels panels = BuildPlayPanels(gc, backKey);
+    services->AddComponent<PauseWhenAway>()->gameControll = gc;
     gc->panelEndgame = panels.endgame;
     gc->panelContinue = panels.continueOffer;
     gc->panelPause = panels.pause;

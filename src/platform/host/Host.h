@@ -21,4 +21,8 @@ void DataCommitted();
 // True in a browser page.
 bool InBrowser();
 
+// True while the page is hidden or a phone shows it sideways (the browser's background);
+// always false on the desktop. The change arrives as a loss or regain of focus.
+bool Away();
+
 }  // namespace Host

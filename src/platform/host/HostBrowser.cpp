@@ -3,14 +3,18 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include "platform/core/Application.h"
 #include "platform/host/Host.h"
 
 namespace {
+
+bool away = false;  // the page is hidden or held sideways on a phone
 
 struct Loop {
     std::function<bool()> boot, frame;
     std::function<int()> finish;
     bool started = false;
+    bool drawn = false;
 };
 
 void End(Loop& loop) {
@@ -35,7 +39,11 @@ void Step(void* arg) {
         Module.bvFrames = (Module.bvFrames | 0) + 1;
         Module.bvFrameMs = (Module.bvFrameMs || 0) + $0;
     }, emscripten_get_now() - start);
-    if (!more) End(loop);
+    if (!more) return End(loop);
+    if (!loop.drawn) {
+        loop.drawn = true;  // the page's loading bar reaches 100% only now
+        EM_ASM({ if (Module.bvFirstFrame) Module.bvFirstFrame(); });
+    }
 }
 
 }  // namespace
@@ -55,6 +63,30 @@ int Run(const std::string& dataDir, std::function<bool()> boot, std::function<bo
                 if (err) console.warn("brickvolley: the saved data could not be read: " + err);
                 Module.bvDataReady = true;
             });
+            // Writes the data directory back to IndexedDB: after each commit, and from the
+            // page when it is hidden or closed. One write at a time; a call during one queues
+            // exactly one more.
+            Module.bvSync = function() {
+                if (!Module.bvDataReady) return;
+                if (Module.bvSyncing) {
+                    Module.bvSyncAgain = true;
+                    return;
+                }
+                Module.bvSyncing = true;
+                var write = function() {
+                    FS.syncfs(false, function(err) {
+                        if (err) console.warn("brickvolley: the saved data could not be kept: " + err);
+                        if (Module.bvSyncAgain) {
+                            Module.bvSyncAgain = false;
+                            write();
+                        } else {
+                            Module.bvSyncing = false;
+                            Module.bvSyncs = (Module.bvSyncs | 0) + 1;
+                        }
+                    });
+                };
+                write();
+            };
         },
         dataDir.c_str());
     emscripten_set_main_loop_arg(Step, &loop, 0, 0);
@@ -62,31 +94,19 @@ int Run(const std::string& dataDir, std::function<bool()> boot, std::function<bo
 }
 
 void DataCommitted() {
-    // One write-back at a time; a commit during one queues exactly one more.
-    EM_ASM({
-        if (!Module.bvDataReady) return;
-        if (Module.bvSyncing) {
-            Module.bvSyncAgain = true;
-            return;
-        }
-        Module.bvSyncing = true;
-        var write = function() {
-            FS.syncfs(false, function(err) {
-                if (err) console.warn("brickvolley: the saved data could not be kept: " + err);
-                if (Module.bvSyncAgain) {
-                    Module.bvSyncAgain = false;
-                    write();
-                } else {
-                    Module.bvSyncing = false;
-                    Module.bvSyncs = (Module.bvSyncs | 0) + 1;
-                }
-            });
-        };
-        write();
-    });
+    EM_ASM({ Module.bvSync(); });
 }
 
 bool InBrowser() { return true; }
 
+bool Away() { return away; }
+
 }  // namespace Host
+
+// The page is hidden, or a phone is held sideways (1), or it is back (0): what a phone app
+// gets when it goes to the background and returns.
+extern "C" EMSCRIPTEN_KEEPALIVE void bv_page_away(int isAway) {
+    away = isAway != 0;
+    Application::SetFocus(!away);
+}
 #endif

@@ -16,5 +16,7 @@ void DataCommitted() {}
 
 bool InBrowser() { return false; }
 
+bool Away() { return false; }
+
 }  // namespace Host
 #endif
