@@ -1,17 +1,30 @@
 // The browser test: serves the site on 127.0.0.1, drives Debian's Chromium headless as a
-// phone player would (touch, a high-density screen) and checks what the player sees.
+// phone player would (touch, a high-density screen, a slow network) and checks what the
+// player sees: loading, installing, playing offline, the Back key, a hidden page, the notch,
+// a phone held sideways, and a new build replacing the old one.
 //   node web/test.cjs SITE_DIR SHOTS_DIR      (puppeteer-core found through NODE_PATH)
+// BV_WEB_COMPARE=DIR also loads the site in DIR (a build of the page before) on the same slow
+// network, sent as the server before sent it (whole, no validators), and prints both.
 'use strict';
+const crypto = require('crypto');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const { serve } = require('./serve.cjs');
+const { buildSite } = require('./site.cjs');
 
 const site = process.argv[2] || 'build-web/site';
 const shots = process.argv[3] || 'build-web/shots';
 const chromium = process.env.BV_CHROMIUM || '/usr/bin/chromium';
 const LAUNCH = { x: 0, y: -5.445 };  // world position of the first ball on the launch line
+const compareDir = process.env.BV_WEB_COMPARE || '';
+
+// Phones: 9:19.5 at three device pixels per CSS pixel, touch.
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// Slow 4G: 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trips, a CPU 4x slower.
+const SLOW_4G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
+const TARGET = { firstVisit: 8, secondVisit: 1.5, transfer: 1.6e6 };
 
 const results = [];
 let page;
@@ -44,7 +57,19 @@ function installProbes() {
     shown: (name) => bvProbe.object(name).active === true,
     count: (prefix) => Module.ccall('bv_probe_count', 'number', ['string'], [prefix]),
     world: (x, y) => json('bv_probe_world', ['number', 'number'], [x, y]),
+    controls: () => json('bv_probe_controls', [], []),
+    glyphs: () => json('bv_probe_missing_glyphs', [], []),
   };
+  // The loading bar's widest width before the game's first frame.
+  window.bvBarBeforeFrame = 0;
+  document.addEventListener('DOMContentLoaded', () => {
+    const bar = document.getElementById('progress');
+    if (!bar) return;
+    new MutationObserver(() => {
+      if (window.Module && Module.bvFrames) return;
+      window.bvBarBeforeFrame = Math.max(window.bvBarBeforeFrame, parseFloat(bar.style.width) || 0);
+    }).observe(bar, { attributes: true, attributeFilter: ['style'] });
+  });
 }
 async function probe(kind, ...args) {
   return page.evaluate((k, a) => (bvProbe.ready() ? bvProbe[k](...a) : null), kind, args);
@@ -145,6 +170,237 @@ async function closeMoreGames(label) {
   check(`${label}: the cross-promotion panel's X closes it`, !!(await waitFor(() => !bvProbe.shown('SmartMoreApp'), 5000)));
 }
 
+// --- measured visits --------------------------------------------------------------------------
+const sessions = new WeakMap();
+async function cdp(p = page) {
+  if (!sessions.has(p)) sessions.set(p, await p.createCDPSession());
+  return sessions.get(p);
+}
+
+// The slow phone network and CPU on (true) or off.
+async function throttle(on) {
+  const s = await cdp();
+  await s.send('Network.enable');
+  await s.send('Network.emulateNetworkConditions', on ? SLOW_4G : { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  await s.send('Emulation.setCPUThrottlingRate', { rate: on ? 4 : 1 });
+}
+
+// Opens `url` and waits for a playable home screen (its Play button shown); the seconds from
+// the navigation's start and the bytes that crossed the network for the page until then.
+async function timedVisit(url) {
+  const s = await cdp();
+  await s.send('Network.enable');
+  let bytes = 0;
+  const names = {}, perFile = {};
+  const named = (e) => { names[e.requestId] = new URL(e.response.url).pathname.split('/').pop() || '/'; };
+  const count = (e) => {
+    bytes += e.encodedDataLength;
+    const n = names[e.requestId] || '?';
+    perFile[n] = (perFile[n] || 0) + e.encodedDataLength;
+  };
+  s.on('Network.responseReceived', named);
+  s.on('Network.loadingFinished', count);
+  try {
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    const at = await waitFor(() => (window.bvProbe && bvProbe.ready() && Module.bvFrames > 0 && bvProbe.shown('ButtonPlay')
+      ? performance.now() : 0), 120000);
+    const times = await page.evaluate(() => window.bvTimes || {});
+    return { seconds: at ? at / 1000 : Infinity, bytes, steps: Object.entries(times).map(([k, v]) => `${k} ${(v / 1000).toFixed(1)}`).join(', ') };
+  } finally {
+    s.off('Network.loadingFinished', count);
+    s.off('Network.responseReceived', named);
+    if (process.env.BV_WEB_VERBOSE) console.log('      bytes by file: ' + JSON.stringify(perFile));
+  }
+}
+
+const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
+
+// The page before, on the same slow network in a browser context of its own: its first and
+// second visits, for the figures beside ours.
+async function measureBefore(browser) {
+  const server = await serve(compareDir, 0, '127.0.0.1', { plain: true });
+  const context = await browser.createBrowserContext();
+  const mine = page;
+  try {
+    page = await context.newPage();
+    await page.evaluateOnNewDocument(installProbes);
+    await page.setViewport(PHONE);
+    await throttle(true);
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    const first = await timedVisit(url);
+    const second = await timedVisit(url);
+    console.log(`      the page before: first visit ${first.seconds.toFixed(1)} s (${mb(first.bytes)}), ` +
+      `second visit ${second.seconds.toFixed(1)} s (${mb(second.bytes)})`);
+  } finally {
+    page = mine;
+    await context.close();
+    server.close();
+  }
+}
+
+// --- the app: manifest, icons, service worker -------------------------------------------------
+async function checkInstallable(url) {
+  const s = await cdp();
+  const { installabilityErrors: errors } = await s.send('Page.getInstallabilityErrors');
+  check('Chromium finds the page installable', errors.length === 0, errors.map((e) => e.errorId).join(', ') || 'no installability errors');
+  const { url: murl, data } = await s.send('Page.getAppManifest');
+  let m = {};
+  try { m = JSON.parse(data); } catch { /* checked below */ }
+  const icons = m.icons || [];
+  const has = (size, purpose) => icons.some((i) => i.sizes === size && (i.purpose || 'any').split(' ').includes(purpose));
+  check('the manifest names the app and starts it full screen in portrait',
+    !!m.name && !!m.short_name && !!m.start_url && ['fullscreen', 'standalone'].includes(m.display) &&
+    m.orientation === 'portrait' && !!m.theme_color && !!m.background_color &&
+    has('192x192', 'any') && has('512x512', 'any') && has('512x512', 'maskable'), murl);
+  // Each icon arrives as a PNG of its size (width and height from the IHDR chunk).
+  const files = [...icons.map((i) => [i.src, i.sizes]), ['apple-touch-icon.png', '180x180']];
+  const sizes = await page.evaluate(async (list) => Promise.all(list.map(async ([src]) => {
+    const r = await fetch(src);
+    const b = new DataView(await r.arrayBuffer());
+    return r.ok && b.getUint32(0) === 0x89504e47 ? `${b.getUint32(16)}x${b.getUint32(20)}` : 'status ' + r.status;
+  })), files);
+  check('every icon loads at its size', files.every(([, size], i) => sizes[i] === size), files.map(([f], i) => `${f} ${sizes[i]}`).join(', '));
+  const touchIcon = await page.evaluate(() => !!document.querySelector('link[rel="apple-touch-icon"]'));
+  check('the page names an apple-touch-icon', touchIcon);
+}
+
+// The service worker's caches: { names, version of this page, the cached files' hashes }.
+async function cacheState(p = page) {
+  return p.evaluate(async () => {
+    const reg = await Promise.race([navigator.serviceWorker.ready, new Promise((r) => setTimeout(r, 30000))]);
+    const version = JSON.parse(document.getElementById('build').textContent).version;
+    const names = (await caches.keys()).filter((k) => k.startsWith('brickvolley-'));
+    const files = {};
+    for (const name of names) {
+      const cache = await caches.open(name);
+      for (const req of await cache.keys()) {
+        const body = await (await cache.match(req)).arrayBuffer();
+        const hash = Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', body)), (b) => b.toString(16).padStart(2, '0')).join('');
+        files[name + ' ' + new URL(req.url).pathname.split('/').pop()] = hash;
+      }
+    }
+    return { active: !!(reg && reg.active), names, version, files };
+  });
+}
+
+// Waits until the worker's caches hold exactly `version`.
+async function waitForCache(version, p = page) {
+  const end = Date.now() + 30000;
+  let state;
+  for (;;) {
+    state = await cacheState(p).catch(() => null);
+    if (state && state.names.length === 1 && state.names[0] === 'brickvolley-' + version) return state;
+    if (Date.now() > end) return state;
+    await sleep(300);
+  }
+}
+
+// True when the cache named for `version` holds every file of `files` with its hash.
+function cacheIsWhole(state, version, files) {
+  return Object.entries(files).every(([f, hash]) => state.files[`brickvolley-${version} ${f}`] === hash);
+}
+
+const sha256 = (file) => crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex');
+
+// A new build on a server of its own: the first replaces the cache whole, one whose files do
+// not match its worker's list (a deploy caught half-way) changes nothing.
+async function checkNewBuild(browser) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'brickvolley-site-'));
+  const web = fs.mkdtempSync(path.join(os.tmpdir(), 'brickvolley-web-'));
+  const server = await serve(dir, 0);
+  const mine = page;
+  try {
+    fs.cpSync(site, dir, { recursive: true });
+    for (const f of ['index.html', 'page.js', 'page.css', 'sw.js']) fs.copyFileSync(path.join(__dirname, f), path.join(web, f));
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    page = await browser.newPage();
+    await page.evaluateOnNewDocument(installProbes);
+    await page.setViewport(PHONE);
+    const v1 = JSON.parse(fs.readFileSync(path.join(dir, 'sw.js'), 'utf8').match(/const BUILD = (.*);/)[1]);
+    await open(url);
+    const before = await waitForCache(v1.version);
+    check('the first visit keeps the whole build in the cache', !!before && cacheIsWhole(before, v1.version, v1.files),
+      before ? before.names.join(', ') : 'no cache');
+
+    // The new build: one changed page file makes a new version of everything.
+    fs.appendFileSync(path.join(web, 'page.css'), '/* a new build */\n');
+    const v2 = buildSite({ site: dir, web });
+    await open(url);  // finds the new worker, which installs and takes over
+    const after = await waitForCache(v2.version);
+    check('a new build replaces the cache whole', !!after && after.names.length === 1 && cacheIsWhole(after, v2.version, v2.files),
+      after ? `${v1.version} -> ${after.names.join(', ')}` : 'no cache');
+    await open(url);
+    const running = await page.evaluate(() => JSON.parse(document.getElementById('build').textContent).version);
+    check('the next visit runs the new build', running === v2.version, running);
+
+    // A deploy caught half-way: the worker lists a wasm the server does not have yet.
+    fs.appendFileSync(path.join(web, 'page.css'), '/* another build */\n');
+    buildSite({ site: dir, web });
+    fs.appendFileSync(path.join(dir, 'brickvolley.data'), 'x');
+    for (const ext of ['.br', '.gz']) fs.rmSync(path.join(dir, 'brickvolley.data' + ext));
+    await open(url);
+    await sleep(1000);
+    await waitFor(async () => {
+      const reg = await navigator.serviceWorker.getRegistration();
+      return !!reg && !reg.installing;
+    }, 20000);
+    const kept = await cacheState();
+    check('a build that does not match its list leaves the cache as it was',
+      kept.names.length === 1 && kept.names[0] === 'brickvolley-' + v2.version && cacheIsWhole(kept, v2.version, v2.files), kept.names.join(', '));
+  } finally {
+    if (page !== mine) await page.close();
+    page = mine;
+    server.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+    fs.rmSync(web, { recursive: true, force: true });
+  }
+}
+
+// --- the Back key ------------------------------------------------------------------------------
+// Presses the browser's Back `times` times with no touch between, each once the page has
+// taken the one before. True when the page stayed (same document) and the game got each one.
+async function backs(times) {
+  await page.evaluate(() => { window.bvStays = true; });
+  const start = await page.evaluate(() => window.bvBacks | 0);
+  for (let i = 1; i <= times; ++i) {
+    await page.evaluate(() => history.back());
+    if (!(await waitFor((n) => (window.bvBacks | 0) >= n, 5000, start + i))) return false;
+    await sleep(350);
+  }
+  return page.evaluate(() => window.bvStays === true && !!window.Module && Module.bvFrames > 0);
+}
+
+// --- a hidden page -------------------------------------------------------------------------------
+// The browser hides a page (another tab, the home screen); headless it never does, so the
+// page is told so as a browser tells it.
+async function setHidden(hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+
+// Every control shown lies inside the canvas, and the canvas inside the safe areas.
+async function checkSafeAreas(insets) {
+  const s = await cdp();
+  await s.send('Emulation.setSafeAreaInsetsOverride', { insets });
+  await page.setViewport(PHONE);
+  await sleep(800);
+  const box = await canvasOrigin();
+  const inside = box.y >= insets.top && box.y + box.h <= PHONE.height - insets.bottom && box.x >= 0 && box.x + box.w <= PHONE.width;
+  const controls = await probe('controls');
+  const out = controls.filter((c) => c.x < -0.5 || c.y < -0.5 || c.x + c.w > box.w * box.ratio + 0.5 || c.y + c.h > box.h * box.ratio + 0.5);
+  check('with a notch and a home bar the game lies inside the safe areas, every control with it',
+    inside && controls.length > 0 && out.length === 0,
+    `canvas ${box.w} x ${box.h} at y ${box.y} in 390 x 844 less ${insets.top} above and ${insets.bottom} below; ` +
+    (out.length ? 'outside: ' + JSON.stringify(out) : `${controls.length} controls inside`));
+  await shot('insets-390x844.png');
+  await s.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+}
+
 async function main() {
   fs.mkdirSync(shots, { recursive: true });
   const started = Date.now();
@@ -156,6 +412,7 @@ async function main() {
     args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
   });
   const problems = [];
+  const problem = (what) => { problems.push(what); console.log('      problem: ' + what); };
   try {
     // A browser without WebAssembly tail calls is told so on the page.
     page = await browser.newPage();
@@ -165,17 +422,53 @@ async function main() {
     check('a browser lacking WebAssembly features is told so', /cannot run/.test(told), told);
     await page.close();
 
+    if (compareDir) await measureBefore(browser);
+
     page = await browser.newPage();
     await page.evaluateOnNewDocument(installProbes);
-    // A phone in portrait: 9:19.5 at three device pixels per CSS pixel.
-    await page.setViewport({ width: 360, height: 780, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-    page.on('console', (m) => { if (m.type() === 'error') problems.push('console: ' + m.text()); });
-    page.on('pageerror', (e) => problems.push('page error: ' + e.message));
-    page.on('requestfailed', (r) => problems.push('request failed: ' + r.url()));
+    await page.setViewport(PHONE);
+    page.on('console', (m) => { if (m.type() === 'error') problem('console: ' + m.text()); });
+    page.on('pageerror', (e) => problem('page error: ' + e.message));
+    page.on('requestfailed', (r) => problem('request failed: ' + r.url() + ' ' + (r.failure() || {}).errorText));
+    const encodings = {};
+    page.on('response', (r) => {
+      const name = new URL(r.url()).pathname.split('/').pop();
+      if (name) encodings[name] = r.headers()['content-encoding'] || 'none';
+    });
 
-    if (!check('the page boots the game', await open(url))) return;
+    // First and second visit on a slow phone network.
+    await throttle(true);
+    const first = await timedVisit(url);
+    // Times are figures, not checks (they follow the machine's load): printed beside their targets.
+    console.log(`      first visit on slow 4G: home screen after ${first.seconds.toFixed(1)} s (target ${TARGET.firstVisit} s); ` +
+      `steps: ${first.steps}`);
+    check(`the first visit moves at most ${mb(TARGET.transfer)}`, first.bytes <= TARGET.transfer, mb(first.bytes));
+    check('the wasm arrives compressed with brotli', encodings['brickvolley.wasm'] === 'br', 'Content-Encoding: ' + encodings['brickvolley.wasm']);
+    const bar = await page.evaluate(() => ({ before: window.bvBarBeforeFrame, hidden: document.getElementById('loading').classList.contains('hidden') }));
+    check('the loading bar stays below 100% until the first frame', bar.before > 0 && bar.before < 100 && bar.hidden, `at most ${bar.before}% before it`);
+    const build = await page.evaluate(() => JSON.parse(document.getElementById('build').textContent).version);
+    const cached = await waitForCache(build);
+    check('the service worker keeps this build', !!cached && cached.active && cached.names[0] === 'brickvolley-' + build,
+      cached ? cached.names.join(', ') : 'none');
+    const second = await timedVisit(url);
+    console.log(`      second visit on slow 4G: home screen after ${second.seconds.toFixed(1)} s (target ${TARGET.secondVisit} s), ` +
+      `${mb(second.bytes)} over the network; steps: ${second.steps}`);
+    await throttle(false);
+    await checkInstallable(url);
+
     const canvas = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height, css: Module.canvas.clientWidth }));
     check('the canvas draws at the device pixel density', canvas.w === canvas.css * 3, `${canvas.w} x ${canvas.h} pixels`);
+    const homeGlyphs = await probe('glyphs');
+    check("the font has every character of the home screen's texts", homeGlyphs.texts > 0 && homeGlyphs.faults.length === 0,
+      `${homeGlyphs.texts} texts` + (homeGlyphs.faults.length ? ': ' + JSON.stringify(homeGlyphs.faults.slice(0, 3)) : ''));
+
+    // Back three times on the home screen: Quit? opens, closes, opens; the page stays.
+    await waitFor(() => bvProbe.shown('ButtonPlay'), 10000);
+    await sleep(500);
+    check('Back three times on the home screen keeps the page', await backs(3));
+    check('... and the game took each one (Quit? is open after the third)', !!(await waitFor(() => bvProbe.shown('panelOutGame'), 3000)));
+    await backs(1);
+    await waitFor(() => !bvProbe.shown('panelOutGame'), 3000);
 
     if (!(await playFromHome('first visit'))) return;
     const stage = await waitFor(() => {
@@ -184,18 +477,19 @@ async function main() {
     }, 20000);
     if (!check('Play starts level 1', !!stage, stage || 'no level text')) return;
     await closeMoreGames('first visit');
+    const playGlyphs = await probe('glyphs');
+    check("the font has every character of the play screen's texts", playGlyphs.faults.length === 0,
+      `${playGlyphs.texts} texts` + (playGlyphs.faults.length ? ': ' + JSON.stringify(playGlyphs.faults.slice(0, 3)) : ''));
     const corner = await probe('object', 'ButtonPause');
     check('the pause button lies wholly on the tall screen', corner.x >= 0 && corner.x + corner.w <= canvas.w,
       `x ${Math.round(corner.x)} to ${Math.round(corner.x + corner.w)} of ${canvas.w}`);
     await sleep(800);
     await shot('level.png');
 
-    const audio = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
-    const audioBefore = await audio();
-
+    const audioBefore = await audioState();
     const before = { score: await score(), bricks: await bricks() };
     check('a drag fires a volley', await fireVolley());
-    const audioAfter = await audio();
+    const audioAfter = await audioState();
     // Headless Chromium lets audio start before a gesture too, so only the state after one is checked.
     check('sound runs after the first touch', audioAfter === 'running', `audio ${audioBefore} -> ${audioAfter}`);
 
@@ -224,24 +518,50 @@ async function main() {
     const saved = { score: await score(), bricks: await bricks() };
     check('the turn ends, bricks stay and the play is kept in IndexedDB', !!turnDone && saved.bricks > 0, `score ${saved.score}, bricks ${saved.bricks}`);
 
-    const pause = await probe('object', 'ButtonPause');
-    if (pause && pause.active) {
-      await tapBox(pause);
-      const panel = await waitFor(() => bvProbe.shown('panelPause'), 5000);
-      check('the pause button opens the pause panel', !!panel);
-      await sleep(600);
-      await shot('pause.png');
-      // The browser's Back is the game's back key (it resumes), Escape too (it pauses again).
-      await page.evaluate(() => history.back());
-      check("the browser's Back key closes the pause panel", !!(await waitFor(() => !bvProbe.shown('panelPause'), 5000)));
-      await page.keyboard.press('Escape');
-      check('Escape opens it again', !!(await waitFor(() => bvProbe.shown('panelPause'), 5000)));
-    }
+    // A hidden page pauses the play and its sound, and writes the store out.
+    const syncs = await page.evaluate(() => Module.bvSyncs | 0);
+    await setHidden(true);
+    const paused = await waitFor(() => bvProbe.shown('panelPause'), 5000);
+    const hiddenAudio = await audioState();
+    const flushed = await waitFor((n) => (Module.bvSyncs | 0) > n && !Module.bvSyncing, 5000, syncs);
+    check('a hidden page pauses the play, suspends the sound and writes the store', !!paused && hiddenAudio === 'suspended' && !!flushed,
+      `pause panel ${paused ? 'up' : 'not up'}, audio ${hiddenAudio}, store ${flushed ? 'written' : 'not written'}`);
+    await setHidden(false);
+    const backAudio = await (async () => { await sleep(500); return audioState(); })();
+    check('... and on return the pause panel waits and the sound runs again', (await probe('shown', 'panelPause')) && backAudio === 'running', `audio ${backAudio}`);
+    await sleep(600);
+    await shot('pause.png');
 
-    // Reload: the saved play comes back.
-    if (!check('the reloaded page boots again', await open(url))) return;
-    if (!(await playFromHome('second visit'))) return;
-    await closeMoreGames('second visit');
+    // Back three times from the pause panel: closes, opens, closes; the page stays.
+    check('Back three times in a level keeps the page', await backs(3));
+    check("... and the game took each one (the pause panel is closed after the third)", !!(await waitFor(() => !bvProbe.shown('panelPause'), 3000)));
+    await page.keyboard.press('Escape');
+    check('Escape opens the pause panel', !!(await waitFor(() => bvProbe.shown('panelPause'), 5000)));
+
+    // The notch and the home bar; other phones; a phone held sideways.
+    await checkSafeAreas({ top: 47, bottom: 34, left: 0, right: 0 });
+    await page.setViewport({ ...PHONE, width: 412, height: 915 });
+    await sleep(700);
+    await shot('pause-412x915.png');
+    await page.setViewport({ ...PHONE, width: 320, height: 568, deviceScaleFactor: 2 });
+    await sleep(700);
+    await shot('pause-320x568.png');
+    await backs(1);  // the play goes on
+    await waitFor(() => !bvProbe.shown('panelPause'), 3000);
+    await page.setViewport({ ...PHONE, width: 844, height: 390 });
+    const turned = await waitFor(() => !document.getElementById('turn').classList.contains('hidden') && bvProbe.shown('panelPause'), 5000);
+    check('a phone held sideways shows "Turn your phone" over the paused game', !!turned);
+    await sleep(600);
+    await shot('landscape.png');
+    await page.setViewport(PHONE);
+    check('... and upright again the game is back under its pause panel',
+      !!(await waitFor(() => document.getElementById('turn').classList.contains('hidden') && bvProbe.shown('panelPause'), 5000)));
+
+    // Offline: the reload comes from the service worker and the saved play comes back.
+    await page.setOfflineMode(true);
+    if (!check('an offline reload boots the game', await open(url))) return;
+    if (!(await playFromHome('offline visit'))) return;
+    await closeMoreGames('offline visit');
     const resumed = await (async () => {
       const end = Date.now() + 20000;
       for (;;) {
@@ -251,17 +571,22 @@ async function main() {
         await sleep(200);
       }
     })();
-    check('a reload resumes the saved play', resumed, `score ${await score()} (saved ${saved.score}), bricks ${await bricks()} (saved ${saved.bricks})`);
+    check('an offline reload resumes the saved play', resumed, `score ${await score()} (saved ${saved.score}), bricks ${await bricks()} (saved ${saved.bricks})`);
+    check('... and plays it: a drag fires a volley', await fireVolley());
     await sleep(500);
     await shot('resumed.png');
+    await page.setOfflineMode(false);
+
+    await checkNewBuild(browser);
 
     // A wide desktop window: the canvas keeps 9:16 in the middle; the mouse plays.
     useMouse = true;
     await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false });
-    if (!check('the page boots again on a desktop', !!(await waitFor(() => bvProbe.ready() && Module.bvFrames > 10, 60000)))) return;
+    if (!check('the page boots again on a desktop', await open(url))) return;
     const box = await canvasOrigin();
     check('a wide window letterboxes the canvas at 9:16', box.w === 405 && box.h === 720 && Math.abs(box.x - 437.5) <= 1,
       `${box.w} x ${box.h} at x ${box.x}`);
+    check('a desktop window of any shape shows no "Turn your phone"', await page.evaluate(() => document.getElementById('turn').classList.contains('hidden')));
     if (!(await playFromHome('desktop'))) return;
     await closeMoreGames('desktop');
     check('a mouse drag fires a volley', await fireVolley());

@@ -9,6 +9,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Draw.h"
+#include "platform/render/Renderers.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Layout.h"
 
@@ -54,5 +57,36 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bv_probe_world(float x, float y) {
     if (!cam) return Answer(nlohmann::json::object());
     Vector3 s = cam->WorldToScreenPoint({x, y, 0});
     return Answer({{"x", s.x}, {"y", s.y}});
+}
+// Every text of every object (shown or not) with characters the font cannot draw:
+// [{"object", "text", "missing": [code points]}]; [] when the font has them all.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bv_probe_missing_glyphs() {
+    nlohmann::json out = nlohmann::json::array();
+    int texts = 0;
+    auto check = [&](GameObject* g, const std::string& text) {
+        ++texts;
+        std::u32string missing = Draw::MissingGlyphs(text);
+        if (!missing.empty())
+            out.push_back({{"object", g->name},
+                           {"text", text},
+                           {"missing", std::vector<uint32_t>(missing.begin(), missing.end())}});
+    };
+    detail::ForEachObject([&](GameObject* g) {
+        if (auto* t = g->GetComponent<Text>()) check(g, t->text());
+        if (auto* m = g->GetComponent<TextMesh>()) check(g, m->text());
+    });
+    return Answer({{"texts", texts}, {"faults", out}});
+}
+// Every shown button and slider with its box: [{"name", "x", "y", "w", "h"}].
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bv_probe_controls() {
+    nlohmann::json out = nlohmann::json::array();
+    detail::ForEachObject([&](GameObject* g) {
+        if (!g->activeInHierarchy() || !(g->GetComponent<Button>() || g->GetComponent<Slider>())) return;
+        auto* rt = g->GetComponent<RectTransform>();
+        if (!rt) return;
+        ScreenRect r = rt->screenRect();
+        out.push_back({{"name", g->name}, {"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}});
+    });
+    return Answer(out);
 }
 #endif

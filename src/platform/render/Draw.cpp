@@ -348,6 +348,28 @@ float LineHeight(int pixelSize) {
     return f ? float(TTF_FontLineSkip(f)) : 0.0f;
 }
 
+std::u32string MissingGlyphs(std::string_view text) {
+    TTF_Font* f = Font(kMinFontPixels);
+    std::u32string missing;
+    for (size_t i = 0; i < text.size();) {
+        // One UTF-8 sequence; a broken one stands for U+FFFD.
+        auto b = uint8_t(text[i]);
+        int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        char32_t c = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
+        bool ok = n > 0 && i + n <= text.size();
+        for (int k = 1; ok && k < n; ++k) {
+            auto cb = uint8_t(text[i + k]);
+            ok = (cb >> 6) == 2;
+            c = c << 6 | (cb & 0x3F);
+        }
+        if (!ok) c = 0xFFFD, n = 1;
+        i += size_t(n);
+        if (c == '\n') continue;
+        if ((!f || !TTF_GlyphIsProvided32(f, Uint32(c))) && missing.find(c) == std::u32string::npos) missing += c;
+    }
+    return missing;
+}
+
 Vector2 MeasureText(std::string_view text, int pixelSize) {
     if (text.empty()) return {};
     TTF_Font* f = Font(pixelSize);

@@ -74,6 +74,9 @@ void Text(std::string_view text, Vector2 pos, int pixelSize, Color color, Vector
 Vector2 MeasureText(std::string_view text, int pixelSize);
 // Font metrics for layout: line height and ascent in pixels at this size.
 float LineHeight(int pixelSize);
+// The characters of `text` (UTF-8) that the font has no glyph for, each once, in order of
+// first use; every character when there is no font.
+std::u32string MissingGlyphs(std::string_view text);
 
 // Clipping: everything drawn until the matching PopClip stays inside r (intersected with
 // any clip already pushed).

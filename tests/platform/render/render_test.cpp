@@ -620,3 +620,17 @@ TEST_F(WindowTest, CopiesOfASpriteBlendLikeThatManyRenderers) {
 }
 
 }  // namespace
+
+// The font check the browser build's test runs over every text: each missing character once,
+// in order, newlines not counted.
+TEST(DrawText, MissingGlyphsNamesEachCharacterTheFontLacks) {
+    struct Case {
+        const char* text;
+        std::u32string missing;
+    } cases[] = {
+        {"", U""},
+        {"Level 12\nScore: 3,450 x2 \xc3\x97 \xe2\x80\xa6", U""},               // ASCII, x and an ellipsis
+        {"\xe4\xb8\x80 a \xe4\xb8\x80 \xf0\x9f\x8e\xae", U"\u4e00\U0001f3ae"},  // CJK and an emoji, once each
+    };
+    for (const Case& c : cases) EXPECT_EQ(Draw::MissingGlyphs(c.text), c.missing) << c.text;
+}
