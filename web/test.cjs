@@ -581,8 +581,9 @@ async function main() {
 
     // A wide desktop window: the canvas keeps 9:16 in the middle; the mouse plays.
     useMouse = true;
+    // (Leaving the phone's emulation reloads the page.)
     await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false });
-    if (!check('the page boots again on a desktop', await open(url))) return;
+    if (!check('the page boots again on a desktop', !!(await waitFor(() => bvProbe.ready() && Module.bvFrames > 10, 60000)))) return;
     const box = await canvasOrigin();
     check('a wide window letterboxes the canvas at 9:16', box.w === 405 && box.h === 720 && Math.abs(box.x - 437.5) <= 1,
       `${box.w} x ${box.h} at x ${box.x}`);
