@@ -358,6 +358,16 @@ int64_t DaysFromCivil(int y, int m, int d) {
 }
 }  // namespace
 
+namespace {
+// A brick in the rows above the first nine (the rows that enter after the first turn).
+bool BricksBeyondFirstBoard(const Board& board) {
+    for (size_t r = 0; r + 9 < board.size(); ++r)
+        for (const Cell& c : board[r])
+            if (c.code >= Square && c.code <= BombQ) return true;
+    return false;
+}
+}  // namespace
+
 // The week climbs: Monday's board follows an early level's curve, Sunday's a later one; the
 // date's own draw picks the level within the day's band (never a boss) and the board's seed.
 DailyRecipe DailyFor(int yyyymmdd) {
@@ -368,9 +378,14 @@ DailyRecipe DailyFor(int yyyymmdd) {
     DailyRecipe r;
     r.level = 36 + 22 * weekday + rng.RandInt(0, 14);
     if (IsBoss(r.level)) ++r.level;
-    r.seed = rng.Next();
-    r.factor = 0.8;  // a day has one try at its numbers: a little below the levels' curve
+    r.factor = 0.75;  // a day has few tries at its numbers: below the levels' curve
     r.balls = StartingBalls(r.level);
+    // The day's board is taller than one screen: bricks still to enter after the first turn,
+    // so no day is won in one volley. The first seed of the date's stream that gives one.
+    for (int tries = 0; tries < 64; ++tries) {
+        r.seed = rng.Next();
+        if (BricksBeyondFirstBoard(MakeLevel(r.level, r.seed, r.factor))) break;
+    }
     return r;
 }
 

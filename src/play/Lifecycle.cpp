@@ -6,9 +6,11 @@
 
 #include "ads/ApplovinMaxController.h"
 #include "ads/RemoteSettings.h"
+#include "modes/PlayRecords.h"
 #include "pieces/BallControll.h"
 #include "pieces/Bounds.h"
 #include "pieces/ControlSound.h"
+#include "pieces/Effects.h"
 #include "pieces/ObjectPoolerManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -21,7 +23,6 @@
 #include "platform/store/Resources.h"
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
-#include "modes/PlayRecords.h"
 #include "play/PlayMode.h"
 #include "play/PlaySettings.h"
 #include "services/FirebaseTracking.h"
@@ -235,6 +236,10 @@ void GameControll::ScenePlayStart() {
     unlockedBeforeWin = 0;
     PlayMode* mode = PlayMode::Active();
     tutorial->SetActive(!mode && GameConfig::levelPlaying == 1);
+    // An endless run has no top score: no score bar and no stars over it.
+    const bool stars = !(mode && mode->Endless());
+    if (Transform* bar = imgRunStar->transform->parent()) bar->gameObject->SetActive(stars);
+    for (EffectStar* s : {effectStar1, effectStar2, effectStar3}) s->gameObject->SetActive(stars);
     endTurn = true;
     int64_t balls = totalBall;
     if (RemoteSettingsHandler* remote = Remote()) balls += remote->ball_bonus;

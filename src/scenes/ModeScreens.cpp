@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/store/PlayerPrefs.h"
+#include "scenes/PanelOnStart.h"
 #include "scenes/SceneSettings.h"
 #include "scenes/UiKit.h"
 
@@ -55,7 +56,8 @@ public:
                                                      : kMissedColor;
             cells[size_t(i)]->SetColor(Rgb(c));
             std::string text = std::to_string(d % 100);
-            if (state == Daily::Day::Won) text += "\n" + std::string(size_t(Daily::StarsOn(d)), '*');
+            if (state == Daily::Day::Won)
+                for (int k = Daily::StarsOn(d); k > 0; --k) text += k == Daily::StarsOn(d) ? "\n\u2605" : "\u2605";
             labels[size_t(i)]->SetText(text);
         }
         std::string why;
@@ -106,24 +108,24 @@ GameObject* BuildDaily(Transform* root, GameObject* loading) {
     GameObject* panel = Modal(root, "panelDaily", "Daily Challenge", w, h, box);
     auto* screen = panel->AddComponent<DailyScreen>();
     screen->date = MakeText("txtDate", box, "", 64, Rgb(S::kTextColor));
-    PlaceCentre(screen->date->gameObject, 0, h / 2 - 210, 820, 90);
+    PlaceCentre(screen->date->gameObject, 0, h / 2 - 190, 820, 90);
     screen->streak = MakeText("txtStreak", box, "", 46, Rgb(S::kAccent));
-    PlaceCentre(screen->streak->gameObject, 0, h / 2 - 300, 820, 70);
+    PlaceCentre(screen->streak->gameObject, 0, h / 2 - 280, 820, 70);
     // Six rows of five days, the oldest top left, today bottom right.
-    const float cell = 140, gap = 16;
+    const float cell = 116, gap = 12, top = h / 2 - 390;
     for (int i = 0; i < kCalendarDays; ++i) {
         int r = i / 5, c = i % 5;
         Image* img = MakeRound("day" + std::to_string(i), box, Rgb(kMissedColor), 22);
-        PlaceCentre(img->gameObject, (float(c) - 2) * (cell + gap), 250 - float(r) * (cell + gap) - 30, cell, cell);
+        PlaceCentre(img->gameObject, (float(c) - 2) * (cell + gap), top - float(r) * (cell + gap), cell, cell);
         Text* t = MakeText("txt", img->transform, "", 40, Rgb(S::kTextColor));
         t->rectTransform()->Stretch(4);
         screen->cells.push_back(img);
         screen->labels.push_back(t);
     }
     screen->note = MakeText("txtNote", box, "", 36, Rgb(S::kDimTextColor));
-    PlaceCentre(screen->note->gameObject, 0, -h / 2 + 290, 840, 110);
+    PlaceCentre(screen->note->gameObject, 0, -h / 2 + 228, 840, 80);
     screen->play = MakeButton("ButtonPlayDaily", box, "PLAY TODAY", {S::kGoColor, 60, 40, 14}, ArtId::IconPlay);
-    PlaceCentre(screen->play->gameObject, 0, -h / 2 + 140, 560, 150);
+    PlaceCentre(screen->play->gameObject, 0, -h / 2 + 108, 560, 130);
     screen->play->onClick.Add([loading] {
         Click();
         Daily::Start(ModeClock::Today());
@@ -160,6 +162,8 @@ void AddModeEntries(Transform* root, GameObject* loading) {
             {0, 0}, {1, 1}, {0, (kListBottom - S::kHomeListTop) / 2}, {0, -(kListBottom + S::kHomeListTop)});
     GameObject* daily = BuildDaily(root, loading);
     GameObject* records = BuildRecords(root);
+    PanelOnStart::OpenLater("daily", daily);
+    PanelOnStart::OpenLater("records", records);
     struct Entry {
         const char* name;
         std::string label;
@@ -197,4 +201,8 @@ void AddModeEntries(Transform* root, GameObject* loading) {
             });
         }
     }
+    // The panels lie over the entries, and the loading panel over everything.
+    daily->transform->SetAsLastSibling();
+    records->transform->SetAsLastSibling();
+    loading->transform->SetAsLastSibling();
 }

@@ -10,7 +10,7 @@
 
 namespace {
 constexpr std::array kPlayPanels = {"pause", "howto", "retry", "levels", "continue", "win", "lose"};
-constexpr std::array kHomePanels = {"settings", "quit", "moregames"};
+constexpr std::array kHomePanels = {"settings", "quit", "moregames", "daily", "records"};
 constexpr float kAfter = 0.5f;  // game seconds after the scene starts: the level is laid out
 
 bool In(const auto& list, const std::string& n) {
@@ -39,7 +39,7 @@ void AddOpener(std::function<void()> open) {
 bool PanelOnStart::IsName(const std::string& n) { return In(kPlayPanels, n) || In(kHomePanels, n); }
 bool PanelOnStart::InPlayScene(const std::string& n) { return In(kPlayPanels, n); }
 const char* PanelOnStart::Names() {
-    return "pause, howto, retry, levels, continue, win, lose, settings, quit, moregames";
+    return "pause, howto, retry, levels, continue, win, lose, settings, quit, moregames, daily, records";
 }
 
 void AddPlayPanelOpener(GameControll* gc, GameObject* howToPlay, GameObject* retry, GameObject* levels) {
@@ -66,7 +66,7 @@ void AddPlayPanelOpener(GameControll* gc, GameObject* howToPlay, GameObject* ret
 
 void AddHomePanelOpener(GameObject* settings, GameObject* quit) {
     const std::string n = PanelOnStart::name;
-    if (!In(kHomePanels, n)) return;
+    if (!In(kHomePanels, n) || n == "daily" || n == "records") return;
     AddOpener([n, settings, quit] {
         if (n == "moregames") {
             if (MoreAppController* more = MoreAppController::instance.get()) more->ShowSmartMoreApp();
@@ -74,4 +74,8 @@ void AddHomePanelOpener(GameObject* settings, GameObject* quit) {
         }
         (n == "settings" ? settings : quit)->SetActive(true);
     });
+}
+
+void PanelOnStart::OpenLater(const std::string& panel, GameObject* go) {
+    if (name == panel) AddOpener([go] { go->SetActive(true); });
 }

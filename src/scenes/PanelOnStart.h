@@ -3,6 +3,8 @@
 // for looking at one screen (the --panel option of the app).
 #include <string>
 
+class GameObject;
+
 namespace PanelOnStart {
 // The panel to open ("" none); the app sets it at boot.
 inline std::string name;
@@ -10,6 +12,8 @@ inline std::string name;
 bool IsName(const std::string& n);
 bool InPlayScene(const std::string& n);
 const char* Names();  // "pause, howto, ..." for the usage text
+// Opens `go` once its scene is up when `panel` is the panel asked for.
+void OpenLater(const std::string& panel, GameObject* go);
 }  // namespace PanelOnStart
 
 // Scene builders call these: they add the opener when the panel is one of that scene's.

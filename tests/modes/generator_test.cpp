@@ -70,6 +70,9 @@ TEST(BoardGenerator, SameSeedSameBytesOtherSeedOtherBoard) {
         EXPECT_NE(BoardGen::MapText(BoardGen::DailyBoard(r)),
                   BoardGen::MapText(BoardGen::DailyBoard(BoardGen::DailyFor(date + 1))));
         EXPECT_FALSE(BoardGen::IsBoss(r.level));
+        // Bricks above the first nine rows: a day is never over in the first volley.
+        BoardGen::Board board = BoardGen::DailyBoard(r);
+        ASSERT_GT(board.size(), 9u);
         EXPECT_GT(r.balls, 0);
     }
     EXPECT_EQ(BoardGen::EndlessRows(7, 60), BoardGen::EndlessRows(7, 60));
