@@ -401,6 +401,33 @@ async function checkSafeAreas(insets) {
   await s.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
 }
 
+// Without WebGL (a blocked driver or a browser setting, as the page meets it: no context) the
+// game draws in software over the whole canvas, and a tap on Play lands on Play.
+async function checkWithoutWebGL(url) {
+  const mine = page;
+  page = await (mine.browserContext()).newPage();
+  try {
+    await page.evaluateOnNewDocument(() => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : get.call(this, kind, ...rest);
+      };
+    });
+    await page.evaluateOnNewDocument(installProbes);
+    await page.setViewport(PHONE);
+    if (!check('without WebGL the game boots', await open(url))) return;
+    const c = await page.evaluate(() => ({ soft: !!Module.bvSoftware, w: Module.canvas.width, css: Module.canvas.clientWidth }));
+    check('... in software, drawing over the whole canvas', c.soft && c.w === c.css, `${c.w} pixels across ${c.css} CSS pixels`);
+    if (!(await playFromHome('without WebGL'))) return;
+    check('... and a tap on Play lands: the level starts', !!(await waitFor(() => bvProbe.shown('txtStage'), 20000)));
+    await sleep(800);
+    await shot('no-webgl.png');
+  } finally {
+    await page.close();
+    page = mine;
+  }
+}
+
 async function main() {
   fs.mkdirSync(shots, { recursive: true });
   const started = Date.now();
@@ -578,6 +605,7 @@ async function main() {
     await page.setOfflineMode(false);
 
     await checkNewBuild(browser);
+    await checkWithoutWebGL(url);
 
     // A wide desktop window: the canvas keeps 9:16 in the middle; the mouse plays.
     useMouse = true;

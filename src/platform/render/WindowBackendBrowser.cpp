@@ -20,6 +20,18 @@ public:
         page.fullscreen = false;  // the page fills the screen itself
         page.resizable = true;    // the canvas follows the page's size
         page.highDpi = true;      // sharp on high-density screens
+        // Without WebGL (a blocked driver, a browser setting) SDL's software renderer draws
+        // into a surface of the window's size in CSS pixels, which a high-density canvas
+        // would show in its top-left corner with the input spread over all of it: the canvas
+        // then keeps the CSS size, which the browser scales to the screen.
+        if (!EM_ASM_INT({
+                var c = document.createElement("canvas");
+                return c.getContext("webgl2") || c.getContext("webgl") ? 1 : 0;
+            })) {
+            page.highDpi = false;
+            page.forceSoftware = true;
+            EM_ASM({ Module.bvSoftware = true; });
+        }
         return sdl_->Open(page, error);
     }
     void Close() override { sdl_->Close(); }
