@@ -5,11 +5,17 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Log.h"
+
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <unistd.h>
+#endif
 
 namespace {
 bool mixerOpen = false;
@@ -141,20 +147,70 @@ bool Convert(const PcmClip& pcm, uint64_t key, std::vector<uint8_t>& out, std::s
 }
 }  // namespace
 
+namespace {
+// The sound libraries below SDL (ALSA's) print their own lines to stderr while a device is
+// looked for: a machine without a sound card gets eight of them. They are held back while the
+// device opens; the first one says why there is no sound and goes into the caller's one line.
+class HeldStderr {
+public:
+    HeldStderr() {
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_ = file_ ? dup(2) : -1;
+        if (saved_ >= 0) dup2(fileno(file_), 2);
+#endif
+    }
+    ~HeldStderr() { Release(); }
+    // Puts stderr back; returns the first line written meanwhile, without its library prefix.
+    std::string Release() {
+        std::string first;
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, 2);
+            close(saved_);
+            saved_ = -1;
+            char line[512];
+            std::rewind(file_);
+            if (std::fgets(line, sizeof line, file_)) first = line;
+        }
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+        while (!first.empty() && (first.back() == '\n' || first.back() == '\r')) first.pop_back();
+        // "ALSA lib confmisc.c:855:(parse_card) cannot find card '0'" -> "cannot find card '0'"
+        if (size_t at = first.find(") "); first.rfind("ALSA lib ", 0) == 0 && at != std::string::npos)
+            first = "ALSA: " + first.substr(at + 2);
+#endif
+        return first;
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+};
+}  // namespace
+
 std::unique_ptr<AudioBackend> MakeMixerBackend(std::string& error) {
     if (mixerOpen) {
         error = "the mixer is already open for another audio system";
         return nullptr;
     }
+    HeldStderr held;
+    auto fail = [&held, &error](std::string why) {
+        std::string first = held.Release();
+        error = first.empty() ? why : why + "; " + first;
+    };
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
+        fail(SDL_GetError());
         return nullptr;
     }
     if (Mix_OpenAudio(AudioSystem::kFrequency, AUDIO_S16SYS, AudioSystem::kChannels, AudioSystem::kBufferFrames) != 0) {
-        error = Mix_GetError();
+        fail(Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
+    held.Release();  // a device opened: what the libraries said on the way is of no use
     // No channels until sources ask for them.
     Mix_AllocateChannels(0);
     mixerChannels = 0;

@@ -15,7 +15,7 @@ std::unique_ptr<AudioSystem> AudioSystem::Create(bool silent) {
     if (!silent) {
         std::string error;
         backend = MakeMixerBackend(error);
-        if (!backend) Log::Warning("audio: cannot open the sound device (" + error + "); playing silently");
+        if (!backend) Log::Warning("sound is off: no sound device could be opened (" + error + ")");
     }
     if (!backend) backend = MakeSilentBackend();
     bool withDevice = !backend->silent();

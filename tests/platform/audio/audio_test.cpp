@@ -448,13 +448,29 @@ TEST_F(AudioMixer, ADeviceClosedWhileClipsAreMadeLeavesThemToTheNextOne) {
     EXPECT_TRUE(s->isPlaying());
 }
 
+// The sound libraries under SDL write nothing of their own to stderr: without a sound card
+// the one log line says that the sound is off and why (ALSA's first complaint).
+TEST_F(AudioMixer, TheLibrariesLinesStayOutOfStderr) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    Log::ClearRecent();
+    testing::internal::CaptureStderr();
+    auto audio = AudioSystem::Create(false);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    int lines = 0;
+    for (auto& l : Log::Recent()) lines += l.find("sound is off") != std::string::npos;
+    EXPECT_EQ(lines, audio->silent() ? 1 : 0);
+    audio.reset();
+    unsetenv("SDL_AUDIODRIVER");
+}
+
 TEST_F(AudioMixer, DeviceThatCannotOpenFallsBackToSilentWithOneLine) {
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
     auto audio = AudioSystem::Create(false);
     EXPECT_TRUE(audio->silent());
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     int lines = 0;
-    for (auto& l : Log::Recent()) lines += l.find("cannot open the sound device") != std::string::npos;
+    for (auto& l : Log::Recent()) lines += l.find("sound is off: no sound device could be opened (") == 0;
     EXPECT_EQ(lines, 1);
     // Still answers from the clip's length.
     Engine::AddSystem(audio.get());
