@@ -21,6 +21,7 @@
 #include "scenes/SceneSettings.h"
 #include "scenes/UiKit.h"
 #include "screens/ControlEndgame.h"
+#include "screens/SettingPause.h"
 #include "screens/StartGame.h"
 #include "services/MoreAppController.h"
 #include "store/GameConfig.h"
@@ -248,6 +249,11 @@ void Bot::Update() {
     // The cross-promotion panel lies over every screen while shown: close it as a player would.
     if (MoreAppController* more = MoreAppController::instance.get(); more && Active(more->SmartMoreApp)) {
         if (!PressButton(GameObject::Find("btnClose"))) more->HideSmartMoreApp();
+        return;
+    }
+    // The slides a fresh install sees before its first level: closed as a player would.
+    if (HowtoPlay* how = StartGame::homeHowToPlay.get(); how && Active(how->gameObject)) {
+        if (!PressButton(GameObject::Find("ButClose"))) how->ButClose();
         return;
     }
     // The level chosen in the list replaces a saved game: the bot means it.

@@ -381,6 +381,7 @@ void BuildHomeScene() {
     // How to play, over the settings panel.
     GameObject* how = BuildHowToPlay(root, nullptr);
     how->AddComponent<BackLayerStart>()->status = 4;
+    StartGame::homeHowToPlay = how->GetComponent<HowtoPlay>();
     howBtn->onClick.Add([how] {
         if (auto* s = ControlSound::instance()) s->PlaySoundButton();
         how->SetActive(true);

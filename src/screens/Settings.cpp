@@ -129,6 +129,10 @@ void HowtoPlay::ButClose() {
     PlayButtonSound();
     BackDeviceGame::status = statusUnder_;
     gameObject->SetActive(false);
+    if (GameObject* next = openOnClose) {
+        openOnClose = nullptr;
+        next->SetActive(true);
+    }
 }
 
 // --- settings slide -----------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "services/MoreAppController.h"
 #include "store/DataString.h"
 #include "store/GameConfig.h"
+#include "store/Levels.h"
 
 namespace {
 void PlayButtonSound() {
@@ -60,7 +61,19 @@ void StartGame::ButtonPlay() {
     PlayButtonSound();
     // No level chosen: the play scene resumes the game in progress or opens the unlocked level.
     GameConfig::levelPlaying = 0;
+    if (ShowHowToPlayFirst(panelLoading)) return;
     panelLoading->SetActive(true);
+}
+
+bool StartGame::ShowHowToPlayFirst(GameObject* then) {
+    HowtoPlay* how = homeHowToPlay.get();
+    if (!how || PlayerPrefs::HasKey(kHowToPlaySeenKey)) return false;
+    // A player who has won a level or has a game in progress is past the first level.
+    if (Levels::Unlocked() > 1 || PlayerPrefs::GetInt(DataString::playing) != 0) return false;
+    PlayerPrefs::SetInt(kHowToPlaySeenKey, 1);
+    how->openOnClose = then;
+    how->gameObject->SetActive(true);
+    return true;
 }
 
 // --- loading ------------------------------------------------------------------------------
@@ -112,6 +125,7 @@ void SelectLevel::Level() {
     }
     PlayButtonSound();
     GameConfig::levelPlaying = level;
+    if (level == 1 && StartGame::ShowHowToPlayFirst(panelLoading)) return;
     panelLoading->SetActive(true);
 }
 

@@ -45,6 +45,13 @@ public:
     // The big Play button: the play scene picks the level itself (the saved game in
     // progress, else the unlocked level).
     void ButtonPlay();
+
+    // The how-to-play slides of the home screen (set by the scene). A fresh install sees them
+    // once by themselves before its first level: ShowHowToPlayFirst opens them with `then` to
+    // follow their close, and is false when they were seen before.
+    static inline Weak<HowtoPlay> homeHowToPlay;
+    static constexpr const char* kHowToPlaySeenKey = "howto_seen";  // int 1 once shown by itself
+    static bool ShowHowToPlayFirst(GameObject* then);
 };
 
 // The loader. As a loading panel (sceneBtn false) it moves on as soon as it is shown: from

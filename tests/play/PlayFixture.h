@@ -26,6 +26,8 @@
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
 #include "scenes/Scenes.h"
+#include "screens/SettingPause.h"
+#include "screens/StartGame.h"
 #include "store/GameConfig.h"
 #include "support/Harness.h"
 
@@ -56,6 +58,16 @@ public:
 private:
     std::string dir_;
 };
+
+// A fresh install's first Play opens the how-to-play slides on the home screen: closed at
+// once, as a player who knows the game would.
+inline void CloseFirstHowToPlay(GameHarness& h) {
+    h.Frames(1);
+    HowtoPlay* how = StartGame::homeHowToPlay.get();
+    if (!how || !how->gameObject->activeInHierarchy()) return;
+    h.Seconds(0.35f);  // the layer takes taps once it has opened
+    h.Click(h.Find("ButClose"));
+}
 
 // Rows of a map: n empty rows.
 using Rows = std::vector<std::string>;
@@ -171,6 +183,7 @@ private:
             if (!home) throw std::runtime_error("the home screen did not open");
             harness_.Frames(2);
             harness_.Click(harness_.Find("ButtonPlay"));
+            CloseFirstHowToPlay(harness_);
         }
         bool started = harness_.RunUntil([] {
             GameControll* gc = GameControll::instane.get();

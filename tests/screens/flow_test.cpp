@@ -19,6 +19,10 @@
 namespace {
 bool AtHome() { return SceneManager::GetActiveScene().name == "Start"; }
 bool InPlay() { return GameControll::instane.get() && GameControll::instane->boardLaidOut; }
+std::string LabelText(GameObject* button) {
+    Text* t = button->GetComponentInChildren<Text>();
+    return t ? t->text() : "";
+}
 ControlEndgame* End(PlayWorld& w) { return w.gc()->panelEndgame->GetComponent<ControlEndgame>(); }
 }  // namespace
 
@@ -73,6 +77,7 @@ TEST(MoreGames, OpensAtTheFirstPlayOfARunOnly) {
         ASSERT_TRUE(h.RunUntil(AtHome, 3));
         h.Frames(2);
         h.Click(h.Find("ButtonPlay"));
+        CloseFirstHowToPlay(h);
         ASSERT_TRUE(h.RunUntil(InPlay, 3));
         h.Seconds(2.5f);
     };
@@ -153,4 +158,34 @@ TEST(PanelSwap, ALateTapOnTheReplacedContinueOfferDoesNothing) {
         h.Click(h.Find("butReplay"));
         EXPECT_TRUE(h.RunUntil([end] { return !end->activeSelf(); }, 1)) << "the end screen takes taps once open";
     }
+}
+
+// A fresh install's first Play shows the slides by themselves; their last page's Got it opens
+// the first level. They are not shown by themselves again.
+TEST(HowToPlayFirst, AFreshInstallSeesTheSlidesOnceBeforeItsFirstLevel) {
+    GameHarness h;
+    ASSERT_TRUE(h.RunUntil(AtHome, 3));
+    h.Frames(2);
+    h.Click(h.Find("ButtonPlay"));
+    h.Seconds(0.5f);
+    HowtoPlay* how = StartGame::homeHowToPlay.get();
+    ASSERT_TRUE(how && how->gameObject->activeSelf());
+    EXPECT_FALSE(GameControll::instane.get()) << "the level waits for the slides";
+    const int pages = int(how->tutos.size());
+    EXPECT_FALSE(how->butGotIt->activeSelf());
+    for (int i = 1; i < pages; ++i) {
+        h.Click(how->butNext);
+        h.Frames(1);
+    }
+    EXPECT_FALSE(how->butNext->activeSelf());
+    ASSERT_TRUE(how->butGotIt->activeSelf()) << "the last page ends with Got it";
+    EXPECT_EQ(LabelText(how->butGotIt), "Got it");
+    h.Click(how->butGotIt);
+    ASSERT_TRUE(h.RunUntil(InPlay, 3));
+    EXPECT_EQ(GameConfig::levelPlaying, 1);
+    h.Reopen();
+    ASSERT_TRUE(h.RunUntil(AtHome, 3));
+    h.Frames(2);
+    h.Click(h.Find("ButtonPlay"));
+    ASSERT_TRUE(h.RunUntil(InPlay, 3)) << "no slides the second time";
 }

@@ -27,6 +27,7 @@
 #include "services/MoreAppController.h"
 #include "services/ServiceStartup.h"
 #include "store/GameConfig.h"
+#include "play/PlayFixture.h"
 #include "support/Harness.h"
 
 using namespace Firebase;
@@ -327,6 +328,7 @@ TEST_P(MoreAppAtPlay, OpensTwoSecondsIntoAPlainStart) {
     ASSERT_TRUE(h.RunUntil([] { return SceneManager::GetActiveScene().name == "Start"; }, 2));
     h.Frames(2);
     h.Click(h.Find("ButtonPlay"));
+    CloseFirstHowToPlay(h);
     ASSERT_TRUE(h.RunUntil([] { return GameControll::instane.get() != nullptr; }, 3));
     h.Seconds(1.5f);
     EXPECT_FALSE(MoreAppController::isShowing);
