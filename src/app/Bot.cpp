@@ -231,9 +231,9 @@ void Bot::Finish(const char* result) {
     }
     std::snprintf(line, sizeof line,
                   "{\"level\": %d, \"result\": \"%s\", \"turns\": %d, \"score\": %d, \"stars\": %d, \"seconds\": %d, "
-                  "\"best_volley\": %d, \"max_score\": %d, \"balls\": %d}",
-                  level, result, turns, gc ? gc->score : 0, gc ? gc->star : 0,
-                  RoundHalfEven(Time::time - playStart), bestVolley, gc ? gc->maxScore : 0, GameControll::totalBall);
+                  "\"best_volley\": %d, \"max_score\": %d, \"balls\": %d, \"recalls\": %d}",
+                  level, result, turns, gc ? gc->score : 0, gc ? gc->star : 0, RoundHalfEven(Time::time - playStart),
+                  bestVolley, gc ? gc->maxScore : 0, GameControll::totalBall, recalls);
     resultJson = line;
     finished = true;
 }
@@ -330,6 +330,8 @@ void Bot::Update() {
             if (!gc->endTurn) {
                 ++turns;
                 phase = Phase::Flying;
+                volleyStart = Time::time;
+                recalled = false;
             } else if (++waitFrames > 5) {
                 phase = Phase::Idle;
             }
@@ -340,6 +342,10 @@ void Bot::Update() {
                 phase = Phase::Idle;
             } else if (finishVolleys && Active(gc->butFinishVolley)) {
                 PressButton(gc->butFinishVolley);
+            } else if (!recalled && Time::time - volleyStart > recallAfter &&
+                       PressButton(GameObject::Find("ButtonBallComeBack"))) {
+                recalled = true;
+                ++recalls;
             }
             return;
     }

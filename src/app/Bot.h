@@ -18,7 +18,8 @@ class Bot : public Component {
 public:
     static inline bool finished = false;    // the play has ended (or timed out)
     // {"level": N, "result": "won" | "lost" | "timeout", "turns": T, "score": S, "stars": K, "seconds": G,
-    //  "best_volley": V, "max_score": M, "balls": B}: V is the most one volley scored, B the balls owned at the end
+    //  "best_volley": V, "max_score": M, "balls": B, "recalls": R}: V is the most one volley scored, B the
+    //  balls owned at the end, R the volleys the bot ended with the recall button
     static inline std::string resultJson;
     static inline bool acceptContinue = false;  // --bot-continue: take the continue offer
     static inline bool finishVolleys = false;   // --bot-finish: press the finish button when it shows
@@ -37,6 +38,9 @@ public:
     float timeLimit = 1200;  // game seconds a play may last before it counts as a timeout
     int angleCount = 48;     // directions tried by the look-ahead
     int reflections = 2;     // reflections followed after the first hit
+    // Game seconds a volley may fly before the bot presses the recall button, as a player
+    // would when the balls keep being flung up (a lattice of rotators).
+    float recallAfter = 60;
 
     // The look-ahead's choice from the launch point (unit vector, pointing up).
     Vector2 ChooseAim(Vector2 launch);
@@ -62,6 +66,9 @@ private:
     int level = 0;
     int turns = 0;
     int volleyFrom = 0;  // score when the current volley was aimed
+    float volleyStart = 0;  // game time the current volley started
+    bool recalled = false;  // the recall button was pressed for the current volley
+    int recalls = 0;
     int bestVolley = 0;
     float playStart = 0;
     float bottomSince = -1;   // game time a brick was first seen at the bottom line

@@ -12,7 +12,7 @@ TEST(BotBinary, WinsTheFirstThreeLevelsAndUnlocksTheFourth) {
     std::string data = MakeTempDir();
     const std::regex line(
         R"re(\{"level": (\d+), "result": "(won|lost|timeout)", "turns": (\d+), "score": (\d+), "stars": ([0-3]), "seconds": (\d+), )re"
-        R"re("best_volley": (\d+), "max_score": (\d+), "balls": (\d+)\}\n)re");
+        R"re("best_volley": (\d+), "max_score": (\d+), "balls": (\d+), "recalls": 0\}\n)re");
     for (int level = 1; level <= 3; ++level) {
         std::string out, err;
         int rc = RunBinary({"--headless", "--bot", "--level", std::to_string(level), "--seed", "7", "--data-dir", data},
@@ -131,4 +131,44 @@ TEST_P(BotLoss, BricksTooStrongReachTheBottomLine) {
 
 INSTANTIATE_TEST_SUITE_P(Offers, BotLoss,
                          ::testing::Values(LossCase{"Declines", false}, LossCase{"Continues", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A lattice of rotators under strong bricks: the balls are flung up again and again and a
+// volley never ends by itself. The bot recalls it after 60 game seconds, as a player would.
+struct RecallCase {
+    const char* name;
+    float recallAfter;
+    bool volleyPastLimit;  // some volley flew longer than 60 s (plus the flight home)
+};
+void PrintTo(const RecallCase& c, std::ostream* os) { *os << c.name; }
+class BotRecall : public ::testing::TestWithParam<RecallCase> {};
+
+TEST_P(BotRecall, VolleysOnARotatorLatticeEndWithinAMinute) {
+    TestAssets assets;
+    Rows codes = Rows{"1,1,1,1,1,1,1,1,1"}, numbers = Rows{"500,500,500,500,500,500,500,500,500"};
+    for (int row = 0; row < 7; ++row) {
+        codes = codes + Rows{"24,24,24,24,24,24,24,24,24"};
+        numbers = numbers + EmptyRows(1);
+    }
+    assets.Map(1, codes + EmptyRows(1), numbers + EmptyRows(1));
+    PlayWorld w(1, 1, "", assets.dir());
+    Bot* bot = Bot::Spawn();
+    bot->recallAfter = GetParam().recallAfter;
+    bot->timeLimit = 240;
+    float flying = 0, longest = 0;
+    ASSERT_TRUE(w.RunUntil(
+        [&] {
+            flying = w.gc() && !w.gc()->endTurn ? flying + 1.0f / 60 : 0;
+            longest = std::max(longest, flying);
+            return Bot::finished;
+        },
+        300));
+    EXPECT_EQ(longest > 62, GetParam().volleyPastLimit) << "longest volley " << longest << " s: " << Bot::resultJson;
+    bool recalled = Bot::resultJson.find("\"recalls\": 0}") == std::string::npos;
+    EXPECT_EQ(recalled, !GetParam().volleyPastLimit) << Bot::resultJson;
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, BotRecall,
+                         ::testing::Values(RecallCase{"RecallsAfterAMinute", 60, false},
+                                           RecallCase{"NeverRecalling", 1e9f, true}),
                          [](const auto& info) { return std::string(info.param.name); });

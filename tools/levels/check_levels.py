@@ -11,7 +11,9 @@ printed at the end says how the levels meet the targets:
     easy levels;
   - two stars or more on half the levels, three on a fifth;
   - no level won in one turn after level 10;
-  - no cliff: no level far harder than its neighbours unless it is a boss.
+  - no cliff: no level far harder than its neighbours unless it is a boss;
+  - no volley the bot had to end with the recall button (every level where it had to is
+    listed).
 
 Usage: check_levels.py [--binary PATH] [--levels A-B,...] [--seeds N] [--jobs N] [--out DIR]
                        [--update] [--replot]
@@ -60,7 +62,8 @@ def play(binary, assets, level, seed, take_continue):
     return {"seed": seed, "continue": take_continue, "result": result["result"],
             "turns": result["turns"], "score": result["score"], "stars": result["stars"],
             "best_volley": result.get("best_volley", 0), "max_score": result.get("max_score", 0),
-            "balls_end": result.get("balls", 0), "seconds": result["seconds"]}
+            "balls_end": result.get("balls", 0), "seconds": result["seconds"],
+            "recalls": result.get("recalls", 0)}
 
 
 def level_ranges(text, last):
@@ -125,6 +128,10 @@ def summarize(entries, seeds):
         if e["turns"] > 2 * turns_near + 6 or e["win_rate"] < rate_near - 0.6:
             cliffs.append(e["level"])
     verdict["no_cliffs"] = {"ok": not cliffs, "levels": cliffs}
+    # A volley the bot had to end with the recall button (60 game seconds in the air): a
+    # level that could trap a player.
+    recalled = sorted({e["level"] for e in entries for r in e["runs"] if r.get("recalls", 0) > 0})
+    verdict["no_recalled_volleys"] = {"ok": not recalled, "levels": recalled}
     waves = {}
     for e in entries:
         if e["level"] > make_levels.HANDMADE:
