@@ -32,8 +32,7 @@ void PlayButtonSound() {
 void StartGame::Awake() {
     panelLoading->SetActive(false);
     PlayMode::Clear();  // home: the level mode's buttons open levels
-    int b = PlayerPrefs::GetInt(DataString::levelUnlock, 0);
-    SelectLevel::levelUnlock = b == 0 ? 1 : b;
+    SelectLevel::levelUnlock = Levels::Unlocked();
 }
 
 // The end sounds of a play stop the music; the home screen plays it again.
@@ -214,10 +213,7 @@ void DynamicScrollView::SetScrollOffset(float offset) {
     Relayout(false);
 }
 
-float DynamicScrollView::LevelPlayingOffset() const {
-    int b = PlayerPrefs::GetInt(DataString::levelUnlock, 0);
-    return rowHeight * float(b / 5 - 1);
-}
+float DynamicScrollView::LevelPlayingOffset() const { return rowHeight * float(SelectLevel::levelUnlock / 5 - 1); }
 
 void DynamicScrollView::MoveLevelPlaying() {
     SetScrollOffset(LevelPlayingOffset());

@@ -42,8 +42,16 @@ int32_t Levels::InRange(int64_t value, int32_t lo, int32_t hi, std::string_view 
 int32_t Levels::LevelInRange(int64_t level, std::string_view what) { return InRange(level, 1, Last(), what); }
 
 int32_t Levels::Unlocked() {
-    if (!PlayerPrefs::HasKey(DataString::levelUnlock)) return 1;
-    return LevelInRange(PlayerPrefs::GetInt(DataString::levelUnlock), "stored unlocked level \"b\"");
+    // Any form SQLite may hold (a hand edit, another program) is read as its number.
+    PlayerPrefs::Number b = PlayerPrefs::GetNumber(DataString::levelUnlock);
+    if (b.kind == PlayerPrefs::Number::Missing) return 1;
+    const std::string what = "stored unlocked level \"b\" = " + b.stored;
+    if (b.kind == PlayerPrefs::Number::Read) return LevelInRange(b.value, what);
+    // Not a number: moved aside as a damaged file is, never lost; the next win writes "b" anew.
+    std::string aside = PlayerPrefs::KeepAside(DataString::levelUnlock);
+    Log::Warning(what + " is not a number; " + (aside.empty() ? "left as it is" : "kept aside as \"" + aside + "\"") +
+                 "; level 1 is the unlocked level");
+    return 1;
 }
 
 void Levels::RecordUnlock(int32_t level) {

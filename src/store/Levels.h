@@ -18,7 +18,8 @@ struct Levels {
     static int32_t InRange(int64_t value, int32_t lo, int32_t hi, std::string_view what);
     // A level number into 1 .. Last().
     static int32_t LevelInRange(int64_t level, std::string_view what);
-    // The unlocked level: "b" read into range (a missing key reads as level 1).
+    // The unlocked level: "b" read as a number in any stored form, into range (a missing key
+    // reads as level 1; a value that is no number is kept aside and reads as level 1).
     static int32_t Unlocked();
     // A win of `level`: "b" raised to the next level, never past the last one (and never lowered).
     static void RecordUnlock(int32_t level);

@@ -6,9 +6,12 @@
 #include <filesystem>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/Resources.h"
 #include "store/DBController.h"
+#include "store/Levels.h"
 #include "support/Harness.h"
 
 namespace {
@@ -133,4 +136,75 @@ TEST_F(StoreFixture, ASecondControllerDestroysItselfAfterItsOwnSetUp) {
     EXPECT_FALSE(dupHandle);
     EXPECT_EQ(DBController::Instance(), original);
     (void)copy;
+}
+
+// "b" in every form SQLite may hold (a hand edit, another program) reads as its number; a
+// value that is no number is kept aside and never lost; a win never lowers what was stored.
+TEST_F(StoreFixture, UnlockedLevelReadsEveryStoredFormOfItsNumber) {
+    Resources::SetAssetsDir(std::string(BV_SOURCE_DIR) + "/assets");
+    Levels::CountMaps();
+    ASSERT_EQ(Levels::Last(), 600);
+    struct Case {
+        const char* name;
+        const char* type;
+        const char* value;  // an SQL literal
+        int reads;          // the unlocked level read
+        int afterWin;       // read after a win of level 1
+        const char* says;   // in the log ("" nothing)
+        bool keptAside = false;
+    };
+    const Case cases[] = {
+        {"integer", "int", "7", 7, 7, ""},
+        {"real", "float", "7.0", 7, 7, ""},
+        {"text under int", "int", "'7'", 7, 7, ""},
+        {"text with spaces", "string", "' 7 '", 7, 7, ""},
+        {"real with a fraction", "float", "7.9", 7, 7, ""},
+        {"text in exponent form", "string", "'1e2'", 100, 100, ""},
+        {"past the int range", "int", "3000000000", 600, 600,
+         "stored unlocked level \"b\" = 3000000000: 3000000000 is outside 1..600; using 600"},
+        {"text past the int range", "string", "'99999999999999999999'", 600, 600, "is outside 1..600; using 600"},
+        {"zero", "int", "0", 1, 2, "stored unlocked level \"b\" = 0: 0 is outside 1..600; using 1"},
+        {"word", "string", "'seven'", 1, 2,
+         "stored unlocked level \"b\" = 'seven' is not a number; kept aside as \"b.broken-", true},
+        {"blob", "int", "X'07'", 1, 2, "stored unlocked level \"b\" = X'07' is not a number; kept aside as", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            sqlite3* raw = nullptr;
+            ASSERT_EQ(sqlite3_open(PlayerPrefs::Path().c_str(), &raw), SQLITE_OK);
+            std::string sql = std::string("DELETE FROM prefs WHERE key LIKE 'b%'; INSERT INTO prefs VALUES('b', '") +
+                              c.type + "', " + c.value + ")";
+            ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+            sqlite3_close(raw);
+        }
+        Log::ClearRecent();
+        EXPECT_EQ(Levels::Unlocked(), c.reads);
+        std::string log;
+        for (const std::string& line : Log::Recent()) log += line + "\n";
+        if (*c.says)
+            EXPECT_NE(log.find(c.says), std::string::npos) << log;
+        else
+            EXPECT_EQ(log, "");
+        Levels::RecordUnlock(1);
+        EXPECT_EQ(Levels::Unlocked(), c.afterWin);
+        std::string aside;
+        {
+            sqlite3* raw = nullptr;
+            sqlite3_open(PlayerPrefs::Path().c_str(), &raw);
+            sqlite3_exec(
+                raw, "SELECT key FROM prefs WHERE key LIKE 'b.broken-%'",
+                [](void* o, int, char** v, char**) {
+                    *static_cast<std::string*>(o) = v[0];
+                    return 0;
+                },
+                &aside, nullptr);
+            sqlite3_close(raw);
+        }
+        EXPECT_EQ(!aside.empty(), c.keptAside) << aside;
+        if (c.keptAside)
+            EXPECT_EQ(PlayerPrefs::GetNumber(aside).stored, c.value) << "the value kept aside is the one stored";
+        // A win below what was stored leaves it as it was, in its own form.
+        if (c.afterWin == c.reads) EXPECT_EQ(PlayerPrefs::GetNumber("b").stored, c.value);
+    }
 }

@@ -3,9 +3,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -47,10 +51,97 @@ const char* const kString = "string";
 // A stored value; type is kInt, kFloat or kString (nullptr: a row the getters do not read).
 struct Value {
     const char* type = nullptr;
+    int column = 0;  // the SQLite storage class of what is held: i, f or s (a text or a blob)
     int64_t i = 0;
     double f = 0;
     std::string s;
 };
+
+// A value as SQLite holds it, whatever its type says.
+Value FromSql(sqlite3_value* raw) {
+    Value v;
+    v.column = sqlite3_value_type(raw);
+    if (v.column == SQLITE_INTEGER)
+        v.i = sqlite3_value_int64(raw);
+    else if (v.column == SQLITE_FLOAT)
+        v.f = sqlite3_value_double(raw);
+    else if (v.column == SQLITE_TEXT)
+        v.s.assign(reinterpret_cast<const char*>(sqlite3_value_text(raw)), size_t(sqlite3_value_bytes(raw)));
+    else if (v.column == SQLITE_BLOB)
+        v.s.assign(static_cast<const char*>(sqlite3_value_blob(raw)), size_t(sqlite3_value_bytes(raw)));
+    return v;
+}
+
+int64_t Floor64(double f) {
+    if (f >= 9.2233720368547758e18) return INT64_MAX;
+    if (f <= -9.2233720368547758e18) return INT64_MIN;
+    return int64_t(std::floor(f));
+}
+
+// A text that is a number: an optional sign, digits with an optional fraction and exponent,
+// spaces around allowed (as the sqlite3 shell or a hand edit leaves it).
+std::optional<int64_t> NumberInText(std::string_view t) {
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+    std::string_view digits = t;
+    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits.remove_prefix(1);
+    if (digits.empty() || !std::isdigit(static_cast<unsigned char>(digits[0]))) return std::nullopt;
+    const char* from = t.data() + (t[0] == '+' ? 1 : 0);
+    const char* end = t.data() + t.size();
+    int64_t whole = 0;
+    if (auto [p, err] = std::from_chars(from, end, whole); err == std::errc() && p == end) return whole;
+    double f = 0;
+    auto [p, err] = std::from_chars(from, end, f, std::chars_format::general);
+    if (p != end || (err != std::errc() && err != std::errc::result_out_of_range) || std::isnan(f)) return std::nullopt;
+    if (err == std::errc::result_out_of_range && std::fabs(f) < 1) f = 0;  // an underflow
+    return Floor64(err == std::errc::result_out_of_range && f != 0 ? std::copysign(HUGE_VAL, f) : f);
+}
+
+// The whole number a value holds in any form (a real rounded down, held in 64-bit range);
+// none for a missing value, a text that is not a number or a blob.
+std::optional<int64_t> NumberOf(const std::optional<Value>& v) {
+    if (!v) return std::nullopt;
+    switch (v->column) {
+        case SQLITE_INTEGER: return v->i;
+        case SQLITE_FLOAT: return std::isnan(v->f) ? std::nullopt : std::optional<int64_t>(Floor64(v->f));
+        case SQLITE_TEXT: return NumberInText(v->s);
+        default: return std::nullopt;
+    }
+}
+
+// The value as the sqlite3 shell quotes it: 7, 7.0, '7', X'00ff'.
+std::string StoredText(const Value& v) {
+    switch (v.column) {
+        case SQLITE_INTEGER: return std::to_string(v.i);
+        case SQLITE_FLOAT: {
+            char text[40];
+            auto end = std::to_chars(text, text + sizeof text, v.f).ptr;  // the shortest that reads back
+            std::string out(text, end);
+            if (out.find_first_not_of("-0123456789") == std::string::npos) out += ".0";  // 7.0, not 7
+            return out;
+        }
+        case SQLITE_TEXT: return "'" + v.s + "'";
+        case SQLITE_BLOB: {
+            static const char* const hex = "0123456789abcdef";
+            std::string out = "X'";
+            for (size_t k = 0; k < v.s.size() && k < 32; ++k) {
+                out += hex[static_cast<unsigned char>(v.s[k]) >> 4];
+                out += hex[static_cast<unsigned char>(v.s[k]) & 15];
+            }
+            return out + (v.s.size() > 32 ? "...'" : "'");
+        }
+        default: return "NULL";
+    }
+}
+
+// prefs_number(value) in SQL: NumberOf, or NULL.
+void SqlNumber(sqlite3_context* ctx, int, sqlite3_value** args) {
+    std::optional<int64_t> n = NumberOf(FromSql(args[0]));
+    if (n)
+        sqlite3_result_int64(ctx, *n);
+    else
+        sqlite3_result_null(ctx);
+}
 
 // The int GetInt reads from a value (0 when there is none).
 int64_t IntOf(const std::optional<Value>& v) {
@@ -62,6 +153,7 @@ int64_t ClampInt(int64_t v) { return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_M
 Value IntValue(int64_t i) {
     Value v;
     v.type = kInt;
+    v.column = SQLITE_INTEGER;
     v.i = i;
     return v;
 }
@@ -76,7 +168,11 @@ struct Write {
         switch (kind) {
             case Remove: return std::nullopt;
             case Add: return IntValue(ClampInt(IntOf(base) + value.i));
-            case Raise: return IntOf(base) > value.i ? std::move(base) : IntValue(value.i);
+            case Raise: {
+                // A value that is no number is never replaced: nothing says it is lower.
+                std::optional<int64_t> n = NumberOf(base);
+                return base && (!n || *n > value.i) ? std::move(base) : IntValue(value.i);
+            }
             default: return value;
         }
     }
@@ -202,11 +298,13 @@ OpenResult Prepare(sqlite3* db, Statements& s, std::string& why) {
          "ON CONFLICT(key) DO UPDATE SET type = 'int', value = max(-2147483648, min(2147483647, ?2 + "
          "CASE WHEN type = 'int' AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647 "
          "THEN value ELSE 0 END))"},
-        // At least ?2: a greater stored int is kept.
+        // At least ?2: a greater stored number in any form is kept, and so is a value that is
+        // no number (nothing says it is lower).
         {&s.raise,
          "INSERT INTO prefs(key, type, value) VALUES(?1, 'int', ?2) "
-         "ON CONFLICT(key) DO UPDATE SET type = 'int', value = CASE WHEN type = 'int' AND typeof(value) = 'integer' "
-         "AND value BETWEEN -2147483648 AND 2147483647 AND value > ?2 THEN value ELSE ?2 END"},
+         "ON CONFLICT(key) DO UPDATE SET "
+         "type = CASE WHEN prefs_number(value) IS NULL OR prefs_number(value) > ?2 THEN type ELSE 'int' END, "
+         "value = CASE WHEN prefs_number(value) IS NULL OR prefs_number(value) > ?2 THEN value ELSE ?2 END"},
         {&s.select, "SELECT type, value FROM prefs WHERE key = ?1"},
         {&s.remove, "DELETE FROM prefs WHERE key = ?1"},
         {&s.removeAll, "DELETE FROM prefs"},
@@ -238,6 +336,8 @@ OpenResult TryOpen(const std::string& path, sqlite3*& outDb, Statements& outStmt
     if (rc != SQLITE_OK) return fail(rc, Classify(rc));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_create_function(db, "prefs_number", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, SqlNumber, nullptr,
+                            nullptr);
 
     // Look before touching: a file found not to be ours is moved aside unchanged.
     std::string check;
@@ -298,13 +398,18 @@ OpenResult TryOpenWaiting(const std::string& path, sqlite3*& outDb, Statements& 
     }
 }
 
-std::string BrokenName(const std::string& path) {
+// YYYYMMDD-HHMMSS, local time.
+std::string Stamp() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string base = path + ".broken-" + stamp;
+    return stamp;
+}
+
+std::string BrokenName(const std::string& path) {
+    std::string base = path + ".broken-" + Stamp();
     std::string name = base;
     std::error_code ec;
     for (int n = 2; fs::exists(name, ec) || fs::exists(name + "-wal", ec); ++n)
@@ -590,19 +695,15 @@ std::optional<Value> ReadStored(std::string_view key) {
     if (rc == SQLITE_ROW) {
         const unsigned char* t = sqlite3_column_text(stmt, 0);
         std::string_view type = t ? reinterpret_cast<const char*>(t) : "";
-        Value v;
-        int column = sqlite3_column_type(stmt, 1);
-        // A value whose column type disagrees with its type reads as another type: the default.
-        if (type == kInt && column == SQLITE_INTEGER) {
+        Value v = FromSql(sqlite3_column_value(stmt, 1));
+        // A value whose column type disagrees with its type reads as another type: the default
+        // for the typed getters (GetNumber still reads its number).
+        if (type == kInt && v.column == SQLITE_INTEGER)
             v.type = kInt;
-            v.i = sqlite3_column_int64(stmt, 1);
-        } else if (type == kFloat && column == SQLITE_FLOAT) {
+        else if (type == kFloat && v.column == SQLITE_FLOAT)
             v.type = kFloat;
-            v.f = sqlite3_column_double(stmt, 1);
-        } else if (type == kString && column == SQLITE_TEXT) {
+        else if (type == kString && v.column == SQLITE_TEXT)
             v.type = kString;
-            v.s.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)), size_t(sqlite3_column_bytes(stmt, 1)));
-        }
         result = std::move(v);
     } else if (rc != SQLITE_DONE) {
         Log::Error("PlayerPrefs: could not read key " + Quoted(key) + " from " + state.path + ": " +
@@ -705,9 +806,52 @@ namespace {
 Write Put(const char* type) {
     Write w;
     w.value.type = type;
+    w.value.column = type == kInt ? SQLITE_INTEGER : type == kFloat ? SQLITE_FLOAT : SQLITE_TEXT;
     return w;
 }
 }  // namespace
+
+PlayerPrefs::Number PlayerPrefs::GetNumber(std::string_view key) {
+    Number n;
+    std::optional<Value> v = Lookup(key);
+    if (!v) return n;
+    n.stored = StoredText(*v);
+    std::optional<int64_t> read = NumberOf(v);
+    n.kind = read ? Number::Read : Number::Unreadable;
+    n.value = read.value_or(0);
+    return n;
+}
+
+std::string PlayerPrefs::KeepAside(std::string_view key) {
+    if (!state.db || state.depth > 0 || state.lookOnly) return {};
+    std::string aside = std::string(key) + ".broken-" + Stamp(), base = aside;
+    for (int n = 2; Lookup(aside); ++n) aside = base + "-" + std::to_string(n);
+    // Copied and deleted in one transaction: the value is in one of the two places at any time.
+    auto step = [&](const char* sql, bool both) {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(state.db, sql, -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
+            if (both) sqlite3_bind_text(stmt, 2, aside.data(), int(aside.size()), SQLITE_STATIC);
+            rc = sqlite3_step(stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(state.db);
+        }
+        sqlite3_finalize(stmt);
+        return rc;
+    };
+    int rc = ExecOne(state.db, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK)
+        rc = step("INSERT INTO prefs(key, type, value) SELECT ?2, type, value FROM prefs WHERE key = ?1", true);
+    if (rc == SQLITE_OK) rc = step("DELETE FROM prefs WHERE key = ?1", false);
+    if (rc == SQLITE_OK) rc = ExecOne(state.db, "COMMIT");
+    if (rc != SQLITE_OK) {
+        Log::Error("PlayerPrefs: could not keep key " + Quoted(key) + " aside in " + state.path + ": " +
+                   sqlite3_errmsg(state.db) + "; it stays where it is");
+        RollBackOpenTransaction();
+        return {};
+    }
+    Committed();
+    return aside;
+}
 
 void PlayerPrefs::SetInt(std::string_view key, int value) {
     Write w = Put(kInt);

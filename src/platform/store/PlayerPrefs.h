@@ -25,6 +25,7 @@
 //
 // While no file is open, reads return their defaults and every write is dropped with one error
 // line naming the key. Main thread only.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -54,10 +55,25 @@ public:
     static void SetString(std::string_view key, std::string_view value);
     static std::string GetString(std::string_view key, std::string defaultValue = "");
     // The stored int (0 when missing or another type) plus `amount`, held in int range; or at
-    // least `atLeast`. Worked out on the file's value when the write lands, so counts and
+    // least `atLeast` (a greater number in any form GetNumber reads is kept, and so is a value
+    // that is no number). Worked out on the file's value when the write lands, so counts and
     // unlocks another process made meanwhile are kept.
     static void AddInt(std::string_view key, int amount);
     static void RaiseInt(std::string_view key, int atLeast);
+
+    // A stored value read as a whole number whatever its form, also when its type says
+    // otherwise (a hand edit or another program): an integer, a real (rounded down) or a text
+    // holding a number (" 7", "7.0", "1e3"), held in 64-bit range.
+    struct Number {
+        enum Kind { Missing, Read, Unreadable } kind = Missing;
+        int64_t value = 0;   // Read: the number
+        std::string stored;  // what is stored, quoted as the sqlite3 shell does: 7, 7.0, '7', X'00'
+    };
+    static Number GetNumber(std::string_view key);
+    // Moves a value out of the way, the way a damaged file is: renamed to
+    // "<key>.broken-YYYYMMDD-HHMMSS" (never over an earlier one) in one transaction. The new
+    // key, or empty when it could not be moved now (logged; it stays where it was).
+    static std::string KeepAside(std::string_view key);
 
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
