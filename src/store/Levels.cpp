@@ -45,7 +45,9 @@ int32_t Levels::Unlocked() {
     // Any form SQLite may hold (a hand edit, another program) is read as its number.
     PlayerPrefs::Number b = PlayerPrefs::GetNumber(DataString::levelUnlock);
     if (b.kind == PlayerPrefs::Number::Missing) return 1;
-    const std::string what = "stored unlocked level \"b\" = " + b.stored;
+    const std::string what =
+        "stored unlocked level \"b\"" +
+        (b.stored == std::to_string(b.value) && b.kind == PlayerPrefs::Number::Read ? "" : " = " + b.stored);
     if (b.kind == PlayerPrefs::Number::Read) return LevelInRange(b.value, what);
     // Not a number: moved aside as a damaged file is, never lost; the next win writes "b" anew.
     std::string aside = PlayerPrefs::KeepAside(DataString::levelUnlock);
