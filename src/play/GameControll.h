@@ -149,6 +149,8 @@ public:
     void CheckKeys();
     // Places cell k of the lists at grid position p, by the table of piece codes.
     void SpawnItem(int k, int p);
+    // A code of that table: a cell that holds a piece (any other code is an empty cell).
+    static bool IsPieceCode(int code);
     // The bricks-in-view test: fills `hits`, true when a brick overlaps `boxCheckAll`.
     bool CheckBricksInView();
     // No brick in view and no brick code left.
@@ -268,8 +270,8 @@ private:
     bool ResumeMode(PlayMode& mode);
     // Lays out a saved game (the board, balls, launch point and score).
     void LoadPlay(const SavedPlay& saved, const std::string& title);
-    // Why the saved game cannot be resumed, empty when it can.
-    std::string SavedGameFault() const;
+    // Why the saved game cannot be resumed with `unlocked` the unlocked level, empty when it can.
+    std::string SavedGameFault(int32_t unlocked) const;
     void ScenePlayStart();        // steps 8 to 11 of the scene start
     void CountPlay();             // start time and play counters
     void ShowStartEffect();

@@ -142,6 +142,10 @@ void GameControll::CheckKeys() {
         }
 }
 
+bool GameControll::IsPieceCode(int code) {
+    return (code >= 1 && code <= 10) || (code >= 18 && code <= 21) || code == 24;
+}
+
 void GameControll::SpawnItem(int k, int p) {
     if (k < 0 || k >= int(keys.size()) || p < 0 || p >= int(posSpawnItem.size())) return;
     ObjectPoolerManager* pools = ObjectPoolerManager::Instance();

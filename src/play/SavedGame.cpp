@@ -81,9 +81,11 @@ void GameControll::SaveResumable() {
 }
 
 namespace {
-// The saved board strings, strictly: every entry a whole number.
-bool ParseSaved(const std::string& text, size_t& count) {
+// The saved board strings, strictly: every entry a whole number; `pieces` counts the entries
+// that are piece codes.
+bool ParseSaved(const std::string& text, size_t& count, size_t* pieces = nullptr) {
     count = 0;
+    if (pieces) *pieces = 0;
     size_t from = 0;
     for (;;) {
         size_t at = text.find(',', from);
@@ -91,6 +93,7 @@ bool ParseSaved(const std::string& text, size_t& count) {
         if (!ParseWholeNumber(std::string_view(text).substr(from, at == std::string::npos ? std::string::npos : at - from), v))
             return false;
         ++count;
+        if (pieces && GameControll::IsPieceCode(v)) ++*pieces;
         if (at == std::string::npos) return true;
         from = at + 1;
     }
@@ -98,19 +101,25 @@ bool ParseSaved(const std::string& text, size_t& count) {
 
 }  // namespace
 
-std::string GameControll::SavedGameFault() const {
+std::string GameControll::SavedGameFault(int32_t unlocked) const {
     int64_t level = PlayerPrefs::GetInt(DataString::levelPlaying);
     if (level < 1 || level > Levels::Last()) return "its level \"e\" = " + std::to_string(level) + " is not a level";
+    // Only a level the player has reached: a save of a locked one would unlock it by a win.
+    if (level > unlocked)
+        return "its level \"e\" = " + std::to_string(level) + " is not unlocked (the unlocked level is " +
+               std::to_string(unlocked) + ")";
     if (int balls = PlayerPrefs::GetInt(DataString::totalBallPlaying); balls < 1)
         return "its ball count \"f\" = " + std::to_string(balls) + " is below 1";
     std::string codes = PlayerPrefs::GetString(DataString::key), numbers = PlayerPrefs::GetString(DataString::value);
-    size_t nCodes = 0, nNumbers = 0;
-    if (!ParseSaved(codes, nCodes)) return "its board codes \"h\" are not a list of whole numbers";
+    size_t nCodes = 0, nNumbers = 0, nPieces = 0;
+    if (!ParseSaved(codes, nCodes, &nPieces)) return "its board codes \"h\" are not a list of whole numbers";
     if (!ParseSaved(numbers, nNumbers)) return "its board numbers \"i\" are not a list of whole numbers";
     if (nCodes != nNumbers)
         return "its board has " + std::to_string(nCodes) + " codes but " + std::to_string(nNumbers) + " numbers";
-    // A board with no brick is a sound save: the last bricks were below the saved rows, and
-    // the next advance ends the level as cleared.
+    // A board with no brick but other pieces is a sound save: the last bricks were below the
+    // saved rows, and the next advance ends the level as cleared. One with no piece at all was
+    // never written by a play (the level's last advance ends it before a save).
+    if (nPieces == 0) return "its board holds no piece";
     float x = PlayerPrefs::GetFloat(DataString::posXFirstBall), y = PlayerPrefs::GetFloat(DataString::posYFirstBall);
     if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > PieceSettings::kWallInnerX ||
         std::fabs(y - PieceSettings::kLaunchLineY) > PlaySettings::kSavedLaunchSlack)
@@ -120,7 +129,8 @@ std::string GameControll::SavedGameFault() const {
 }
 
 bool GameControll::Resume() {
-    std::string fault = SavedGameFault();
+    const int32_t unlocked = GameConfig::levelPlaying;  // the home screen's Play opened the unlocked level
+    std::string fault = SavedGameFault(unlocked);
     if (fault.empty()) {
         LoadGame();
         boardLaidOut = true;
@@ -130,7 +140,7 @@ bool GameControll::Resume() {
     Notice::Post("The saved game could not be resumed.\nThe level starts again.");
     PlayerPrefs::SetInt(DataString::playing, 0);
     int64_t level = PlayerPrefs::GetInt(DataString::levelPlaying);
-    if (level >= 1 && level <= Levels::Last()) {
+    if (level >= 1 && level <= unlocked) {
         GameConfig::levelPlaying = int32_t(level);
         totalBall = StartBallsOf(GameConfig::levelPlaying);
     }

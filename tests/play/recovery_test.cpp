@@ -225,8 +225,26 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedSaveCase{"LaunchPointNotFinite", F("m", std::numeric_limits<float>::infinity()), "its launch point", 2},
         DamagedSaveCase{"LaunchPointOffTheBoard", F("m", 40), "its launch point", 2},
         DamagedSaveCase{"LaunchPointOffTheLine", F("n", 2), "its launch point", 2},
-        DamagedSaveCase{"LevelNotALevel", I("e", INT_MIN), "its level \"e\" = -2147483648", 2}),
+        DamagedSaveCase{"LevelNotALevel", I("e", INT_MIN), "its level \"e\" = -2147483648", 2},
+        // Cells that hold no piece at all: no code of a piece (0 is empty, 99 no piece).
+        DamagedSaveCase{"NoPieceInItsCells", S("h", "99,99,99,99,99,99,99,99,99,99,99,99,99,99,99,99,99,99"),
+                        "its board holds no piece", 2},
+        DamagedSaveCase{"EveryCellEmpty", S("h", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"), "its board holds no piece",
+                        2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A save of a level beyond the unlocked one (a hand edit, a damaged store) would unlock it by a
+// win: the unlocked level starts from its map instead and "b" is left as it was.
+TEST_F(Recovery, SaveOfALevelNotUnlockedStartsTheUnlockedLevel) {
+    Plant(data, With(SoundSave(), I("b", 1)));
+    PlayWorld w(0, 7, data, assets.dir());
+    EXPECT_TRUE(
+        PlayWorld::Logged("saved game not resumed: its level \"e\" = 2 is not unlocked (the unlocked level is 1)"));
+    EXPECT_EQ(GameConfig::levelPlaying, 1);
+    EXPECT_EQ(Bricks(w).size(), 1u) << "level 1's map";
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("e"), 1) << "the fresh play saved is of level 1";
+}
 
 // A save keeps the grid's rows only: when the last bricks were below them, on their way to the
 // bottom line, the saved board holds none. It is resumed, and the next volley ends the level

@@ -59,6 +59,10 @@ std::map<std::string, std::string> StoredKeys(const std::string& file) {
 TEST(SavedGameFile, TwoRunsOfTheBinaryStartThenResume) {
     std::string dir = MakeTempDir();
     std::string err;
+    // A player who has reached level 7 (only an unlocked level's save is resumed).
+    ASSERT_TRUE(PlayerPrefs::Open(dir + "/prefs.sqlite3"));
+    PlayerPrefs::SetInt("b", 7);
+    PlayerPrefs::Close();
     ASSERT_EQ(RunBinary({"--headless", "--level", "7", "--seconds", "2", "--data-dir", dir}, nullptr, &err), 0) << err;
 
     std::map<std::string, std::string> want = {
@@ -74,7 +78,7 @@ TEST(SavedGameFile, TwoRunsOfTheBinaryStartThenResume) {
     EXPECT_EQ(PlayerPrefs::GetInt("GAME_PLAY_NUM"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("FIRST_INSTALL"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("MUSIC_STATUS"), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("b"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), 7);
     EXPECT_EQ(PlayerPrefs::GetInt("1"), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("j"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("e"), 7);

@@ -54,6 +54,7 @@ void Turn(PlayWorld& w, Vector2 aim) {
 
 TEST(Undo, AfterATurnPutsEverythingBackOnceAndSurvivesReopening) {
     PlayWorld w(6, 3, "", Assets().dir());
+    PlayerPrefs::SetInt("b", 6);  // a player who has reached level 6: only its save is resumed
     GameControll* gc = w.gc();
     EXPECT_FALSE(gc->UndoOffered()) << "nothing to undo before the first turn";
     State before = Now(gc);

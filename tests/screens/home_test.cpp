@@ -222,6 +222,10 @@ TEST(LevelList, BossLevelsAreMarkedOnTheirTileAndInPlay) {
 TEST(HomeBinary, PlayResumesTheSavedGame) {
     std::string dir = MakeTempDir();
     std::string out, err;
+    // A player who has reached level 3 (only an unlocked level's save is resumed).
+    ASSERT_TRUE(PlayerPrefs::Open(dir + "/prefs.sqlite3"));
+    PlayerPrefs::SetInt("b", 3);
+    PlayerPrefs::Close();
     ASSERT_EQ(RunBinary({"--headless", "--level", "3", "--seconds", "2", "--data-dir", dir}, &out, &err), 0) << err;
     ASSERT_EQ(RunBinary({"--headless", "--bot", "--seed", "3", "--data-dir", dir}, &out, &err), 0) << err;
     EXPECT_TRUE(std::regex_search(out, std::regex(R"(^\{"level": 3, )"))) << out;
