@@ -82,10 +82,11 @@ void GameControll::SaveResumable() {
 
 namespace {
 // The saved board strings, strictly: every entry a whole number; `pieces` counts the entries
-// that are piece codes.
-bool ParseSaved(const std::string& text, size_t& count, size_t* pieces = nullptr) {
+// that are piece codes, `others` those that are neither a piece nor empty (0).
+bool ParseSaved(const std::string& text, size_t& count, size_t* pieces = nullptr, size_t* others = nullptr) {
     count = 0;
     if (pieces) *pieces = 0;
+    if (others) *others = 0;
     size_t from = 0;
     for (;;) {
         size_t at = text.find(',', from);
@@ -94,6 +95,7 @@ bool ParseSaved(const std::string& text, size_t& count, size_t* pieces = nullptr
             return false;
         ++count;
         if (pieces && GameControll::IsPieceCode(v)) ++*pieces;
+        else if (others && v != 0) ++*others;
         if (at == std::string::npos) return true;
         from = at + 1;
     }
@@ -111,15 +113,16 @@ std::string GameControll::SavedGameFault(int32_t unlocked) const {
     if (int balls = PlayerPrefs::GetInt(DataString::totalBallPlaying); balls < 1)
         return "its ball count \"f\" = " + std::to_string(balls) + " is below 1";
     std::string codes = PlayerPrefs::GetString(DataString::key), numbers = PlayerPrefs::GetString(DataString::value);
-    size_t nCodes = 0, nNumbers = 0, nPieces = 0;
-    if (!ParseSaved(codes, nCodes, &nPieces)) return "its board codes \"h\" are not a list of whole numbers";
+    size_t nCodes = 0, nNumbers = 0, nPieces = 0, nOthers = 0;
+    if (!ParseSaved(codes, nCodes, &nPieces, &nOthers)) return "its board codes \"h\" are not a list of whole numbers";
     if (!ParseSaved(numbers, nNumbers)) return "its board numbers \"i\" are not a list of whole numbers";
     if (nCodes != nNumbers)
         return "its board has " + std::to_string(nCodes) + " codes but " + std::to_string(nNumbers) + " numbers";
-    // A board with no brick but other pieces is a sound save: the last bricks were below the
-    // saved rows, and the next advance ends the level as cleared. One with no piece at all was
-    // never written by a play (the level's last advance ends it before a save).
-    if (nPieces == 0) return "its board holds no piece";
+    // A board of empty cells (0), or with no brick but other pieces, is a sound save: the last
+    // bricks were below the saved rows, and the next advance ends the level as cleared. Cells
+    // that all hold codes of no piece (99, ...) were never written by a play.
+    if (nPieces == 0 && nOthers > 0)
+        return "its board holds no piece (" + std::to_string(nOthers) + " cells of codes that are no piece)";
     float x = PlayerPrefs::GetFloat(DataString::posXFirstBall), y = PlayerPrefs::GetFloat(DataString::posYFirstBall);
     if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > PieceSettings::kWallInnerX ||
         std::fabs(y - PieceSettings::kLaunchLineY) > PlaySettings::kSavedLaunchSlack)

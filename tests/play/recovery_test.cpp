@@ -226,11 +226,11 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedSaveCase{"LaunchPointOffTheBoard", F("m", 40), "its launch point", 2},
         DamagedSaveCase{"LaunchPointOffTheLine", F("n", 2), "its launch point", 2},
         DamagedSaveCase{"LevelNotALevel", I("e", INT_MIN), "its level \"e\" = -2147483648", 2},
-        // Cells that hold no piece at all: no code of a piece (0 is empty, 99 no piece).
+        // Cells that hold no piece at all: codes of no piece (99), as distinct from empty cells (0).
         DamagedSaveCase{"NoPieceInItsCells", S("h", "99,99,99,99,99,99,99,99,99,99,99,99,99,99,99,99,99,99"),
-                        "its board holds no piece", 2},
-        DamagedSaveCase{"EveryCellEmpty", S("h", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"), "its board holds no piece",
-                        2}),
+                        "its board holds no piece (18 cells of codes that are no piece)", 2},
+        DamagedSaveCase{"NoPieceAmongEmptyCells", S("h", "0,0,0,0,0,0,0,0,0,99,0,0,0,0,0,0,0,0"),
+                        "its board holds no piece (1 cells of codes that are no piece)", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A save of a level beyond the unlocked one (a hand edit, a damaged store) would unlock it by a
