@@ -242,6 +242,7 @@ struct State {
     Writes staged;                      // ... and keeps its writes here until its Commit
     bool busy = false;                  // logged that writes are kept
     bool lookOnly = false;              // writes stay in memory (pending), never in the file
+    Writes inTransaction;               // the open transaction's writes, kept if the disk fails it
 };
 State state;
 
@@ -584,19 +585,21 @@ int StepWrite(const std::string& key, const Write& w) {
     return rc;
 }
 
-// Every kept write, into the transaction open on the file; false (logged) when one fails.
-bool WriteKept(const Writes& kept) {
+// Every kept write, into the transaction open on the file; the result code of the first that
+// fails (logged), or SQLITE_OK.
+int WriteKept(const Writes& kept) {
     auto one = [](const std::string& key, const Write& w) {
         int rc = StepWrite(key, w);
-        if (rc == SQLITE_OK) return true;
-        Failed(rc, "PlayerPrefs: could not " + What(key, w) + " in " + state.path + ": " + sqlite3_errmsg(state.db));
-        return false;
+        if (rc != SQLITE_OK)
+            Failed(rc, "PlayerPrefs: could not " + What(key, w) + " in " + state.path + ": " + sqlite3_errmsg(state.db));
+        return rc;
     };
-    if (kept.removeAll && !one("", Write{Write::Remove, {}})) return false;
+    if (kept.removeAll)
+        if (int rc = one("", Write{Write::Remove, {}}); rc != SQLITE_OK) return rc;
     for (const auto& [key, writes] : kept.keys)
         for (const Write& w : writes)
-            if (!one(key, w)) return false;
-    return true;
+            if (int rc = one(key, w); rc != SQLITE_OK) return rc;
+    return SQLITE_OK;
 }
 
 void KeepWhileBusy() {
@@ -621,31 +624,26 @@ void KeptLanded() {
     Log::Info("PlayerPrefs: the kept writes landed in " + state.path);
 }
 
-// Tries to land the kept writes in one transaction of their own. False while the file stays
-// locked; a storage fault drops them, logged once, as it does any write.
+// Tries to land the kept writes in one transaction of their own. False while they stay kept:
+// the file is locked, or the disk fails them (full, read-only, I/O; logged once a spell), and
+// they land whole at a later try. Any other fault drops them, logged.
 bool FlushKept(int waitMs = 0) {
     if (state.pending.Empty() || state.lookOnly) return true;
     NoWait noWait(waitMs);
     int rc = ExecOne(state.db, "BEGIN IMMEDIATE");
     if (IsBusy(rc)) return false;
-    if (rc != SQLITE_OK) {
-        Failed(sqlite3_extended_errcode(state.db),
-               "PlayerPrefs: could not begin a transaction in " + state.path + ": " + sqlite3_errmsg(state.db));
-        DropKept("the file cannot be written");
-        return true;
-    }
-    if (!WriteKept(state.pending)) {
+    auto failed = [](int code, const char* what) {
+        if (what)
+            Failed(code, std::string("PlayerPrefs: could not ") + what + " a transaction in " + state.path + ": " +
+                             sqlite3_errmsg(state.db));
         RollBackOpenTransaction();
+        if (IsStorageError(code)) return false;
         DropKept("the file cannot be written");
         return true;
-    }
-    if ((rc = ExecOne(state.db, "COMMIT")) != SQLITE_OK) {
-        Failed(sqlite3_extended_errcode(state.db),
-               "PlayerPrefs: could not commit a transaction in " + state.path + ": " + sqlite3_errmsg(state.db));
-        RollBackOpenTransaction();
-        DropKept("the file cannot be written");
-        return true;
-    }
+    };
+    if (rc != SQLITE_OK) return failed(sqlite3_extended_errcode(state.db), "begin");
+    if ((rc = WriteKept(state.pending)) != SQLITE_OK) return failed(rc, nullptr);
+    if ((rc = ExecOne(state.db, "COMMIT")) != SQLITE_OK) return failed(sqlite3_extended_errcode(state.db), "commit");
     KeptLanded();
     Committed();
     return true;
@@ -671,6 +669,7 @@ void Submit(const std::string& key, const Write& w, const std::string& what) {
     }
     if (rc == SQLITE_OK) {
         if (state.depth == 0) Committed();  // a write outside a transaction commits at once
+        else state.inTransaction.Apply(key, w);
         return;
     }
     if (state.depth == 0 && IsBusy(rc)) {
@@ -679,6 +678,20 @@ void Submit(const std::string& key, const Write& w, const std::string& what) {
         return;
     }
     Failed(rc, "PlayerPrefs: could not " + What(key, w) + " in " + state.path + ": " + sqlite3_errmsg(state.db));
+    if (IsStorageError(rc)) {
+        // The disk failed it (full, read-only, I/O): kept, with its transaction's writes so far,
+        // to land whole and in order once a write succeeds again.
+        if (state.depth == 0) {
+            state.pending.Apply(key, w);
+            return;
+        }
+        RollBackOpenTransaction();
+        state.deferred = true;
+        state.staged = std::move(state.inTransaction);
+        state.inTransaction = {};
+        state.staged.Apply(key, w);
+        return;
+    }
     // Inside a transaction SQLite may already have rolled back; the rest must not land alone.
     if (state.depth > 0) {
         RollBackOpenTransaction();
@@ -782,9 +795,10 @@ void PlayerPrefs::Close() {
         Log::Info("PlayerPrefs: waiting for another process to finish writing " + state.path +
                   " to land the kept writes");
         if (!FlushKept(kCloseWaitMs))
-            DropKept(("the file was still locked by another process after " + std::to_string(kCloseWaitMs / 1000) +
-                      " s")
-                         .c_str());
+            DropKept(state.cannotSave ? "the file still cannot be written"
+                                      : ("the file was still locked by another process after " +
+                                         std::to_string(kCloseWaitMs / 1000) + " s")
+                                            .c_str());
     }
     Finalize(state.stmts);
     sqlite3_close_v2(state.db);
@@ -923,6 +937,7 @@ PlayerPrefs::Transaction::Transaction() : generation(state.db ? state.generation
     if (state.depth++ > 0) return;
     state.doomed = false;
     state.deferred = false;
+    state.inTransaction = {};
     if (state.lookOnly) {
         // Staged and merged into the kept writes at Commit, which never land.
         state.deferred = true;
@@ -942,18 +957,24 @@ PlayerPrefs::Transaction::Transaction() : generation(state.db ? state.generation
         return;
     }
     if (rc != SQLITE_OK) {
-        Failed(sqlite3_extended_errcode(state.db),
-               "PlayerPrefs: could not begin a transaction in " + state.path + ": " + sqlite3_errmsg(state.db));
-        state.doomed = true;  // its writes are dropped rather than landing one by one
+        rc = sqlite3_extended_errcode(state.db);
+        Failed(rc, "PlayerPrefs: could not begin a transaction in " + state.path + ": " + sqlite3_errmsg(state.db));
+        // A disk that fails it: the writes are kept whole; any other fault drops them rather
+        // than letting them land one by one.
+        if (IsStorageError(rc)) state.deferred = true;
+        else state.doomed = true;
+        state.staged = {};
         return;
     }
     // Writes kept earlier come first, in this same transaction.
     if (!state.pending.Empty()) {
-        if (WriteKept(state.pending)) {
+        if ((rc = WriteKept(state.pending)) == SQLITE_OK) {
             state.pendingInTransaction = true;
         } else {
             RollBackOpenTransaction();
-            state.doomed = true;
+            if (IsStorageError(rc)) state.deferred = true;
+            else state.doomed = true;
+            state.staged = {};
         }
     }
 }
@@ -1003,11 +1024,16 @@ bool PlayerPrefs::Transaction::Commit() {
         rc = ExecOne(state.db, "COMMIT");
     }
     if (rc != SQLITE_OK) {
-        Failed(sqlite3_extended_errcode(state.db),
-               "PlayerPrefs: could not commit a transaction in " + state.path + ": " + sqlite3_errmsg(state.db));
+        rc = sqlite3_extended_errcode(state.db);
+        Failed(rc, "PlayerPrefs: could not commit a transaction in " + state.path + ": " + sqlite3_errmsg(state.db));
         RollBackOpenTransaction();
-        return false;
+        if (!IsStorageError(rc)) return false;
+        // Kept whole behind the earlier kept writes, to land once a write succeeds.
+        state.pending.Merge(state.inTransaction);
+        state.inTransaction = {};
+        return committed = true;
     }
+    state.inTransaction = {};
     if (state.pendingInTransaction) {
         state.pendingInTransaction = false;
         KeptLanded();
