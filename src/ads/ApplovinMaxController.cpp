@@ -137,6 +137,8 @@ void ApplovinMaxController::InitializeRewardedAds() {
 
 void ApplovinMaxController::LoadRewardedAd() { AdNetwork::LoadRewardedAd(rewardAdUnitId); }
 
+bool ApplovinMaxController::RewardedAdReady() const { return AdNetwork::IsRewardedAdReady(rewardAdUnitId); }
+
 void ApplovinMaxController::ShowRewardedAd(std::function<void()> onRewardedAdSucceeded,
                                            std::function<void()> onRewardAdNotEarn) {
     if (!AdNetwork::IsRewardedAdReady(rewardAdUnitId)) return;  // nothing runs, nothing loads

@@ -39,6 +39,8 @@ public:
 
     void ShowInterstitial(std::function<void()> onInterAdSucceeded);
     void ShowRewardedAd(std::function<void()> onRewardedAdSucceeded, std::function<void()> onRewardAdNotEarn);
+    // A rewarded video is loaded: ShowRewardedAd plays it (else it does nothing).
+    bool RewardedAdReady() const;
     void ShowBanner();
     void HideBanner();
     void ShowMREC();

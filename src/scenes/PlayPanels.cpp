@@ -19,6 +19,7 @@
 #include "screens/Confirmations.h"
 #include "screens/ControlContinue.h"
 #include "screens/ControlEndgame.h"
+#include "screens/NoVideoNotice.h"
 #include "screens/SettingPause.h"
 
 namespace S = SceneSettings;
@@ -87,6 +88,15 @@ Animator* StarPop(GameObject* star) {
 }
 
 // --- end of level ---------------------------------------------------------------------------
+// "No video right now", hidden on the panel at height y until a video button finds none.
+NoVideoNotice* NoVideoLine(GameObject* panel, Transform* box, float y) {
+    auto* notice = panel->AddComponent<NoVideoNotice>();
+    notice->line = MakeText("txtNoVideo", box, NoVideoNotice::kText, 50, Rgb(S::kWarnColor));
+    PlaceCentre(notice->line->gameObject, 0, y, 860, 80);
+    notice->line->gameObject->SetActive(false);
+    return notice;
+}
+
 GameObject* EndScreen(Transform* root) {
     Transform* box = nullptr;
     GameObject* panel = TallPanel("panelEndgame", root, box);
@@ -151,6 +161,7 @@ GameObject* EndScreen(Transform* root) {
     Button* skip = RowButton(row->transform, "butSkip", "Skip", Style(S::kVideoColor, 56), 320, 170, ArtId::IconPlay);
     skip->onClick.Add(end, &ControlEndgame::ButtonSkip);
     end->butSkip = skip->gameObject;
+    end->noVideo = NoVideoLine(panel, box, At(-kMrecClear - 370));
     return panel;
 }
 
@@ -185,6 +196,7 @@ GameObject* ContinueOffer(Transform* root, GameObject* endPanel) {
     retry->onClick.Add(cont, &ControlContinue::ButRetry);
     Button* close = RowButton(row->transform, "ButtonClose", "No thanks", Style(S::kButtonAltColor, 46), 320, 130);
     close->onClick.Add(cont, &ControlContinue::ButtonClose);
+    cont->noVideo = NoVideoLine(panel, box, At(-290));
     return panel;
 }
 

@@ -10,6 +10,7 @@
 #include "screens/BackDeviceGame.h"
 #include "screens/ControlContinue.h"
 #include "screens/ControlEndgame.h"
+#include "screens/NoVideoNotice.h"
 #include "screens/ScreenActions.h"
 #include "services/FirebaseTracking.h"
 
@@ -63,10 +64,12 @@ void ControlContinue::ButtonClose() {
 
 void ControlContinue::ButtonContinue() {
     if (closing) return;
+    PlayButtonSound();
+    // No video loaded: the offer stays as it is, its countdown running, the back key working.
+    if (noVideo && !noVideo->VideoReady()) return;
     isPlayAds = true;
     Analytics::CustomEvent("watch_video");
     GameControll::finishAdsVideo = true;
-    PlayButtonSound();
     // Busy before the request: a reward granted at once must leave the status it sets.
     BackDeviceGame::status = 10;
     Weak<ControlContinue> self(this);

@@ -6,6 +6,7 @@
 #include "platform/core/Wiring.h"
 
 class Image;
+class NoVideoNotice;
 class Text;
 
 class ControlContinue : public Component {
@@ -18,6 +19,7 @@ public:
     float timeBuyRubyStart = 5;  // seconds of the countdown; set on the scene object
     Image* imgTimeRun = nullptr;  // its fill shows the share of the countdown left
     Text* txtTime = nullptr;      // whole seconds left, in the ring (optional)
+    NoVideoNotice* noVideo = nullptr;  // says so when Continue finds no video loaded (optional)
 
     void ButtonContinue();
     void ButRetry();

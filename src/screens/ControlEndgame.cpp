@@ -13,6 +13,7 @@
 #include "play/PlayMode.h"
 #include "screens/BackDeviceGame.h"
 #include "screens/ControlEndgame.h"
+#include "screens/NoVideoNotice.h"
 #include "screens/ScreenActions.h"
 #include "screens/ScreenSettings.h"
 #include "services/FirebaseTracking.h"
@@ -193,8 +194,9 @@ void ControlEndgame::ButtonClose() {
 
 void ControlEndgame::ButtonSkip() {
     if (busy) return;
-    Ads()->HideMREC();
     PlayButtonSound();
+    if (noVideo && !noVideo->VideoReady()) return;  // the screen stays as it is
+    Ads()->HideMREC();
     Weak<ControlEndgame> self(this);
     Ads()->ShowRewardedAd(
         [self] {

@@ -15,6 +15,7 @@ class GameControll;
 class PlayMode;
 class EffectStar;
 class Image;
+class NoVideoNotice;
 class Text;
 struct Sprite;
 
@@ -48,6 +49,7 @@ public:
     GameObject* winGroup = nullptr;
     GameObject* loseGroup = nullptr;
     std::vector<Animator*> starPop;
+    NoVideoNotice* noVideo = nullptr;  // says so when Skip finds no video loaded (optional)
 
     // Stores the stars of the play as the level's best when they are better.
     static void SetEndGame();

@@ -17,6 +17,7 @@
 #include "play/CheckAdsFull.h"
 #include "play/GameControll.h"
 #include "screens/ControlContinue.h"
+#include "screens/NoVideoNotice.h"
 #include "screens/ControlEndgame.h"
 #include "store/GameConfig.h"
 #include "support/Harness.h"
@@ -257,7 +258,7 @@ TEST(Banner, ReportsEveryLoadAndShowsOnRequest) {
 }
 
 // --- the continue offer without fill ----------------------------------------------------------
-TEST(NoFill, ContinueDoesNothingAndTheCountdownStaysFrozen) {
+TEST(NoFill, ContinueSaysSoAndTheCountdownRunsOut) {
     Booted app(Files{{"ads.json", R"({"fill": 0})"}});
     app.h.Seconds(2);
     GameControll* gc = GameControll::instane.get();
@@ -267,14 +268,12 @@ TEST(NoFill, ContinueDoesNothingAndTheCountdownStaysFrozen) {
     GameObject* cont = app.h.Find("ButtonContinue");
     ASSERT_NE(cont, nullptr);
     app.h.Click(cont);
-    Image* timer = gc->panelContinue->GetComponentInChildren<ControlContinue>(true)->imgTimeRun;
-    float left = timer ? timer->fillAmount() : 0;
+    app.h.Frames(1);
+    EXPECT_TRUE(gc->panelContinue->GetComponent<ControlContinue>()->noVideo->Showing()) << "No video right now";
     app.h.Seconds(8);
-    EXPECT_TRUE(gc->panelContinue->activeSelf()) << "no video, no end screen";
     EXPECT_FALSE(AdNetwork::Covering());
-    if (timer) {
-        EXPECT_FLOAT_EQ(timer->fillAmount(), left);
-    }
+    EXPECT_FALSE(gc->panelContinue->activeSelf()) << "the countdown ran out";
+    EXPECT_TRUE(gc->panelEndgame->activeSelf());
 }
 
 TEST(NoFill, SkipOnTheEndScreenDoesNothing) {

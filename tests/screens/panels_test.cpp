@@ -8,15 +8,16 @@
 #include <functional>
 
 #include "ads/ApplovinMaxController.h"
+#include "pieces/Bounds.h"
 #include "pieces/ControlSound.h"
 #include "pieces/Effects.h"
-#include "pieces/Bounds.h"
 #include "platform/services/AdNetwork.h"
 #include "play/PlayFixture.h"
 #include "screens/BackDeviceGame.h"
 #include "screens/Confirmations.h"
 #include "screens/ControlContinue.h"
 #include "screens/ControlEndgame.h"
+#include "screens/NoVideoNotice.h"
 #include "screens/SettingPause.h"
 #include "screens/StartGame.h"
 #include "services/MoreAppController.h"
@@ -344,20 +345,42 @@ TEST(ContinueOffer, TheCountdownEndsInALoss) {
     EXPECT_EQ(w.Sent("game_out_of_move_level"), 1);
 }
 
-TEST(ContinueOffer, ContinueWithNoVideoFreezesTheCountdown) {
+// No rewarded video loaded (offline, fill 0): Continue says so for 2 s and the offer stays as
+// it is, its countdown running and the back key working; the same for Skip on the end screen.
+TEST(ContinueOffer, ContinueWithNoVideoSaysSoAndTheCountdownRunsOn) {
     PlayWorld w(2, 7, DataWithAds(R"({"rewarded": {"fill": 0}})"));
     w.gc()->panelContinue->SetActive(true);
     auto* cont = w.gc()->panelContinue->GetComponent<ControlContinue>();
+    ASSERT_NE(cont->noVideo, nullptr);
+    EXPECT_FALSE(cont->noVideo->Showing());
     w.Seconds(1);
     cont->ButtonContinue();
+    EXPECT_TRUE(cont->noVideo->Showing());
+    EXPECT_EQ(cont->noVideo->line->text(), "No video right now");
+    EXPECT_FALSE(cont->waitingForVideo());
     const float left = cont->timeLeft();
-    w.Seconds(6);
-    EXPECT_FLOAT_EQ(cont->timeLeft(), left);
-    EXPECT_EQ(BackDeviceGame::status, 10);
+    w.Seconds(1);
+    EXPECT_NEAR(cont->timeLeft(), left - 1, 0.05f) << "the countdown runs on";
+    EXPECT_EQ(BackDeviceGame::status, 4) << "the back key still closes the offer";
+    w.Seconds(1.1f);
+    EXPECT_FALSE(cont->noVideo->Showing()) << "the line goes after 2 s";
     Back(w);
-    EXPECT_TRUE(w.gc()->panelContinue->activeSelf()) << "the back key does nothing while a video is asked for";
-    cont->ButtonClose();
-    ASSERT_TRUE(w.RunUntil([&w] { return w.gc()->panelEndgame->activeSelf(); }, 0.3f));
+    ASSERT_TRUE(w.RunUntil([&w] { return w.gc()->panelEndgame->activeSelf(); }, 0.5f))
+        << "the back key closed the offer";
+    EXPECT_FALSE(ControlEndgame::win);
+
+    // The end screen of the loss: Skip finds no video either.
+    auto* end = w.gc()->panelEndgame->GetComponent<ControlEndgame>();
+    w.Seconds(1);
+    ASSERT_TRUE(end->butSkip->activeSelf());
+    ASSERT_NE(end->noVideo, nullptr);
+    end->ButtonSkip();
+    EXPECT_TRUE(end->noVideo->Showing());
+    EXPECT_EQ(BackDeviceGame::status, 3) << "the back key still works";
+    EXPECT_TRUE(w.gc()->panelEndgame->activeSelf());
+    w.Seconds(2.1f);
+    EXPECT_FALSE(end->noVideo->Showing());
+    EXPECT_EQ(w.gc()->txtStage->text(), "Level 2") << "nothing was skipped";
 }
 
 TEST(ContinueOffer, AVideoClosedEarlyResumesTheCountdown) {
