@@ -2,6 +2,7 @@
 
 #include "platform/audio/Audio.h"
 #include "store/DBController.h"
+#include "store/SoundLevels.h"
 
 void ControlSound::Awake() {
     if (ControlSound* first = instance(); first && first != this) {
@@ -18,15 +19,17 @@ void ControlSound::Start() {
 }
 
 bool ControlSound::Enabled() { return DBController::Instance()->MUSIC_STATUS(); }
+bool ControlSound::EffectsEnabled() { return Enabled() && SoundLevels::EffectsOn(); }
+bool ControlSound::MusicEnabled() { return Enabled() && SoundLevels::MusicOn(); }
 
 void ControlSound::Restart(AudioSource* source, const char* sound) {
-    if (!Enabled()) return;
+    if (!EffectsEnabled()) return;
     source->Play();
     if (onPlay) onPlay(sound);
 }
 
 void ControlSound::StartIfIdle(AudioSource* source, const char* sound) {
-    if (!Enabled() || source->isPlaying()) return;
+    if (!EffectsEnabled() || source->isPlaying()) return;
     source->Play();
     if (onPlay) onPlay(sound);
 }
@@ -54,25 +57,37 @@ void ControlSound::PlaySoundLocked() {
 }
 
 void ControlSound::PlayBGMusic(bool play) {
-    if (!Enabled()) return;
+    if (!MusicEnabled()) return;
     if (!play) bgMusic->Stop();
     else if (!bgMusic->isPlaying()) bgMusic->Play();
 }
 
-void ControlSound::SetMuteAll(bool mute) {
+void ControlSound::ApplyLevels() {
+    const bool effectsMuted = !EffectsEnabled();
     for (AudioSource* s : {soundStart, soundTouchItem, soundEndGameFail, soundWarning, soundButton, soundWin,
-                           soundTouchBottom, soundBoom, soundPlusBall, soundLazer, bgMusic})
-        s->SetMute(mute);
-    if (soundLocked) soundLocked->SetMute(mute);
+                           soundTouchBottom, soundBoom, soundPlusBall, soundLazer})
+        s->SetMute(effectsMuted);
+    if (soundLocked) soundLocked->SetMute(effectsMuted);
+    bgMusic->SetMute(!MusicEnabled());
+    PlayBGMusic(true);
 }
 
 void ControlSound::OffSound() {
     DBController::Instance()->SetMUSIC_STATUS(false);
-    SetMuteAll(true);
+    ApplyLevels();
 }
 
 void ControlSound::OnSound() {
     DBController::Instance()->SetMUSIC_STATUS(true);
-    SetMuteAll(false);
-    PlayBGMusic(true);
+    ApplyLevels();
+}
+
+void ControlSound::SetMusicOn(bool on) {
+    SoundLevels::SetMusic(on);
+    ApplyLevels();
+}
+
+void ControlSound::SetEffectsOn(bool on) {
+    SoundLevels::SetEffects(on);
+    ApplyLevels();
 }

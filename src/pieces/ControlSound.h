@@ -5,6 +5,8 @@
 // The stored switch MUSIC_STATUS gates every operation: while it is off nothing starts and
 // nothing is stopped. OffSound and OnSound flip it and mute or unmute every source; a muted
 // music keeps running silently, so switching back on goes on from where it got to.
+// Beside it, music and effects each have a setting of their own (SoundLevels): with the switch
+// on, a part set off is muted and starts nothing, the other plays on.
 #include "platform/core/Object.h"
 #include "platform/core/Wiring.h"
 
@@ -54,6 +56,9 @@ public:
     void PlayBGMusic(bool play);
     void OffSound();
     void OnSound();
+    // Store the music or effects setting and mute or unmute that part at once.
+    void SetMusicOn(bool on);
+    void SetEffectsOn(bool on);
 
     // Hears the name of every sound effect an operation starts ("boom", "touch_item", ...):
     // the bot's log and the tests listen here. A plain function, so playing allocates nothing.
@@ -67,11 +72,14 @@ public:
     void Start() override;
 
 private:
-    static bool Enabled();  // the stored switch
+    static bool Enabled();         // the stored switch
+    static bool EffectsEnabled();  // the switch and the effects setting
+    static bool MusicEnabled();    // the switch and the music setting
     // From the beginning, cutting a play still running.
     static void Restart(AudioSource* source, const char* sound);
     // Only when the source is not already playing.
     static void StartIfIdle(AudioSource* source, const char* sound);
-    void SetMuteAll(bool mute);
+    // Mutes each source whose part is off and starts the music when it may play.
+    void ApplyLevels();
     static inline Weak<ControlSound> instance_;
 };

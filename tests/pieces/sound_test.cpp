@@ -5,6 +5,7 @@
 #include "screens/ControlEndgame.h"
 #include "store/DBController.h"
 #include "store/DBKey.h"
+#include "store/SoundLevels.h"
 
 // One operation of the sound player and the source it plays.
 struct SoundCase {
@@ -163,4 +164,45 @@ TEST(SoundInPlay, StoredSwitchOffKeepsTheGameSilent) {
     EXPECT_FALSE(sound->bgMusic->isPlaying());
     EXPECT_FALSE(sound->soundStart->isPlaying());
     EXPECT_FALSE(sound->bgMusic->mute()) << "the stored switch does not mute at start";
+}
+
+// Music and effects each on or off beside the one switch: the switch off silences both, and
+// with it on each setting silences its own part only. Set in any order, read the same.
+TEST_F(SoundTest, MusicAndEffectsSettingsBesideTheOneSwitch) {
+    struct Case {
+        bool sw, music, effects;
+        bool musicHeard, effectsHeard;
+    };
+    const Case cases[] = {
+        {true, true, true, true, true},     {true, false, true, false, true},  {true, true, false, true, false},
+        {true, false, false, false, false}, {false, true, true, false, false}, {false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "switch " << c.sw << " music " << c.music << " effects " << c.effects);
+        sound->SetMusicOn(c.music);
+        sound->SetEffectsOn(c.effects);
+        c.sw ? sound->OnSound() : sound->OffSound();
+        EXPECT_EQ(PlayerPrefs::GetInt(SoundLevels::musicOff, -1), c.music ? 0 : 1);
+        EXPECT_EQ(PlayerPrefs::GetInt(SoundLevels::effectsOff, -1), c.effects ? 0 : 1);
+        EXPECT_EQ(sound->bgMusic->isPlaying() && !sound->bgMusic->mute(), c.musicHeard);
+        SoundsPlayed().clear();
+        sound->PlaySoundBoom();
+        sound->PlaySoundButton();
+        EXPECT_EQ(CountSound("boom") + CountSound("button"), c.effectsHeard ? 2 : 0);
+        EXPECT_EQ(sound->soundBoom->mute(), !c.effectsHeard);
+        // A won level stops the music only where the music plays.
+        sound->PlaySoundWin();
+        EXPECT_EQ(CountSound("win"), c.effectsHeard ? 1 : 0);
+        if (c.musicHeard) EXPECT_FALSE(sound->bgMusic->isPlaying());
+        sound->OnSound();  // the next case starts from a playing music
+        Frames(1);
+    }
+    // Music back on after it was off from the start: it starts.
+    sound->bgMusic->Stop();
+    sound->SetMusicOn(false);
+    sound->PlayBGMusic(true);
+    EXPECT_FALSE(sound->bgMusic->isPlaying());
+    sound->SetMusicOn(true);
+    EXPECT_TRUE(sound->bgMusic->isPlaying());
+    EXPECT_FALSE(sound->bgMusic->mute());
 }
