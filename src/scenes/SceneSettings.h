@@ -172,10 +172,11 @@ constexpr float kBallRadius = SceneSettings::kBallRadius;  // world units (0.1)
 constexpr float kBallForce = PieceSettings::kBallForce;  // launch speed, world units per second (12; x4 at most: 48)
 constexpr int kBakedArtSize = 128;          // pixels of the baked brick and flash pictures
 // The eight brick colours by colour index: red, blue, green, extreme blue, orange, pink,
-// more blue, yellow. Bright, so the dark number reads on every one.
-constexpr Color kBrickColors[8] = {
-    Color::FromRGB(0xFF5468), Color::FromRGB(0x4FA3FF), Color::FromRGB(0x45E08A), Color::FromRGB(0x8F7CFF),
-    Color::FromRGB(0xFFA53D), Color::FromRGB(0xFF6FD2), Color::FromRGB(0x3FE3F0), Color::FromRGB(0xFFE04A)};
+// more blue, yellow. Bright, so the dark number reads on every one; the pink is a deep one so
+// that it stays apart from the cyan after it for deuteranopes.
+constexpr Color kBrickColors[8] = {Color::FromRGB(0xFF5468), Color::FromRGB(0x4FA3FF), Color::FromRGB(0x45E08A),
+                                   Color::FromRGB(0x8F7CFF), Color::FromRGB(0xFFA53D), Color::FromRGB(0xF050A4),
+                                   Color::FromRGB(0x3FE3F0), Color::FromRGB(0xFFE04A)};
 constexpr Color kBrickNumberColor = Color::FromRGB(0x141628);  // number on a coloured brick
 constexpr Color kBombFace = Color::FromRGB(0x2C3052);          // bomb bricks: dark face
 constexpr Color kBombMarking = Color::FromRGB(0xFFB52E);       // bomb arrows and lines
