@@ -27,7 +27,7 @@ void CheckGameEndFail::OnTriggerEnter2D(Collider2D* other) {
         panelContinue->SetActive(true);
         return;
     }
-    BackDeviceGameState::status = 10;
+    BackDeviceGameState::status = BackStatus::kBusy;
     ControlEndgameState::win = false;
     GameControll* gc = GameControll::instane.get();
     bool after = gc && gc->placementIntersAds == GameControll::PlacementIntersAds::AFTER;

@@ -12,6 +12,7 @@
 #include "platform/render/Draw.h"
 #include "platform/render/Render.h"
 #include "play/GameControll.h"
+#include "store/PieceCode.h"
 
 namespace {
 ObjectPoolerManager* Pools() { return ObjectPoolerManager::Instance(); }
@@ -115,11 +116,12 @@ void Item::Flash(ObjectPooler* pool, size_t kind, Vector3 at) {
 void Item::TakeDamage() {
     value -= 1;
     GetEffect();
-    if (Key() == 2) SetKey(1);  // a double brick keeps its true number from now on
+    // A double brick keeps its true number from now on.
+    if (Key() == int(PieceCode::SquareDouble)) SetKey(int(PieceCode::Square));
     SetCellValue(value);
     ControlSound::TouchItem();
     if (value <= 0) {
-        SetKey(0);
+        SetKey(int(PieceCode::Empty));
         if (horizontal) {
             ControlSound::Boom();
             HorizontalBom();
@@ -145,7 +147,7 @@ void Item::TakeDamage() {
 
 void Item::Bom() {
     ReleasePatterns();
-    SetKey(0);  // the number is left as it was
+    SetKey(int(PieceCode::Empty));  // the number is left as it was
     Break();
 }
 

@@ -15,12 +15,13 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include "play/GameControll.h"
+#include "store/PieceCode.h"
 
 namespace {
 
 void EmptyCell(int stt) {
     auto& keys = GameControll::keysDim;
-    if (stt >= 0 && size_t(stt) < keys.size()) keys[size_t(stt)] = 0;
+    if (stt >= 0 && size_t(stt) < keys.size()) keys[size_t(stt)] = int(PieceCode::Empty);
 }
 
 // Joins the turn-end event exactly once, however often a pooled piece is reused.

@@ -34,7 +34,7 @@ Routine GameControll::ObjectMoveNext() {
         ++slMoveNext;
         if (PlayMode* mode = PlayMode::Active()) mode->RowEnters(keys, values, loaded);
         if (loaded < int(keys.size())) {
-            int end = std::min(int(keys.size()), loaded + 9);
+            int end = std::min(int(keys.size()), loaded + kRowCells);
             for (int k = loaded; k < end; ++k) SpawnItem(k, kTopRow + (k - loaded));
             loaded = end;
         }
@@ -61,7 +61,7 @@ Routine GameControll::ObjectMoveNext() {
         // on would never bring one into view, so the play ends as cleared.
         if (checkKey) Log::Error("board advance: brick codes left in cells that will never enter; the level counts as cleared");
         ControlEndgameState::win = true;
-        BackDeviceGameState::status = 10;
+        BackDeviceGameState::status = BackStatus::kBusy;
         if (placementIntersAds == PlacementIntersAds::BEFORE) co_await WaitForSeconds(kAdvanceDelay);
         panelEndgame->SetActive(true);
         co_return;
@@ -83,7 +83,7 @@ Routine GameControll::ObjectMoveUp() {
         ObjectPooling->SetPosition({next.x, next.y, 0});
         if (SqrDistance(next, target) < kArrived) {
             slMoveNext -= kMoveUpSteps;
-            if (loaded >= kGridCells) loaded -= 9 * kMoveUpSteps;
+            if (loaded >= kGridCells) loaded -= kRowCells * kMoveUpSteps;
             if (Transform* parent = dangreous->transform->parent()) parent->gameObject->SetActive(true);
             SaveResumable();
         }

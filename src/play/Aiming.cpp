@@ -84,7 +84,7 @@ void GameControll::PointerDown() {
         down = true;
     }
     ShowMarkersAtLaunch();
-    baseScore = 10;
+    baseScore = kBaseScore;
 }
 
 void GameControll::PointerDrag() {
@@ -144,7 +144,7 @@ void GameControll::OnPointerDown() {
     }
     shootBySlider = true;
     ShowMarkersAtLaunch();
-    baseScore = 10;
+    baseScore = kBaseScore;
     phyMaterial->bounciness = 1;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Wiring.h"
 #include "platform/physics/Physics.h"
+#include "play/PlaySettings.h"
 
 class Slider;
 class Text;
@@ -116,7 +117,7 @@ public:
     bool shootBySlider = false;
     Vector2 posSpawnBall;                   // launch point of the current volley
     Transform* ObjectPooling = nullptr;     // the board container
-    int baseScore = 10;
+    int baseScore = PlaySettings::kBaseScore;
     int score = 0, maxScore = 0;
     int totalBricks = 0;
     int star = 0;

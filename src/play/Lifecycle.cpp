@@ -176,7 +176,7 @@ void GameControll::Start() {
 void GameControll::ShowMoreAppWhenFree() {
     RemoteSettingsHandler* remote = Remote();
     if (!remote || !remote->display_home_ads) return;
-    if (down || shootBySlider || Input::GetMouseButton(0) || BackDeviceGameState::status != 0) {
+    if (down || shootBySlider || Input::GetMouseButton(0) || BackDeviceGameState::status != BackStatus::kPlaying) {
         Invoke([this] { ShowMoreAppWhenFree(); }, PlaySettings::kMoreAppRetry);
         return;
     }
@@ -214,7 +214,7 @@ void GameControll::LevelLoadFailed(const std::string& why) {
         label->SetText(back ? "Play level " + std::to_string(std::min(GameConfig::levelPlaying - 1, Levels::Last()))
                             : std::string("Quit"));
     panelLoadFailed->SetActive(true);
-    BackDeviceGameState::status = 8;
+    BackDeviceGameState::status = BackStatus::kLoadFailed;
 }
 
 void GameControll::ButtonLoadFailedBack() {
@@ -348,7 +348,7 @@ void GameControll::RecordWin() {
 // --- pause, continue, win, quit -----------------------------------------------------------
 void GameControll::ButtonPause() {
     if (auto* s = Sound()) s->PlaySoundButton();
-    BackDeviceGameState::status = 2;
+    BackDeviceGameState::status = BackStatus::kPause;
     if (boardLaidOut && LevelCleared()) {
         RecordWin();
         StoreBestStars();
@@ -367,7 +367,7 @@ void GameControll::FinishAds() {
     undoState = 2;
     undoPoint.clear();
     undoTaken.clear();
-    BackDeviceGameState::status = 0;
+    BackDeviceGameState::status = BackStatus::kPlaying;
     if (auto* s = Sound()) s->PlayBGMusic(true);
     StartCoroutine(ObjectMoveUp());
 }
@@ -381,7 +381,7 @@ void GameControll::SkipAds() {
 void GameControll::WinGame() {
     RecordWin();
     ControlEndgameState::win = true;
-    BackDeviceGameState::status = 10;
+    BackDeviceGameState::status = BackStatus::kBusy;
     panelEndgame->SetActive(true);
 }
 

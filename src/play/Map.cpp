@@ -15,6 +15,7 @@
 #include "play/PlaySettings.h"
 #include "store/GameConfig.h"
 #include "store/Levels.h"
+#include "store/PieceCode.h"
 
 namespace {
 using namespace PlaySettings;
@@ -72,7 +73,7 @@ constexpr int kRangeLinesPerMap = 10;  // log lines for numbers put back in rang
 void NumbersInRange(const std::string& name, const std::vector<int>& codes, std::vector<int>& numbers) {
     int moved = 0;
     for (size_t k = 0; k < codes.size() && k < numbers.size(); ++k) {
-        if (codes[k] < 1 || codes[k] > 10) continue;
+        if (!IsBrick(codes[k])) continue;
         int v = numbers[k];
         if (v >= 1 && v <= Levels::kMaxBrickNumber) continue;
         numbers[k] = v < 1 ? 1 : Levels::kMaxBrickNumber;
@@ -123,8 +124,8 @@ void GameControll::GetDataValues() {
 
 void GameControll::GetPositionSpawnItem() {
     posSpawnItem.clear();
-    for (int i = 0; i < 9; ++i)
-        for (int j = 0; j < 9; ++j)
+    for (int i = 0; i < kRowCells; ++i)
+        for (int j = 0; j < kRowCells; ++j)
             posSpawnItem.push_back({Xstart - (Xspace + 1) * float(j), Ystart + (Yspace + 1) * float(i)});
 }
 
@@ -136,7 +137,7 @@ void GameControll::SpawnItemFirst() {
 void GameControll::CheckKeys() {
     checkKey = false;
     for (int code : keysDim)
-        if (code >= 1 && code <= 10) {
+        if (IsBrick(code)) {
             checkKey = true;
             return;
         }
@@ -153,21 +154,22 @@ void GameControll::SpawnItem(int k, int p) {
     int code = keys[size_t(k)];
     int number = k < int(values.size()) ? values[size_t(k)] : 0;
     ObjectPooler* pool = nullptr;
-    switch (code) {
-        case 1: case 2: pool = pools->squarePooler; break;
-        case 3: pool = pools->triangleBottomLeftPooler; break;
-        case 4: pool = pools->triagleBottomRightPooler; break;
-        case 5: pool = pools->triagleTopRightPooler; break;
-        case 6: pool = pools->triagleTopLeftPooler; break;
-        case 7: pool = pools->squareHorizontalBomPooler; break;
-        case 8: pool = pools->squareVerticalBomPooler; break;
-        case 9: pool = pools->squareCrossBomPooler; break;
-        case 10: pool = pools->squareSquareBomPooler; break;
-        case 18: pool = pools->laserHorizontalPooler; break;
-        case 19: pool = pools->laserVerticalPooler; break;
-        case 20: pool = pools->laserCrossPooler; break;
-        case 21: pool = pools->plusBallPooler; break;
-        case 24: pool = pools->xoayPooler; break;
+    switch (PieceCode(code)) {
+        case PieceCode::Square:
+        case PieceCode::SquareDouble: pool = pools->squarePooler; break;
+        case PieceCode::TriangleBottomLeft: pool = pools->triangleBottomLeftPooler; break;
+        case PieceCode::TriangleBottomRight: pool = pools->triagleBottomRightPooler; break;
+        case PieceCode::TriangleTopRight: pool = pools->triagleTopRightPooler; break;
+        case PieceCode::TriangleTopLeft: pool = pools->triagleTopLeftPooler; break;
+        case PieceCode::BombHorizontal: pool = pools->squareHorizontalBomPooler; break;
+        case PieceCode::BombVertical: pool = pools->squareVerticalBomPooler; break;
+        case PieceCode::BombCross: pool = pools->squareCrossBomPooler; break;
+        case PieceCode::BombSquare: pool = pools->squareSquareBomPooler; break;
+        case PieceCode::LaserHorizontal: pool = pools->laserHorizontalPooler; break;
+        case PieceCode::LaserVertical: pool = pools->laserVerticalPooler; break;
+        case PieceCode::LaserCross: pool = pools->laserCrossPooler; break;
+        case PieceCode::PlusBall: pool = pools->plusBallPooler; break;
+        case PieceCode::Rotator: pool = pools->xoayPooler; break;
         default: return;  // empty cell
     }
     if (!pool) return;
@@ -175,14 +177,14 @@ void GameControll::SpawnItem(int k, int p) {
     if (!go) return;
     Vector2 at = posSpawnItem[size_t(p)];
     go->transform->SetPosition({at.x, at.y, 0});
-    if (code <= 10) {
+    if (IsBrick(code)) {
         if (Item* item = go->GetComponent<Item>()) {
-            item->value = code == 2 ? 2 * number : number;
+            item->value = PieceCode(code) == PieceCode::SquareDouble ? 2 * number : number;
             item->stt = k;
         }
-    } else if (code <= 20) {
+    } else if (IsLaser(code)) {
         if (auto* laser = go->GetComponent<ItemLaser>()) laser->stt = k;
-    } else if (code == 21) {
+    } else if (PieceCode(code) == PieceCode::PlusBall) {
         if (auto* plus = go->GetComponent<ItemPlusBall>()) plus->stt = k;
     } else if (auto* xoay = go->GetComponent<ItemXoay>()) {
         xoay->stt = k;

@@ -6,9 +6,10 @@
 namespace PlaySettings {
 
 // --- board (fixed by the level maps) -------------------------------------------------------
-constexpr int kGridCells = 81;      // 9 x 9 spawn positions
-constexpr int kTopRow = 72;         // first grid position of the top row
-constexpr int kAppendedZeros = 72;  // 8 empty rows read after the last map row
+constexpr int kRowCells = 9;                       // cells of a row, and rows of the grid
+constexpr int kGridCells = kRowCells * kRowCells;  // 81 spawn positions
+constexpr int kTopRow = kGridCells - kRowCells;    // 72: first grid position of the top row
+constexpr int kAppendedZeros = 8 * kRowCells;      // 72: 8 empty rows read after the last map row
 constexpr float kBoardStep = 0.99f; // one board step is Yspace + this, world units (0.74)
 
 // --- volley --------------------------------------------------------------------------------
@@ -40,6 +41,15 @@ constexpr float kReflectClearance = 0.01f;  // the reflected piece's cast starts
 // --- saved game ----------------------------------------------------------------------------
 // A saved launch point further than this from the launch line is refused (0.05).
 constexpr float kSavedLaunchSlack = 0.05f;
+
+// --- score ---------------------------------------------------------------------------------
+constexpr int kBaseScore = 10;  // the first brick broken in a volley (10)
+constexpr int kScoreStep = 10;  // each further brick of the volley, this much more (10)
+// The top score of levels 1 to 5, fixed; a later level's follows from its pieces: k bricks of
+// one volley, k = ceil(pieces * kMaxScorePieceShare + kMaxScoreExtraBricks), score 5 k (k + 1).
+constexpr int kFirstLevelsMaxScore[] = {30, 60, 270, 550, 780};
+constexpr float kMaxScorePieceShare = 0.5f;
+constexpr float kMaxScoreExtraBricks = 2.0f;
 
 // --- stars ---------------------------------------------------------------------------------
 constexpr int kOneStarScore = 10;       // points for the first star (10)

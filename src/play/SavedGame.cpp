@@ -49,7 +49,7 @@ void GameControll::SaveGame() {
 void GameControll::BuildBoardStrings(std::string& codes, std::string& numbers, int end) const {
     // Cells from the highest down to the one now in the grid's lowest row; cells below
     // cell 0 (after a continue) are written as empty.
-    int start = 9 * slMoveNext;
+    int start = PlaySettings::kRowCells * slMoveNext;
     int n = std::min(end, int(keysDim.size()));
     codes.clear();
     numbers.clear();

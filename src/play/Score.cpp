@@ -1,6 +1,7 @@
 // Score and stars: points per broken brick, the level's maximum, the stars and the score bar.
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "pieces/Effects.h"
@@ -28,26 +29,23 @@ int SaturatingAdd(int a, int b) {
 void GameControll::CalculateScore() {
     PlayRecords::BrickBroken();  // one call per broken brick
     score = SaturatingAdd(score, baseScore);
-    baseScore = SaturatingAdd(baseScore, 10);
+    baseScore = SaturatingAdd(baseScore, kScoreStep);
     SetStar();
 }
 
 void GameControll::CalculateMaxScore() {
+    constexpr int kFixed = int(std::size(kFirstLevelsMaxScore));
     // A mode's board is generated: its top score follows its bricks, as a generated level's.
-    int level = PlayMode::Active() ? 6 : GameConfig::levelPlaying;
-    switch (level) {
-        case 1: maxScore = 30; return;
-        case 2: maxScore = 60; return;
-        case 3: maxScore = 270; return;
-        case 4: maxScore = 550; return;
-        case 5: maxScore = 780; return;
-        default: break;
+    int level = PlayMode::Active() ? kFixed + 1 : GameConfig::levelPlaying;
+    if (level >= 1 && level <= kFixed) {
+        maxScore = kFirstLevelsMaxScore[level - 1];
+        return;
     }
     if (level <= 0) {
         maxScore = 0;
         return;
     }
-    float x = float(totalBricks) * 0.5f + 2.0f;
+    float x = float(totalBricks) * kMaxScorePieceShare + kMaxScoreExtraBricks;
     int64_t k = int64_t(std::ceil(x));
     int64_t m = 5 * k * (k + 1);
     maxScore = m > INT32_MAX ? INT32_MAX : int(m);

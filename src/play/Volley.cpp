@@ -158,7 +158,7 @@ Routine GameControll::EndTurnWait() {
     }
     RecordWin();
     ControlEndgameState::win = true;
-    BackDeviceGameState::status = 10;
+    BackDeviceGameState::status = BackStatus::kBusy;
     if (placementIntersAds == PlacementIntersAds::AFTER) {
         panelEndgame->SetActive(true);
         co_return;

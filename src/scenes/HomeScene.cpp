@@ -320,7 +320,7 @@ void BuildHomeScene() {
     const float ownHeight = 1040, setHeight = ownHeight + S::kAidSettingsHeight;
     GameObject* settings = MakeModal("panelSetting", root, 800, setHeight, box, S::kPanelColor, false);
     MakeModalTitle(box, setHeight, "Settings");
-    settings->AddComponent<BackLayerStart>()->status = 3;
+    settings->AddComponent<BackLayerStart>()->status = StartBackStatus::kSettings;
     GameObject* upper = UI::CreateElement("upper", box);
     upper->GetComponent<RectTransform>()->Place({0.5f, 1}, {0.5f, 1}, {0, -ownHeight / 2}, {800, ownHeight});
     GameObject* aids = UI::CreateElement("aids", box);
@@ -391,7 +391,7 @@ void BuildHomeScene() {
 
     // How to play, over the settings panel.
     GameObject* how = BuildHowToPlay(root, nullptr);
-    how->AddComponent<BackLayerStart>()->status = 4;
+    how->AddComponent<BackLayerStart>()->status = StartBackStatus::kHowToPlay;
     StartGame::homeHowToPlay = how->GetComponent<HowtoPlay>();
     howBtn->onClick.Add([how] {
         if (auto* s = ControlSound::instance()) s->PlaySoundButton();
@@ -417,7 +417,7 @@ void BuildHomeScene() {
     MakeModalTitle(box, askHeight, "Replay");
     auto* confirm = replay->AddComponent<ConfirmReplay>();
     ConfirmReplay::instance = confirm;
-    replay->AddComponent<BackLayerStart>()->status = 5;
+    replay->AddComponent<BackLayerStart>()->status = StartBackStatus::kReplay;
     confirm->question = MakeText("question", box, "", 50, Rgb(S::kTextColor));
     PlaceCentre(confirm->question->gameObject, 0, 60, 800, 220);
     Button* replayYes = MakeButton("ButtonYes", box, "Yes", {S::kWarnColor, 56, 34, 12});

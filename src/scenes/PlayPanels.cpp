@@ -51,7 +51,7 @@ public:
     GameObject* pausePanel = nullptr;
     void OnEnable() override { Vorn::Ad::ApplovinMaxController::Instance()->HideMREC(); }
     void OnDisable() override {
-        if (BackDeviceGame::status == 2 && pausePanel && pausePanel->activeInHierarchy())
+        if (BackDeviceGame::status == BackStatus::kPause && pausePanel && pausePanel->activeInHierarchy())
             Vorn::Ad::ApplovinMaxController::Instance()->ShowMREC();
     }
 };

@@ -48,10 +48,10 @@ void ResetGameStatics() {
     BallControll::ResetStatics();
     CheckGameEndFail::checkWatchedVideos = false;
     ControlEndgame::win = false;
-    BackDeviceGame::status = 0;
+    BackDeviceGame::status = BackStatus::kPlaying;
     SettingPause::sound = true;
     SelectLevel::levelUnlock = 1;
-    BackDeviceStart::status = 0;
+    BackDeviceStart::status = StartBackStatus::kNothing;
     StartGame::openLevel = 0;
     RemoteSettingsHandler::remoteSettingsHandler.reset();
     MoreAppController::instance.reset();

@@ -20,48 +20,50 @@ void BackDeviceGame::Update() {
 
 void BackDeviceGame::Press() {
     switch (status) {
-        case 0:
+        case BackStatus::kPlaying:
             gameControll->ButtonPause();
-            status = 2;
+            status = BackStatus::kPause;
             break;
-        case 1:  // the panel puts back the status it found (the pause panel's, or 0)
+        case BackStatus::kMoreApps:
+            // The panel puts back the status it found (the pause panel's, or playing).
             if (auto* more = MoreAppController::instance.get(); more && MoreAppController::isShowing)
                 more->HideSmartMoreApp();
             else
-                status = 0;
+                status = BackStatus::kPlaying;
             break;
-        case 2:
+        case BackStatus::kPause:
             settingPause->ButContinue();
-            status = 0;
+            status = BackStatus::kPlaying;
             break;
-        case 3:
+        case BackStatus::kEndgame:
             controlEndgame->ButtonClose();
             break;
-        case 4:
+        case BackStatus::kContinue:
             controlContinue->ButtonClose();
             break;
-        case 5:
+        case BackStatus::kRetry:
             backToRetry->ButNo();
-            status = 2;
+            status = BackStatus::kPause;
             break;
-        case 6:
+        case BackStatus::kBackTo:
             backToMenu->ButtonNo();
-            status = 2;
+            status = BackStatus::kPause;
             break;
-        case 7:
+        case BackStatus::kHowToPlay:
             howToPlay->ButClose();  // back to the layer it was opened over
             break;
-        case 8:  // a level that could not be loaded: back to the home screen, never out of the game
+        case BackStatus::kLoadFailed:
+            // A level that could not be loaded: back to the home screen, never out of the game.
             ResetPools();
             SceneManager::LoadScene(ScreenSettings::kHomeScene);
             break;
-        default:  // 10 (busy) and anything unknown
+        default:  // busy, and anything unknown
             break;
     }
 }
 
 // --- retry --------------------------------------------------------------------------------
-void BackToRetry::OnEnable() { BackDeviceGame::status = 5; }
+void BackToRetry::OnEnable() { BackDeviceGame::status = BackStatus::kRetry; }
 
 void BackToRetry::ButRetry() {
     PlayButtonSound();
@@ -79,12 +81,12 @@ void BackToRetry::Retry() {
 }
 
 void BackToRetry::ButNo() {
-    BackDeviceGame::status = 2;
+    BackDeviceGame::status = BackStatus::kPause;
     gameObject->SetActive(false);
 }
 
 // --- back to the level list ---------------------------------------------------------------
-void BackToLevel::OnEnable() { BackDeviceGame::status = 6; }
+void BackToLevel::OnEnable() { BackDeviceGame::status = BackStatus::kBackTo; }
 
 void BackToLevel::ButtonYes() {
     Time::timeScale = 1;
@@ -96,12 +98,12 @@ void BackToLevel::ButtonYes() {
 
 void BackToLevel::ButtonNo() {
     PlayButtonSound();
-    BackDeviceGame::status = 2;
+    BackDeviceGame::status = BackStatus::kPause;
     gameObject->SetActive(false);
 }
 
 // --- back to the menu ---------------------------------------------------------------------
-void BackToMenu::OnEnable() { BackDeviceGame::status = 6; }
+void BackToMenu::OnEnable() { BackDeviceGame::status = BackStatus::kBackTo; }
 
 void BackToMenu::ButtonYes() {
     Time::timeScale = 1;
@@ -112,6 +114,6 @@ void BackToMenu::ButtonYes() {
 
 void BackToMenu::ButtonNo() {
     PlayButtonSound();
-    BackDeviceGame::status = 2;
+    BackDeviceGame::status = BackStatus::kPause;
     gameObject->SetActive(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The device back key on the play screen: it closes the open layer, one per press. Each panel
-// sets `status` when it opens; the table of what a press does is in Update.
+// sets `status` (a BackStatus, store/ScreenState.h) when it opens; the table of what a press
+// does is in Press.
 #include "platform/core/Object.h"
 #include "platform/core/Wiring.h"
 #include "store/ScreenState.h"
@@ -30,7 +31,7 @@ public:
     ControlContinue* controlContinue = nullptr;
     BackToMenu* backToMenu = nullptr;
     BackToRetry* backToRetry = nullptr;
-    HowtoPlay* howToPlay = nullptr;  // status 6 serves two confirmations: one panel carries both
+    HowtoPlay* howToPlay = nullptr;  // BackStatus::kBackTo serves two confirmations: one panel carries both
 
     void Awake() override { status = 0; }
     void Update() override;

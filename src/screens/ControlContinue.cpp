@@ -19,7 +19,7 @@ using namespace ScreenActions;
 void ControlContinue::OnEnable() {
     isPlayAds = false;
     closing = false;
-    BackDeviceGame::status = 4;
+    BackDeviceGame::status = BackStatus::kContinue;
     timeBuyRuby = timeBuyRubyStart;
     imgTimeRun->SetFillAmount(1);
     ShowSeconds();
@@ -71,7 +71,7 @@ void ControlContinue::ButtonContinue() {
     Analytics::CustomEvent("watch_video");
     GameControll::finishAdsVideo = true;
     // Busy before the request: a reward granted at once must leave the status it sets.
-    BackDeviceGame::status = 10;
+    BackDeviceGame::status = BackStatus::kBusy;
     Weak<ControlContinue> self(this);
     Vorn::Ad::ApplovinMaxController::Instance()->ShowRewardedAd(
         [] {

@@ -37,7 +37,7 @@ void ControlEndgame::SetEndGame() {
 void ControlEndgame::OnEnable() {
     busy = false;
     unitStar = 0;
-    BackDeviceGame::status = 3;
+    BackDeviceGame::status = BackStatus::kEndgame;
     Ads()->ShowMREC();
     GameControll* gc = GameControll::instane.get();
     const int level = GameConfig::levelPlaying;
@@ -234,7 +234,7 @@ void ControlEndgame::NextLevelAds() {
 Routine ControlEndgame::CallNewLevel(float time) {
     co_await WaitForSeconds(time);
     if (GameControll* gc = GameControll::instane.get()) gc->StartPlay();
-    BackDeviceGame::status = 0;
+    BackDeviceGame::status = BackStatus::kPlaying;
     gameObject->SetActive(false);  // ends this routine: keep it last
 }
 

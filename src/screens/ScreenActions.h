@@ -33,7 +33,7 @@ inline void RestartLevel() {
     ResetPools();
     SetStartBalls();
     if (GameControll* gc = GameControll::instane.get()) gc->StartPlay();
-    BackDeviceGame::status = 0;
+    BackDeviceGame::status = BackStatus::kPlaying;
 }
 
 }  // namespace ScreenActions

@@ -33,7 +33,7 @@ void SettingPause::OnEnable() {
 void SettingPause::ButContinue() {
     Vorn::Ad::ApplovinMaxController::Instance()->HideMREC();
     PlayButtonSound();
-    BackDeviceGame::status = 0;
+    BackDeviceGame::status = BackStatus::kPlaying;
     Time::timeScale = 1;
     gameObject->SetActive(false);
 }
@@ -99,8 +99,8 @@ void HowtoPlay::OnEnable() {
     ShowPage();
     // Closing returns to the layer it was opened over: the pause panel, or the bare board when
     // it opened by itself.
-    statusUnder_ = BackDeviceGame::status == 7 ? 2 : BackDeviceGame::status;
-    BackDeviceGame::status = 7;
+    statusUnder_ = BackDeviceGame::status == BackStatus::kHowToPlay ? 2 : BackDeviceGame::status;
+    BackDeviceGame::status = BackStatus::kHowToPlay;
 }
 
 void HowtoPlay::ShowPage() {

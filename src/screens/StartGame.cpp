@@ -42,7 +42,7 @@ void StartGame::Start() {
 
 void StartGame::ButtonOutGame() {
     PlayButtonSound();
-    BackDeviceStart::status = 1;
+    BackDeviceStart::status = StartBackStatus::kQuitConfirm;
     panelOutGame->SetActive(true);
 }
 
@@ -280,7 +280,7 @@ void KeepCamvas::Awake() { DontDestroyOnLoad(gameObject); }
 void Bootrap::Awake() { DontDestroyOnLoad(gameObject); }
 
 // --- quit confirmation and back key -------------------------------------------------------
-void OutGame::OnEnable() { BackDeviceStart::status = 1; }
+void OutGame::OnEnable() { BackDeviceStart::status = StartBackStatus::kQuitConfirm; }
 
 void OutGame::ButtonYes() {
     PlayButtonSound();
@@ -289,7 +289,7 @@ void OutGame::ButtonYes() {
 
 void OutGame::ButtonNo() {
     PlayButtonSound();
-    BackDeviceStart::status = 0;
+    BackDeviceStart::status = StartBackStatus::kNothing;
     gameObject->SetActive(false);
 }
 
@@ -300,29 +300,31 @@ void BackDeviceStart::Update() {
 void BackDeviceStart::Press() {
     if (startGame->panelLoading->activeInHierarchy()) return;  // on the way to a level
     switch (status) {
-        case 0:
+        case StartBackStatus::kNothing:
             startGame->ButtonOutGame();
-            status = 1;
+            status = StartBackStatus::kQuitConfirm;
             break;
-        case 1:
+        case StartBackStatus::kQuitConfirm:
             outGame->ButtonNo();
-            status = 0;
+            status = StartBackStatus::kNothing;
             break;
-        case 2: {
+        case StartBackStatus::kMoreGames: {
             if (auto* more = MoreAppController::instance.get(); more && MoreAppController::isShowing)
                 more->HideSmartMoreApp();
             bool settingsOpen = settingsSlide->panelSetting->activeInHierarchy();
-            status = outGame->gameObject->activeInHierarchy() ? 1 : settingsOpen ? 3 : 0;
+            status = outGame->gameObject->activeInHierarchy() ? StartBackStatus::kQuitConfirm
+                     : settingsOpen                           ? StartBackStatus::kSettings
+                                                              : StartBackStatus::kNothing;
             break;
         }
-        case 3:
+        case StartBackStatus::kSettings:
             settingsSlide->Move();
-            status = 0;
+            status = StartBackStatus::kNothing;
             break;
-        case 4: howToPlay->ButClose(); break;
-        case 5:
+        case StartBackStatus::kHowToPlay: howToPlay->ButClose(); break;
+        case StartBackStatus::kReplay:
             if (confirmReplay) confirmReplay->ButtonNo();
-            status = 0;
+            status = StartBackStatus::kNothing;
             break;
         default:
             break;

@@ -219,6 +219,16 @@ public:
     void ButtonNo();
 };
 
+// What the home screen's back key closes: the values of BackDeviceStart::status.
+namespace StartBackStatus {
+constexpr int kNothing = 0;      // a press asks whether to quit
+constexpr int kQuitConfirm = 1;  // the quit confirmation
+constexpr int kMoreGames = 2;    // the cross-promotion panel
+constexpr int kSettings = 3;     // the settings panel
+constexpr int kHowToPlay = 4;    // how to play, over the settings
+constexpr int kReplay = 5;       // the replay confirmation
+}  // namespace StartBackStatus
+
 // The device back key on the home screen: it closes the open layer, one per press.
 class BackDeviceStart : public Component {
 public:
@@ -228,15 +238,13 @@ public:
         w.Need("settingsSlide", settingsSlide);
         w.Need("howToPlay", howToPlay);
     }
-    // 0 nothing open, 1 quit confirmation, 2 more-games, 3 settings, 4 how-to-play (over the
-    // settings), 5 the replay confirmation.
-    static inline int status = 0;
+    static inline int status = StartBackStatus::kNothing;
     StartGame* startGame = nullptr;
     OutGame* outGame = nullptr;
     PanelSettingMove* settingsSlide = nullptr;  // slides the settings panel out
     HowtoPlay* howToPlay = nullptr;
-    ConfirmReplay* confirmReplay = nullptr;  // status 5 (optional)
-    void Awake() override { status = 0; }
+    ConfirmReplay* confirmReplay = nullptr;  // StartBackStatus::kReplay (optional)
+    void Awake() override { status = StartBackStatus::kNothing; }
     void Update() override;
     // What one press does in the current status (Update calls it on a key press).
     void Press();

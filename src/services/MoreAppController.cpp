@@ -31,7 +31,7 @@ void MoreAppController::ShowSmartMoreApp() {
     SmartMoreApp->SetActive(true);
     if (!isShowing) backStatusBefore_ = BackDeviceGameState::status;
     isShowing = true;
-    BackDeviceGameState::status = 1;  // the back key closes the panel now
+    BackDeviceGameState::status = BackStatus::kMoreApps;  // the back key closes the panel now
     Analytics::CustomEvent("show_more_app");
 }
 
@@ -39,7 +39,8 @@ void MoreAppController::HideSmartMoreApp() {
     bool wasShowing = isShowing;
     isShowing = false;
     SmartMoreApp->SetActive(false);
-    if (wasShowing && BackDeviceGameState::status == 1) BackDeviceGameState::status = backStatusBefore_;
+    if (wasShowing && BackDeviceGameState::status == BackStatus::kMoreApps)
+        BackDeviceGameState::status = backStatusBefore_;
     Analytics::CustomEvent("close_more_app");
 }
 
