@@ -288,8 +288,3 @@ private:
 
 // Rounds to the nearest whole number, a half to the even neighbour.
 int RoundHalfEven(float v);
-// Brick numbers (cells with brick codes) into 1 .. Levels::kMaxBrickNumber, so hits, doubles and
-// scores stay in range; a log line for each number moved (the first few, then a count).
-void NumbersInRange(const std::string& source, const std::vector<int>& codes, std::vector<int>& numbers);
-// A signed 32-bit decimal integer with optional white space (line ends included) around it.
-bool ParseWholeNumber(std::string_view text, int& out);

@@ -31,6 +31,7 @@
 #include "store/DataString.h"
 #include "store/GameConfig.h"
 #include "store/Levels.h"
+#include "store/MapText.h"
 #include "store/ScreenState.h"
 
 namespace {
@@ -45,43 +46,7 @@ void StoreBestStars() {
     if (GameControll* gc = GameControll::instane.get()) Levels::RecordStars(GameConfig::levelPlaying, gc->star);
 }
 
-// The starting-ball table: one whole number a line (white space and a carriage return around it
-// allowed). A line that is not a count of balls (not a number, or below 1) takes the count of the
-// line above it (1 on the first line), so a level always starts with balls and the lines after it
-// keep their levels; the first such line is logged with how many more there are, and the player
-// is told once that game files are damaged. Counts above the most a volley holds are cut to it.
-std::vector<int> ReadBallStarting() {
-    constexpr size_t kQuoted = 80;  // bytes of a bad line quoted in the log
-    std::vector<int> out;
-    std::string text = Resources::LoadText("ball_starting");
-    std::string firstBad;
-    int bad = 0;
-    size_t from = 0;
-    int line = 1;
-    for (;;) {
-        size_t at = text.find('\n', from);
-        std::string s = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
-        if (s.empty() && at == std::string::npos && line > 1) break;  // a final line feed
-        int v = 0;
-        bool ok = ParseWholeNumber(s, v) && v >= 1;
-        int fallback = out.empty() ? 1 : out.back();
-        if (!ok && bad++ == 0)
-            firstBad = "ball_starting line " + std::to_string(line) + ": '" + s.substr(0, kQuoted) +
-                       (s.size() > kQuoted ? "..." : "") + "' is not a count of balls; using " + std::to_string(fallback);
-        out.push_back(ok ? Levels::InRange(v, 1, Levels::kMaxBalls, "ball_starting line " + std::to_string(line))
-                         : fallback);
-        if (at == std::string::npos) break;
-        from = at + 1;
-        ++line;
-    }
-    if (bad > 0) {
-        Log::Error(firstBad + (bad > 1 ? " (and " + std::to_string(bad - 1) + " more lines like it)" : ""));
-        static bool told = false;
-        if (!told) Notice::Post("Some game files are damaged.\nReinstalling the game mends them.");
-        told = true;
-    }
-    return out;
-}
+std::vector<int> ReadBallStarting() { return MapText::ReadBallStarting(Resources::LoadText("ball_starting")); }
 }  // namespace
 
 int RoundHalfEven(float v) { return int(std::nearbyint(v)); }

@@ -2,14 +2,15 @@
 // Tunables of the play controller, one place: the volley, the board advance, aiming, stars
 // and the timing of the level's panels and ads. Each value has its unit and normal value;
 // tune them here and nowhere else. Lengths are world units, times seconds of game time.
+#include "store/PieceCode.h"
 
 namespace PlaySettings {
 
 // --- board (fixed by the level maps) -------------------------------------------------------
-constexpr int kRowCells = 9;                       // cells of a row, and rows of the grid
-constexpr int kGridCells = kRowCells * kRowCells;  // 81 spawn positions
-constexpr int kTopRow = kGridCells - kRowCells;    // 72: first grid position of the top row
-constexpr int kAppendedZeros = 8 * kRowCells;      // 72: 8 empty rows read after the last map row
+constexpr int kRowCells = MapGrid::kRowCells;                       // cells of a row, and rows of the grid
+constexpr int kGridCells = kRowCells * kRowCells;                   // 81 spawn positions
+constexpr int kTopRow = kGridCells - kRowCells;                     // 72: first grid position of the top row
+constexpr int kAppendedZeros = MapGrid::kAppendedRows * kRowCells;  // 72: empty cells read after a map
 constexpr float kBoardStep = 0.99f; // one board step is Yspace + this, world units (0.74)
 
 // --- volley --------------------------------------------------------------------------------

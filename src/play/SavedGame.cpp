@@ -17,6 +17,7 @@
 #include "store/DataString.h"
 #include "store/GameConfig.h"
 #include "store/Levels.h"
+#include "store/MapText.h"
 #include "store/PlayOptions.h"
 
 void GameControll::SaveGame() {
@@ -80,29 +81,6 @@ void GameControll::SaveResumable() {
     t.Commit();
 }
 
-namespace {
-// The saved board strings, strictly: every entry a whole number; `pieces` counts the entries
-// that are piece codes, `others` those that are neither a piece nor empty (0).
-bool ParseSaved(const std::string& text, size_t& count, size_t* pieces = nullptr, size_t* others = nullptr) {
-    count = 0;
-    if (pieces) *pieces = 0;
-    if (others) *others = 0;
-    size_t from = 0;
-    for (;;) {
-        size_t at = text.find(',', from);
-        int v;
-        if (!ParseWholeNumber(std::string_view(text).substr(from, at == std::string::npos ? std::string::npos : at - from), v))
-            return false;
-        ++count;
-        if (pieces && GameControll::IsPieceCode(v)) ++*pieces;
-        else if (others && v != 0) ++*others;
-        if (at == std::string::npos) return true;
-        from = at + 1;
-    }
-}
-
-}  // namespace
-
 std::string GameControll::SavedGameFault(int32_t unlocked) const {
     int64_t level = PlayerPrefs::GetInt(DataString::levelPlaying);
     if (level < 1 || level > Levels::Last()) return "its level \"e\" = " + std::to_string(level) + " is not a level";
@@ -114,8 +92,9 @@ std::string GameControll::SavedGameFault(int32_t unlocked) const {
         return "its ball count \"f\" = " + std::to_string(balls) + " is below 1";
     std::string codes = PlayerPrefs::GetString(DataString::key), numbers = PlayerPrefs::GetString(DataString::value);
     size_t nCodes = 0, nNumbers = 0, nPieces = 0, nOthers = 0;
-    if (!ParseSaved(codes, nCodes, &nPieces, &nOthers)) return "its board codes \"h\" are not a list of whole numbers";
-    if (!ParseSaved(numbers, nNumbers)) return "its board numbers \"i\" are not a list of whole numbers";
+    if (!MapText::ParseSavedList(codes, nCodes, &nPieces, &nOthers))
+        return "its board codes \"h\" are not a list of whole numbers";
+    if (!MapText::ParseSavedList(numbers, nNumbers)) return "its board numbers \"i\" are not a list of whole numbers";
     if (nCodes != nNumbers)
         return "its board has " + std::to_string(nCodes) + " codes but " + std::to_string(nNumbers) + " numbers";
     // A board of empty cells (0), or with no brick but other pieces, is a sound save: the last
@@ -156,7 +135,7 @@ bool GameControll::ResumeMode(PlayMode& mode) {
     if (mode.Saved(s, why)) {
         size_t nCodes = 0, nNumbers = 0;
         if (s.balls < 1) why = "its ball count " + std::to_string(s.balls) + " is below 1";
-        else if (!ParseSaved(s.keys, nCodes) || !ParseSaved(s.values, nNumbers)) why = "its board is not a list of whole numbers";
+        else if (!MapText::ParseSavedList(s.keys, nCodes) || !MapText::ParseSavedList(s.values, nNumbers)) why = "its board is not a list of whole numbers";
         else if (nCodes != nNumbers) why = "its board has " + std::to_string(nCodes) + " codes but " + std::to_string(nNumbers) + " numbers";
         else if (!std::isfinite(s.x) || !std::isfinite(s.y) || std::fabs(s.x) > PieceSettings::kWallInnerX ||
                  std::fabs(s.y - PieceSettings::kLaunchLineY) > PlaySettings::kSavedLaunchSlack)
@@ -210,7 +189,7 @@ void GameControll::LoadPlay(const SavedPlay& s, const std::string& title) {
     valueData = {s.keys, s.values};
     GetDataKeys();
     GetDataValues();
-    NumbersInRange("saved board", keys, values);
+    MapText::NumbersInRange("saved board", keys, values);
     GetPositionSpawnItem();
     SpawnItemFirst();
     CalculateMaxScore();
@@ -221,5 +200,5 @@ void GameControll::LoadDataMapPlaying() {
     valueData = {PlayerPrefs::GetString(DataString::key), PlayerPrefs::GetString(DataString::value)};
     GetDataKeys();
     GetDataValues();
-    NumbersInRange("saved board", keys, values);
+    MapText::NumbersInRange("saved board", keys, values);
 }

@@ -24,6 +24,7 @@
 #include "store/DataString.h"
 #include "store/GameConfig.h"
 #include "store/Levels.h"
+#include "store/MapText.h"
 #include "store/PlayOptions.h"
 
 namespace {
@@ -118,7 +119,7 @@ void GameControll::ButtonUndo() {
     valueData = {p.codes, p.numbers};
     GetDataKeys();
     GetDataValues();
-    NumbersInRange("undo point", keys, values);
+    MapText::NumbersInRange("undo point", keys, values);
     GetPositionSpawnItem();
     SpawnItemFirst();
     // The score and the star bar as they were; the level's maximum stays the play's own.

@@ -8,7 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "play/GameControll.h"
+#include "store/MapText.h"
+#include "store/PieceCode.h"
 #include "support/Harness.h"
 
 namespace fs = std::filesystem;
@@ -50,8 +51,7 @@ int Generate(const fs::path& dir) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool IsBrick(int code) { return code >= 1 && code <= 10; }
-bool IsKnown(int code) { return code == 0 || IsBrick(code) || (code >= 18 && code <= 21) || code == 24; }
+bool IsKnown(int code) { return code == 0 || IsPiece(code); }
 }  // namespace
 
 TEST(Levels, GeneratorWritesTheCommittedAssetsByteForByte) {
@@ -80,7 +80,8 @@ TEST(Levels, EveryMapParsesWithEqualSectionsABrickAndNumbersInRange) {
         for (int s = 0; s < 2; ++s) {
             for (const std::string& token : Split(sections[s], ',')) {
                 int v = 0;
-                ASSERT_TRUE(ParseWholeNumber(token, v)) << name << ": token '" << token << "' would be dropped";
+                ASSERT_TRUE(MapText::ParseWholeNumber(token, v))
+                    << name << ": token '" << token << "' would be dropped";
                 lists[s].push_back(v);
             }
         }
@@ -110,7 +111,7 @@ TEST(Levels, BallTableHasAPositiveLineForEveryLevel) {
     ASSERT_EQ(lines.size(), size_t(kLevels)) << "one line a level, no line feed after the last";
     for (size_t i = 0; i < lines.size(); ++i) {
         int v = 0;
-        ASSERT_TRUE(ParseWholeNumber(lines[i], v)) << "line " << i + 1 << ": '" << lines[i] << "'";
+        ASSERT_TRUE(MapText::ParseWholeNumber(lines[i], v)) << "line " << i + 1 << ": '" << lines[i] << "'";
         EXPECT_GE(v, 1) << "line " << i + 1;
     }
 }

@@ -1,4 +1,5 @@
-// The level map: parsing the two sections into the cell lists, the grid, and the first layout.
+// The level map laid out: the cell lists, the grid, and the first layout (the reading of the
+// text is tested with the parser, in tests/store).
 #include "pieces/Item.h"
 #include "pieces/SpecialPieces.h"
 #include "play/PlayFixture.h"
@@ -27,96 +28,7 @@ void Layout(GameControll* gc, const std::string& codes, const std::string& numbe
     gc->SpawnItemFirst();
 }
 
-std::string Repeat(const std::string& token, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += (i ? "," : "") + token;
-    return s;
-}
 }  // namespace
-
-struct ParseCase {
-    const char* name;
-    std::string codes, numbers;
-    std::vector<int> firstKeys;    // keys from cell 0 on
-    std::vector<int> firstValues;  // values from cell 0 on
-    size_t count;                  // entries in each list, appended zeros included
-    int totalBricks;
-};
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
-
-class MapParse : public ::testing::TestWithParam<ParseCase> {};
-
-TEST_P(MapParse, ListsAndCounts) {
-    const ParseCase& c = GetParam();
-    PlayWorld w(1);
-    GameControll* gc = w.gc();
-    gc->valueData = {c.codes, c.numbers};
-    gc->GetDataKeys();
-    gc->GetDataValues();
-    ASSERT_EQ(gc->keys.size(), c.count);
-    ASSERT_EQ(gc->values.size(), c.count);
-    EXPECT_EQ(&GameControll::keysDim, &gc->keys) << "one list, two names";
-    for (size_t i = 0; i < c.firstKeys.size(); ++i) EXPECT_EQ(gc->keys[i], c.firstKeys[i]) << "cell " << i;
-    for (size_t i = 0; i < c.firstValues.size(); ++i) EXPECT_EQ(gc->values[i], c.firstValues[i]) << "cell " << i;
-    for (size_t i = c.count - 72; i < c.count; ++i) ASSERT_EQ(gc->keys[i], 0) << "appended row cell " << i;
-    EXPECT_EQ(gc->totalBricks, c.totalBricks);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MapParse,
-    ::testing::Values(
-        ParseCase{"OneRow", "1,0,0,0,0,0,0,0,0", "7,0,0,0,0,0,0,0,0", {0, 0, 0, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 7}, 81, 1},
-        ParseCase{"EmptyTokenDropped", "3,,4", "1,,2", {4, 3, 0}, {2, 1, 0}, 74, 2},
-        ParseCase{"WhiteSpaceAndLineBreaks", " 5 ,\n 6\r\n, 7 ", "1,\n2,\n3", {7, 6, 5}, {3, 2, 1}, 75, 3},
-        ParseCase{"CodesThatPlaceNothingStillCount", "11,22,23,25,-3", "0,0,0,0,0", {-3, 25, 23, 22, 11}, {}, 77, 5},
-        ParseCase{"NotANumberDropped", "1,x,2,1.5,+3", "4,x,5,4.5,6", {3, 2, 1}, {6, 5, 4}, 75, 3},
-        ParseCase{"OutOfRangeDropped", "2147483648,-2147483648,2147483647", "9999999999,1,1", {2147483647, -2147483648}, {}, 74, 2},
-        ParseCase{"TextAfterSecondStopIgnored", "1,2", "5,6", {2, 1}, {6, 5}, 74, 2},
-        ParseCase{"NinetyEntries", Repeat("1", 90), Repeat("2", 90), {1, 1}, {2, 2}, 162, 90}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(MapLoad, SecondFullStopEndsTheNumbers) {
-    TestAssets assets;
-    assets.Write("mapdata1", "1,2.5,6.9,9");
-    PlayWorld w(1, 7, "", assets.dir());
-    EXPECT_EQ(w.gc()->keys.size(), 74u);
-    EXPECT_EQ(w.gc()->values[0], 6);
-    EXPECT_EQ(w.gc()->values[1], 5);
-}
-
-struct BadMapCase {
-    const char* name;
-    std::string text;
-    const char* error;       // part of the error line, or empty for a sound map
-    std::vector<int> values;  // from cell 0 on
-};
-void PrintTo(const BadMapCase& c, std::ostream* os) { *os << c.name; }
-
-class MapLoadErrors : public ::testing::TestWithParam<BadMapCase> {};
-
-// A malformed map is named in an error and still gives two lists of one length, so every
-// cell's number can be kept and saved.
-TEST_P(MapLoadErrors, NamedAndListsKeptEven) {
-    const BadMapCase& c = GetParam();
-    TestAssets assets;
-    assets.Write("mapdata1", c.text);
-    PlayWorld w(1, 7, "", assets.dir());
-    GameControll* gc = w.gc();
-    EXPECT_EQ(gc->values.size(), gc->keys.size());
-    for (size_t i = 0; i < c.values.size(); ++i) EXPECT_EQ(gc->values[i], c.values[i]) << "cell " << i;
-    if (*c.error)
-        EXPECT_TRUE(PlayWorld::Logged(std::string("mapdata1: ") + c.error));
-    else
-        EXPECT_FALSE(PlayWorld::Logged("mapdata1: "));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Maps, MapLoadErrors,
-    ::testing::Values(BadMapCase{"Sound", "1,1,1.4,5,6", "", {6, 5, 4}},
-                      BadMapCase{"FewerNumbers", "1,1,1.5,6", "3 codes but 2 numbers", {6, 5, 1}},
-                      BadMapCase{"NoNumberSection", "1,1,1", "no '.'", {1, 1, 1}},
-                      BadMapCase{"MoreNumbers", "1,1.4,5,6", "2 codes but 3 numbers", {6, 5, 4}}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MapLayout, OneRowBrickSitsInCellEight) {
     PlayWorld w(1);
@@ -207,6 +119,7 @@ TEST(MapLayout, NinetyEntriesBringTheirFirstLineWithTheFirstAdvance) {
 TEST(MapKeys, BrickCodeTest) {
     PlayWorld w(1);
     GameControll* gc = w.gc();
+    EXPECT_EQ(&GameControll::keysDim, &gc->keys) << "one list, two names";
     gc->keys.assign({0, 18, 24, 0, 21, 11});
     gc->CheckKeys();
     EXPECT_FALSE(gc->checkKey);
