@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "ads/VornUtils.h"
+#include "platform/core/Singleton.h"
 #include "platform/services/AdNetwork.h"
 
 namespace Vorn::Ad {
 
-class ApplovinMaxController : public Vorn::Utils::Singleton<ApplovinMaxController> {
+class ApplovinMaxController : public Singleton<ApplovinMaxController> {
 public:
     std::string apiKey;
     std::string bannerAdUnitId;
