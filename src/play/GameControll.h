@@ -283,7 +283,6 @@ private:
     void ShowMarkersAtLaunch();   // launch marker and label at the landing point, landing marker hidden
     void DrawPreview(RaycastHit2D hit, Vector2 d, float reflectLength);
     Vector2 PointerWorld() const;
-    Routine ShowEndPanelAfter(float seconds);
 };
 
 // Rounds to the nearest whole number, a half to the even neighbour.

@@ -143,7 +143,6 @@ void BuildEntryServices() {
     auto* push = startup->AddComponent<FirebasePush>();
     startup->AddComponent<FirebaseInitializer>()->remoteNotification = push;
     startup->AddComponent<FacebookInit>();
-    startup->AddComponent<FacebookControl>();
     startup->AddComponent<DeepLinkHandler>();
     Survivor("CheckAdsFull")->AddComponent<CheckAdsFull>();
 

@@ -51,11 +51,6 @@ void StartGame::ButtonMoreGame() { Application::OpenURL(urlMoregame); }
 
 void StartGame::ButtonRate() { Application::OpenURL(storeLink); }
 
-void StartGame::ButtonHome() {
-    PlayButtonSound();
-    SceneManager::LoadScene(ScreenSettings::kEntryScene);
-}
-
 void StartGame::ButtonPlay() {
     PlayButtonSound();
     // No level chosen: the play scene resumes the game in progress or opens the unlocked level.
@@ -84,16 +79,6 @@ Routine Loading::LoadNext() {
     bool fromHome = SceneManager::GetActiveScene().name == "Start";
     auto op = SceneManager::LoadSceneAsync(fromHome ? ScreenSettings::kPlayScene : ScreenSettings::kHomeScene);
     while (!op->isDone) co_await NextFrame();
-}
-
-void Loading::LevelSelect() {
-    PlayButtonSound();
-    SceneManager::LoadSceneAsync(ScreenSettings::kHomeScene);
-}
-
-void Loading::ButtonRate() {
-    PlayButtonSound();
-    Application::OpenURL(StartGame::storeLink);
 }
 
 // --- level buttons ------------------------------------------------------------------------

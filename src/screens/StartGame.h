@@ -41,7 +41,6 @@ public:
     void ButtonOutGame();
     void ButtonMoreGame();
     void ButtonRate();
-    void ButtonHome();
     // The big Play button: the play scene picks the level itself (the saved game in
     // progress, else the unlocked level).
     void ButtonPlay();
@@ -58,11 +57,9 @@ public:
 // the scene named "Start" to the play scene, from any other scene to the home scene.
 class Loading : public Component {
 public:
-    bool sceneBtn = false;  // true: only carries the button handlers
+    bool sceneBtn = false;  // true: only shows, and moves on to nothing
 
     void OnEnable() override;
-    void LevelSelect();
-    void ButtonRate();
 
 private:
     Routine LoadNext();

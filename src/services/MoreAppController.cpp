@@ -15,16 +15,12 @@ void MoreAppController::Awake() {
     DontDestroyOnLoad(transform->root()->gameObject);
 }
 
-void MoreAppController::Start() { StartCoroutine(load()); }
-
 void MoreAppController::OnDestroy() {
     if (instance.get() == this) {
         instance.reset();
         isShowing = false;
     }
 }
-
-Routine MoreAppController::load() { co_return; }
 
 void MoreAppController::ShowSmartMoreApp() {
     if (!isLoaded) return;

@@ -32,7 +32,6 @@ public:
     bool isdone = false;
 
     void ImageClick();
-    void CheckIndex() {}
     void Update() override;
 };
 
@@ -50,12 +49,9 @@ public:
     static inline std::string Url = std::string("https://promo.example.invalid") + kUrlPath;
 
     void Awake() override;
-    void Start() override;
     void OnDestroy() override;
     void ShowSmartMoreApp();
     void HideSmartMoreApp();
-    Routine load();
-    void LoadSprite() {}
 
 private:
     int backStatusBefore_ = 0;  // the back key's status before the panel opened

@@ -43,8 +43,6 @@ public:
     void OnHideGame(bool isGameShown);
 };
 
-class FacebookControl : public Component {};
-
 // Links resolved by the attribution SDK are logged; they change nothing on screen.
 class DeepLinkHandler : public Component {
 public:
@@ -58,7 +56,6 @@ public:
     bool logEnabled = true;
     bool LogEnabled() const { return logEnabled; }
     void Awake() override;
-    void OpenTestsuit() {}
     // Sends the attribution milestones 100 to 600 0.1 s apart, then opens the mediation debugger.
     Routine SendTenjinEvent();
 };
