@@ -12,10 +12,12 @@
 #include "pieces/ControlSound.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/input/Input.h"
 #include "platform/store/PlayerPrefs.h"
 #include "scenes/PanelOnStart.h"
 #include "scenes/SceneSettings.h"
 #include "scenes/UiKit.h"
+#include "screens/StartGame.h"
 
 using namespace Kit;
 namespace S = SceneSettings;
@@ -30,6 +32,29 @@ constexpr uint32_t kWonColor = 0x27c46b, kLostColor = 0x8a3a4a, kMissedColor = 0
 void Click() {
     if (auto* s = ControlSound::instance()) s->PlaySoundButton();
 }
+
+// The back key closes the panel it sits on, and only that: the home screen's back key is told
+// a layer of its own is open (a status it leaves alone), and gets its status back on close.
+class BackClosesPanel final : public Component {
+public:
+    static constexpr int kStatus = 20;  // BackDeviceStart's status while a mode panel is open
+    void OnEnable() override {
+        under_ = BackDeviceStart::status;
+        BackDeviceStart::status = kStatus;
+    }
+    void OnDisable() override {
+        if (BackDeviceStart::status == kStatus) BackDeviceStart::status = under_;
+    }
+    // After the home screen's own back key has looked (and left this status alone).
+    void LateUpdate() override {
+        if (!Input::GetKeyDown(KeyCode::Escape) || BackDeviceStart::status != kStatus) return;
+        Click();
+        gameObject->SetActive(false);
+    }
+
+private:
+    int under_ = 0;
+};
 
 // The daily screen: today's date, the streak, 30 days of results and Play.
 class DailyScreen final : public Component {
@@ -99,6 +124,7 @@ GameObject* Modal(Transform* root, const char* name, const char* title, float w,
         Click();
         panel->SetActive(false);
     });
+    panel->AddComponent<BackClosesPanel>();
     return panel;
 }
 

@@ -159,3 +159,22 @@ TEST(ModeOptions, BadDatesAndClashingPlaysAreUsageErrors) {
         EXPECT_NE(msg.find(c.says), std::string::npos) << msg;
     }
 }
+
+TEST(ModeScreens, TheBackKeyClosesTheDailyScreenAndTheRecordsPanelOnly) {
+    GameHarness h({"--today", "2027-01-02"});
+    h.Seconds(1.5f);
+    for (const char* entry : {"ButtonDaily", "ButtonRecords"}) {
+        const std::string panel = entry == std::string("ButtonDaily") ? "panelDaily" : "panelRecords";
+        h.Click(h.Find(entry));
+        h.Seconds(0.5f);
+        ASSERT_TRUE(h.Find(panel)->activeInHierarchy()) << panel << " opens";
+        h.BackKey();
+        h.Seconds(0.3f);
+        EXPECT_FALSE(h.Find(panel)->activeInHierarchy()) << panel << " closes";
+        GameObject* quit = h.Find("panelOutGame");
+        EXPECT_TRUE(quit == nullptr || !quit->activeInHierarchy()) << "no Quit? over it";
+    }
+    h.BackKey();  // with nothing open the back key asks to quit, as before
+    h.Seconds(0.3f);
+    EXPECT_TRUE(h.Find("panelOutGame")->activeInHierarchy());
+}
