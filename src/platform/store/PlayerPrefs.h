@@ -20,7 +20,9 @@
 // Writes never wait for another process (a second window on the same file): a write, or a
 // transaction, that finds the file locked by another writer is kept, the latest value per key,
 // and lands in order, whole with its transaction, at the next Retry(), write or transaction that
-// gets the lock. Reads see kept writes. Close waits up to 10 s to land them; what is still kept
+// gets the lock. A write or transaction the disk refuses (full, read-only, failing) is kept the
+// same way, logged and shown once a spell, and lands at the first Retry() or write that
+// succeeds. Reads see kept writes. Close waits up to 10 s to land them; what is still kept
 // after that is dropped with one error line naming the keys.
 //
 // While no file is open, reads return their defaults and every write is dropped with one error
@@ -81,7 +83,7 @@ public:
     // Nothing to flush: every write is durable when it returns, or kept (Pending). Kept for
     // the callers that ask.
     static void Save();
-    // Writes are kept because another process held the file's write lock.
+    // Writes are kept: another process held the file's write lock, or the disk refused them.
     static bool Pending();
     // Tries to land kept writes, without waiting; called every frame.
     static void Retry();
