@@ -625,6 +625,39 @@ void BM_BotLevel(benchmark::State& state) {
     state.counters["game_s_per_s"] = game / real;
 }
 
+// --- finishing a volley at once -------------------------------------------------------------------
+// A volley of N balls released on the full board (26 rows of bricks of 100 to 1,000); two seconds
+// in, the rest of it finished at once (the finish button), against the same rest played out
+// frame by frame as a headless run does. The time is from the press to the turn's end.
+void BM_FinishVolley(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const bool finish = state.range(1) != 0;
+    double frames = 0, gameSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Play play({"--assets", BenchAssets(), "--level", std::to_string(kFullLevel)});
+        if (!play.Started()) return state.SkipWithError("the play scene did not start");
+        GameControll* gc = Play::gc();
+        GameControll::totalBall = n;
+        gc->direction = Vector2(0.3f, 1).normalized();
+        gc->StartVolley();
+        play.RunUntil([gc] { return gc->FinishVolleyOffered(); }, 5);
+        const uint64_t frameFrom = Time::frameCount;
+        const float timeFrom = Time::time;
+        auto t0 = Clock::now();
+        state.ResumeTiming();
+        if (finish) gc->ButtonFinishVolley();
+        while (!gc->ballEnd) play.app().Frame();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        state.PauseTiming();
+        frames = double(Time::frameCount - frameFrom);
+        gameSeconds = Time::time - timeFrom;
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames;
+    state.counters["game_s"] = gameSeconds;
+}
+
 // Baseline: as many frames, one timed iteration each level, of a booted engine with nothing
 // in it. The bot plays the level once, untimed, to tell how many.
 void BM_EmptyFrames(benchmark::State& state) {
@@ -677,6 +710,11 @@ BENCHMARK(BM_SetStringInTransaction)->UseRealTime()->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_SaveGame)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmptyFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BotLevel)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FinishVolley)
+    ->ArgsProduct({{500, 2000}, {0, 1}})
+    ->ArgNames({"balls", "finish"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
