@@ -347,6 +347,22 @@ void BuildPlayScene() {
     gc->ballImageEnd = BallImage("ballImageEnd", gc->txtSllBallEnd, gcGo->transform);
     gc->ballImageEnd->SetActive(false);
 
+    // Beside the rules: the aim aids' lines and the danger preview's outlines.
+    auto* aimAids = gcGo->AddComponent<AimAids>();
+    aimAids->ghost = PreviewLine("GhostLine", gcGo->transform);
+    aimAids->ghost->SetColor(Rgb(S::kPreviewColor, S::kGhostAlpha), Rgb(S::kPreviewColor, S::kGhostAlpha * 0.4f));
+    aimAids->brickPath = PreviewLine("BrickAimLine", gcGo->transform);
+    aimAids->brickPath->SetColor(Rgb(S::kBrickAimColor, S::kPreviewAlpha), Rgb(S::kBrickAimColor, S::kPreviewAlpha));
+    GameObject* dangerGo = WorldObject("DangerPreview", {0, 0});
+    auto* dangerPreview = dangerGo->AddComponent<DangerPreview>();
+    dangerPreview->bottomLine = bottomLine->GetComponent<BoxCollider2D>();
+    for (int i = 0; i < S::kDangerOutlines; ++i) {
+        GameObject* o = WorldObject("outline", {0, 0}, dangerGo->transform);
+        dangerPreview->outlines.push_back(
+            AddSprite(o, ArtId::RoundedSquare, {0.8f, 0.8f}, Rgb(S::kDangerColor), "Board", -1));
+        o->SetActive(false);
+    }
+
     // --- HUD and controls ---
     GameObject* canvas = UI::CreateCanvas("Canvas");
     canvas->GetComponent<Canvas>()->SetScreenMatchMode(ScreenMatchMode::Expand);

@@ -148,7 +148,9 @@ TEST(SavedGameFile, AKillInTheMiddleOfASaveLeavesOneWholeSave) {
         ASSERT_TRUE(PlayerPrefs::Open(data + "/prefs.sqlite3"));
         int k = PlayerPrefs::GetInt("moveTime");
         EXPECT_EQ(PlayerPrefs::GetInt("j"), 1);
-        if (k >= 1000) {  // a save of the loop (else the resume's own save, before the loop)
+        // A save of the loop (else the resume's own save, before the loop: its moveTime is below
+        // 1000 or, from round 10 on, the resumed count held at kMaxMoveTime).
+        if (k >= 1000 && k != GameControll::kMaxMoveTime) {
             ++checked;
             EXPECT_EQ(PlayerPrefs::GetInt("f"), k);
             EXPECT_EQ(PlayerPrefs::GetInt("d"), k);

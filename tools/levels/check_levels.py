@@ -16,7 +16,7 @@ printed at the end says how the levels meet the targets:
     listed).
 
 Usage: check_levels.py [--binary PATH] [--levels A-B,...] [--seeds N] [--jobs N] [--out DIR]
-                       [--update] [--replot]
+                       [--update] [--replot] [--finish]
 --update plays only the --levels given and puts them in place of theirs in the existing
 report, keeping the other levels' plays (a play is the same for the same map, seed and
 game), then judges and plots the whole again. --replot only draws the plot again.
@@ -42,12 +42,17 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 RUN_TIMEOUT = 600  # wall seconds one play may take before the checker gives up on it
 
 
+# --finish: the bot finishes each volley at once when it may (the same results, sooner).
+FINISH = []
+
+
 def play(binary, assets, level, seed, take_continue):
     with tempfile.TemporaryDirectory(prefix="bv-check-") as data:
         args = [binary, "--headless", "--bot", "--level", str(level), "--seed", str(seed),
                 "--data-dir", data, "--assets", assets]
         if take_continue:
             args.append("--bot-continue")
+        args += FINISH
         try:
             done = subprocess.run(args, capture_output=True, text=True, timeout=RUN_TIMEOUT)
         except subprocess.TimeoutExpired:
@@ -282,7 +287,11 @@ def main(argv):
     parser.add_argument("--update", action="store_true",
                         help="play only --levels and keep the other levels of report.json")
     parser.add_argument("--replot", action="store_true", help="only draw the plot again from report.json")
+    parser.add_argument("--finish", action="store_true",
+                        help="the bot finishes each volley at once (--bot-finish): the same plays, sooner")
     args = parser.parse_args(argv[1:])
+    if args.finish:
+        FINISH.append("--bot-finish")
     if args.replot:
         with open(os.path.join(args.out, "report.json")) as handle:
             report = json.load(handle)

@@ -1,0 +1,119 @@
+// Aim aids beside the rules: the ghost of the last shot and the aim's path through the first brick.
+#include <cmath>
+
+#include "pieces/ControlSound.h"
+#include "pieces/Layers.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
+#include "play/GameControll.h"
+#include "play/PlayAids.h"
+#include "play/PlaySettings.h"
+#include "store/PlayOptions.h"
+
+namespace {
+void Segment(LineRenderer* lr, Vector2 a, Vector2 b) {
+    lr->SetPosition(0, {a.x, a.y, 0});
+    lr->SetPosition(1, {b.x, b.y, 0});
+}
+constexpr float kBounceLength = 1.5f;  // the drawn bounce off the first brick (world units)
+}  // namespace
+
+void AimAids::ShowRulesPreview(bool on) {
+    GameControll* gc = GameControll::instane.get();
+    if (!gc || on != rulesHidden_) return;
+    LineRenderer* lines[2] = {gc->lineRenderer1, gc->lineRenderer2};
+    auto* marker = gc->ballDim->GetComponent<SpriteRenderer>();
+    if (!on) {  // keep their colours, draw them clear: their switches stay the rules' own
+        for (int i = 0; i < 2; ++i) {
+            saved_[i][0] = lines[i]->startColor();
+            saved_[i][1] = lines[i]->endColor();
+            lines[i]->SetAlpha(0);
+        }
+        if (marker) saved_[2][0] = marker->color(), marker->SetAlpha(0);
+    } else {
+        for (int i = 0; i < 2; ++i) lines[i]->SetColor(saved_[i][0], saved_[i][1]);
+        if (marker) marker->SetColor(saved_[2][0]);
+    }
+    rulesHidden_ = !on;
+}
+
+void AimAids::LateUpdate() {
+    GameControll* gc = GameControll::instane.get();
+    if (!gc || !ghost || !brickPath) return;
+    // The direction of each volley, taken at its start.
+    if (!gc->endTurn && !volley_ && !gc->ballEnd) {
+        volley_ = true;
+        haveLast_ = true;
+        last_ = gc->direction;
+    } else if (gc->endTurn) {
+        volley_ = false;
+    }
+    const bool aiming = gc->endTurn && gc->lineRenderer1->enabled();
+    const bool waiting = gc->endTurn && !aiming && !gc->down && !gc->shootBySlider;
+
+    // The ghost: from the launch point along the last shot, to the walls.
+    bool showGhost = waiting && haveLast_;
+    if (showGhost) {
+        RaycastHit2D hit = gc->CastAim(last_);
+        Segment(ghost, gc->posBallFirst, hit ? hit.point : gc->posBallFirst + PlaySettings::kAimLength * last_);
+    }
+    if (ghost->enabled() != showGhost) ghost->SetEnabled(showGhost);
+
+    // Through the first brick: the path to the first brick or wall, and the bounce off it.
+    bool showBrick = aiming && PlayOptions::AimThroughBrick();
+    if (showBrick) {
+        Vector2 from = gc->posBallFirst, d = gc->direction.normalized();
+        RaycastHit2D hit = Physics2D::Raycast(from, d, PlaySettings::kAimLength,
+                                              Layers::Mask(Layers::Aim) | Layers::Mask(Layers::Brick));
+        if (hit) {
+            Vector2 bounce = Vector2::Reflect(d, hit.normal).normalized();
+            brickPath->SetPositionCount(3);
+            brickPath->SetPosition(0, {from.x, from.y, 0});
+            brickPath->SetPosition(1, {hit.point.x, hit.point.y, 0});
+            Vector2 end = hit.point + kBounceLength * bounce;
+            brickPath->SetPosition(2, {end.x, end.y, 0});
+        } else {
+            showBrick = false;
+        }
+    }
+    if (brickPath->enabled() != showBrick) brickPath->SetEnabled(showBrick);
+    ShowRulesPreview(!showBrick);
+}
+
+void DangerPreview::LateUpdate() {
+    GameControll* gc = GameControll::instane.get();
+    if (!gc || !bottomLine) return;
+    const bool resting = gc->endTurn && gc->boardLaidOut && !gc->boardAdvancing && !gc->panelContinue->activeSelf() &&
+                         !gc->panelEndgame->activeSelf();
+    if (!resting) {
+        if (shown_)
+            for (SpriteRenderer* o : outlines) o->gameObject->SetActive(false);
+        shown_ = false;
+        count_ = 0;
+        return;
+    }
+    if (!shown_) {
+        shown_ = true;
+        // Bricks whose box, one board step lower, meets the bottom line (and does not yet).
+        Bounds line = bottomLine->bounds();
+        Vector2 size(line.size.x, line.size.y), at(line.center.x, line.center.y);
+        const int mask = Layers::Mask(Layers::Brick);
+        std::vector<Collider2D*> now = Physics2D::OverlapBoxAll(at, size, 0, mask);
+        for (Collider2D* c : Physics2D::OverlapBoxAll(at + gc->vectorUnit, size, 0, mask)) {
+            if (count_ >= int(outlines.size())) break;
+            bool already = false;
+            for (Collider2D* n : now) already = already || n == c;
+            if (already) continue;
+            Bounds b = c->bounds();
+            SpriteRenderer* o = outlines[size_t(count_++)];
+            o->transform->SetPosition({b.center.x, b.center.y, 0});
+            o->SetSize({b.size.x + 0.12f, b.size.y + 0.12f});
+            o->gameObject->SetActive(true);
+        }
+        if (count_ > 0)
+            if (auto* s = ControlSound::instance()) s->PlaySoundWarning();
+    }
+    // A pulse of about one a second, on real time (the pause stops nothing here).
+    float a = 0.45f + 0.45f * std::sin(Time::unscaledTime * 6.0f);
+    for (int i = 0; i < count_; ++i) outlines[size_t(i)]->SetAlpha(a);
+}
