@@ -463,6 +463,8 @@ void BuildHomeScene() {
 
     AddHomePanelOpener(settings, quit);
     AddModeEntries(root, loading);
+    // The layers stay over every entry of the home screen, the mode entries made last included.
+    for (GameObject* layer : {settings, how, quit}) layer->transform->SetAsLastSibling();
 
     // Its own object: a second MoreAppController destroys the object it sits on.
     auto* back = GameObject::Create("BackDevice")->AddComponent<BackDeviceStart>();

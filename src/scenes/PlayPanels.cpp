@@ -296,6 +296,7 @@ PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey) {
         gc->ButtonUndo();
         pause->ButContinue();
     });
+    if (Image* icon = IconOf(undo)) icon->transform->SetLocalScale({-1, 1, 1});  // turning back, not Retry's way
     resumeRow->AddComponent<UndoOnPause>()->button = undo->gameObject;
     GameObject* top = Row("options", box, At(490), 130);
     Button* sound = RowButton(top->transform, "ButtonSound", "Sound On", Style(S::kButtonAltColor, 46), 400, 130,

@@ -3,6 +3,7 @@
 // closing and reopening, written in one transaction with its save.
 #include <sqlite3.h>
 
+#include "pieces/BallControll.h"
 #include "play/PlayFixture.h"
 #include "store/PlayOptions.h"
 
@@ -43,6 +44,11 @@ State Now(GameControll* gc) {
     return {gc->score,          GameControll::totalBall,
             gc->star,           gc->posBallFirst.x,
             gc->posBallFirst.y, WithoutLeadingEmpty(codes) + "\n" + WithoutLeadingEmpty(numbers)};
+}
+
+std::string LabelText(GameObject* button) {
+    Text* t = button ? button->GetComponentInChildren<Text>(true) : nullptr;
+    return t ? t->text() : std::string();
 }
 
 void Turn(PlayWorld& w, Vector2 aim) {
@@ -145,4 +151,39 @@ TEST(Undo, NotOfferedAtALoss) {
     }
     ASSERT_TRUE(lost) << "the bricks reached the bottom line";
     EXPECT_FALSE(gc->UndoOffered());
+}
+
+// The aids' settings: on the settings panel, each flipped by its button, kept across a restart;
+// the faster speed-up comes at 2 s and 5 s.
+TEST(PlayAidsSettings, FlipPersistAndTheFasterSpeedUp) {
+    std::string data = MakeTempDir();
+    // Flipped through the panel's buttons.
+    GameHarness h({"--data-dir", data});
+    ASSERT_TRUE(h.RunUntil([&] { return h.Find("ButtonSetting") && h.Find("ButtonSetting")->activeInHierarchy(); }, 3));
+    h.Frames(2);
+    h.Click(h.Find("ButtonSetting"));
+    h.Seconds(1);
+    for (const char* b : {"ButtonAidUndo", "ButtonAidSpeed", "ButtonAidAim"}) {
+        h.Click(h.Find(b));
+        h.Frames(2);
+    }
+    EXPECT_EQ(LabelText(h.Find("ButtonAidUndo")), "Undo: Off");
+    EXPECT_EQ(LabelText(h.Find("ButtonAidSpeed")), "Speed-up: Faster");
+    EXPECT_EQ(LabelText(h.Find("ButtonAidAim")), "Aim line: Through the first brick");
+    h.Reopen({"--data-dir", data, "--level", "1"});
+    EXPECT_FALSE(PlayOptions::UndoOn());
+    EXPECT_TRUE(PlayOptions::SpeedFaster());
+    EXPECT_TRUE(PlayOptions::AimThroughBrick());
+    ASSERT_TRUE(h.RunUntil([] { return GameControll::instane.get() && GameControll::instane->endTurn; }, 3));
+    GameControll* gc = GameControll::instane.get();
+    GameControll::totalBall = 200;
+    gc->direction = Vector2(0.3f, 1).normalized();
+    gc->StartVolley();
+    float t0 = Time::time;
+    h.RunUntil([] { return BallControll::duplicate == 2; }, 10);
+    EXPECT_NEAR(Time::time - t0, 2.0f, 0.05f);
+    h.RunUntil([] { return BallControll::duplicate == 4; }, 10);
+    EXPECT_NEAR(Time::time - t0, 5.0f, 0.05f);
+    h.Close();
+    std::filesystem::remove_all(data);
 }

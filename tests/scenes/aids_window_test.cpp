@@ -16,6 +16,7 @@
 #include "play/GameControll.h"
 #include "play/PlayAids.h"
 #include "play/PlayFixture.h"
+#include "screens/SettingPause.h"
 #include "store/PlayOptions.h"
 #include "support/Harness.h"
 
@@ -93,6 +94,15 @@ TEST_F(AidsWindow, FinishUndoGhostBrickAimAndDanger) {
     EXPECT_TRUE(gc()->butUndo->activeInHierarchy());
     EXPECT_TRUE(gc()->GetComponent<AimAids>()->ghost->enabled());
     Shot("undo_and_ghost");
+    // The pause panel offers it too, beside Continue.
+    gc()->ButtonPause();
+    RunUntil([] { return false; }, 0.5f);
+    GameObject* undoOnPause = GameObject::Find("ButUndo");
+    ASSERT_NE(undoOnPause, nullptr);
+    EXPECT_TRUE(undoOnPause->activeInHierarchy());
+    Shot("pause_undo");
+    gc()->panelPause->GetComponent<SettingPause>()->ButContinue();
+    app.Frame();
 
     PlayOptions::Set(PlayOptions::aimThroughBrick, true);
     Vector2 p = gc()->posBallFirst, d = Vector2(-0.35f, 1).normalized();
