@@ -1,5 +1,8 @@
 // Aim aids beside the rules: the ghost of the last shot and the aim's path through the first brick.
+#include <algorithm>
 #include <cmath>
+
+#include "platform/input/Input.h"
 
 #include "pieces/ControlSound.h"
 #include "pieces/Layers.h"
@@ -16,6 +19,8 @@ void Segment(LineRenderer* lr, Vector2 a, Vector2 b) {
     lr->SetPosition(1, {b.x, b.y, 0});
 }
 constexpr float kBounceLength = 1.5f;  // the drawn bounce off the first brick (world units)
+constexpr float kKeyNudge = 0.25f;     // degrees an arrow key turns the aim
+constexpr float kKeyMinAngle = 8;      // the keys' aim stays this many degrees above the launch line
 }  // namespace
 
 void AimAids::ShowRulesPreview(bool on) {
@@ -51,6 +56,7 @@ void AimAids::LateUpdate() {
     const bool aiming = gc->endTurn && gc->lineRenderer1->enabled();
     const bool waiting = gc->endTurn && !aiming && !gc->down && !gc->shootBySlider;
 
+    Keys(gc, waiting);
     // The ghost: from the launch point along the last shot, to the walls.
     bool showGhost = waiting && haveLast_;
     if (showGhost) {
@@ -78,6 +84,32 @@ void AimAids::LateUpdate() {
     }
     if (brickPath->enabled() != showBrick) brickPath->SetEnabled(showBrick);
     ShowRulesPreview(!showBrick);
+}
+
+void GameControll::FireAlong(Vector2 d) {
+    if (!endTurn) return;
+    // What an aim press and a valid release do.
+    tutorial->SetActive(false);
+    ShowMarkersAtLaunch();
+    baseScore = 10;
+    direction = d.normalized();
+    StartVolley();
+}
+
+void AimAids::Keys(GameControll* gc, bool waiting) {
+    if (!waiting || Time::timeScale == 0) return;
+    int turn = (Input::GetKey(KeyCode::LeftArrow) ? 1 : 0) - (Input::GetKey(KeyCode::RightArrow) ? 1 : 0);
+    if (turn != 0) {
+        Vector2 d = haveLast_ ? last_.normalized() : Vector2(0, 1);
+        float deg = std::atan2(d.y, d.x) * Mathf::Rad2Deg + float(turn) * kKeyNudge;
+        deg = std::clamp(deg, kKeyMinAngle, 180 - kKeyMinAngle);
+        last_ = {std::cos(deg * Mathf::Deg2Rad), std::sin(deg * Mathf::Deg2Rad)};
+        haveLast_ = keyAimed_ = true;
+    }
+    if (haveLast_ && (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return))) {
+        keyAimed_ = false;
+        gc->FireAlong(last_);
+    }
 }
 
 void DangerPreview::LateUpdate() {

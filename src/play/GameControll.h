@@ -247,6 +247,9 @@ public:
     // Runs the rest of the volley at once: the same steps, nothing drawn, one sound for all.
     void ButtonFinishVolley();
 
+    // Fires along d from the launch point, as an aim press and its release would (the desktop keys).
+    void FireAlong(Vector2 d);
+
     // --- beside the rules: one undo a play (Undo.cpp) --------------------------------------
     GameObject* butUndo = nullptr;  // the arrow by the launch marker
     int undoState = 0;              // PlayOptions::undoState

@@ -8,6 +8,7 @@
 #include "platform/render/Render.h"
 
 class BoxCollider2D;
+class GameControll;
 
 // On the volley controls: shows the finish button once the volley has run long enough.
 class FinishVolleyButton final : public Component {
@@ -40,7 +41,10 @@ public:
 
 private:
     void ShowRulesPreview(bool on);
+    // Desktop keys: the arrows turn the ghost by kKeyNudge degrees, Space or Enter fires along it.
+    void Keys(GameControll* gc, bool waiting);
     bool volley_ = false;
+    bool keyAimed_ = false;  // the ghost was turned by the keys since the last shot
     bool haveLast_ = false;
     Vector2 last_;
     bool rulesHidden_ = false;

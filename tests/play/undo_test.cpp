@@ -187,3 +187,19 @@ TEST(PlayAidsSettings, FlipPersistAndTheFasterSpeedUp) {
     h.Close();
     std::filesystem::remove_all(data);
 }
+
+// The desktop keys: each frame an arrow is held turns the aim by 0.25 degrees, Space fires along it.
+TEST(AimKeys, ArrowsTurnTheAimAndSpaceFires) {
+    PlayWorld w(6, 3, "", Assets().dir());
+    GameControll* gc = w.gc();
+    Input::InjectKeyDown(KeyCode::LeftArrow);
+    w.Frames(40);
+    Input::InjectKeyUp(KeyCode::LeftArrow);
+    w.Frames(1);
+    EXPECT_TRUE(gc->endTurn) << "turning fires nothing";
+    Input::InjectKey(KeyCode::Space);
+    w.Frames(1);
+    ASSERT_FALSE(gc->endTurn) << "Space fired";
+    float deg = std::atan2(gc->direction.y, gc->direction.x) * Mathf::Rad2Deg;
+    EXPECT_NEAR(deg, 90 + 0.25f * 40, 0.3f);
+}
