@@ -50,7 +50,8 @@ Sprite* Item::SpriteForColor(int index) const {
 void Item::SetColor() {
     colorValue = ColorIndex(value);
     if (colorValue < 0 || colorValue > 7) return;
-    sprite->SetSprite(SpriteForColor(colorValue));
+    Sprite* mark = markBands ? marked[size_t(colorValue)] : nullptr;
+    sprite->SetSprite(mark ? mark : SpriteForColor(colorValue));
 }
 
 void Item::ShowValue() {

@@ -31,6 +31,10 @@ public:
     Sprite* yellow = nullptr;
     Sprite* orange = nullptr;
     Sprite* pink = nullptr;
+    // The same pictures with their band's mark, shown while markBands is on (the
+    // "colour-blind" setting); an empty entry falls back to the plain picture.
+    std::array<Sprite*, 8> marked{};
+    static inline bool markBands = false;
     int stt = 0;  // cell index in the controller's lists
     SpriteRenderer* sprite = nullptr;
     TextMesh* text = nullptr;

@@ -19,6 +19,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/ScreenArt.h"
 #include "scenes/UiKit.h"
+#include "screens/ColourBlindSetting.h"
 #include "screens/PlayAidsSettings.h"
 #include "screens/SettingPause.h"
 #include "screens/SoundLevelSettings.h"
@@ -357,23 +358,28 @@ void BuildHomeScene() {
     PlaceCentre(effectsBtn->gameObject, 142, 140, 275, 110);
     levels->textEffects = LabelOf(effectsBtn);
     effectsBtn->onClick.Add(levels, &SoundLevelSettings::ButtonEffects);
+    auto* palette = settings->AddComponent<ColourBlindSetting>();
+    Button* paletteBtn = MakeButton("ButtonColourBlind", box, "-", {S::kButtonAltColor, 38, 28, 10});
+    PlaceCentre(paletteBtn->gameObject, 0, -417, 560, 110);
+    palette->textColourBlind = LabelOf(paletteBtn);
+    paletteBtn->onClick.Add(palette, &ColourBlindSetting::ButtonColourBlind);
     auto* startGame = root->gameObject->AddComponent<StartGame>();
     startGame->urlMoregame = S::kMoreGamesLink;
     StartGame::storeLink = S::kStoreLink;
     Button* howBtn = MakeButton("ButHowtoPlay", box, "How to Play", {S::kButtonAltColor, 52, 34, 12});
-    PlaceCentre(howBtn->gameObject, 0, -5, 560, 130);
+    PlaceCentre(howBtn->gameObject, 0, 0, 560, 130);
     Button* more = MakeButton("ButtonMoreGame", box, "More Games", {S::kButtonAltColor, 52, 34, 12});
-    PlaceCentre(more->gameObject, 0, -150, 560, 130);
+    PlaceCentre(more->gameObject, 0, -145, 560, 130);
     more->onClick.Add(startGame, &StartGame::ButtonMoreGame);
     Button* rate = MakeButton("ButtonRate", box, "Rate Us", {S::kVideoColor, 52, 34, 12}, ArtId::StarLit);
-    PlaceCentre(rate->gameObject, 0, -295, 560, 130);
+    PlaceCentre(rate->gameObject, 0, -290, 560, 130);
     rate->onClick.Add(startGame, &StartGame::ButtonRate);
     if (Transform* icon = rate->transform->GetChild(0)->Find("icon")) {
         icon->gameObject->GetComponent<Image>()->SetSprite(GoldStar());
         icon->gameObject->GetComponent<Image>()->SetColor(Color::white());
     }
     Text* setVersion = MakeText("txtVersion", box, "", 34, Rgb(S::kDimTextColor));
-    PlaceCentre(setVersion->gameObject, 0, -430, 600, 50);
+    PlaceCentre(setVersion->gameObject, 0, -496, 600, 44);
     setVersion->gameObject->AddComponent<ApplicationVersion>()->versionTxt = setVersion;
     Button* closeSet = MakeButton("ButtonClose", box, "", {S::kWarnColor, 50, 30, 10}, ArtId::IconClose);
     Place(closeSet->gameObject, {1, 1}, {-10, -10}, {110, 110});

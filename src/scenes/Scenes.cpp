@@ -3,21 +3,23 @@
 
 #include "ads/ApplovinMaxController.h"
 #include "ads/RemoteSettings.h"
-#include "pieces/BallControll.h"
 #include "modes/ModeLaunch.h"
 #include "modes/PlayRecords.h"
+#include "pieces/BallControll.h"
 #include "pieces/Bounds.h"
-#include "play/PlayMode.h"
+#include "pieces/Item.h"
 #include "platform/core/Scene.h"
 #include "play/GameControll.h"
+#include "play/PlayMode.h"
 #include "scenes/SceneSettings.h"
 #include "scenes/Templates.h"
 #include "screens/BackDeviceGame.h"
 #include "screens/ControlEndgame.h"
 #include "screens/SettingPause.h"
 #include "screens/StartGame.h"
-#include "store/DBController.h"
 #include "services/MoreAppController.h"
+#include "store/ColourOptions.h"
+#include "store/DBController.h"
 #include "store/GameConfig.h"
 
 void BuildEntryScene() {
@@ -26,6 +28,7 @@ void BuildEntryScene() {
     // The panels show the stored sound switch from the start, so they never read "Sound On"
     // over a silent game.
     SettingPause::sound = DBController::Instance()->MUSIC_STATUS();
+    Item::markBands = ColourOptions::ColourBlind();
     EntryScreen();
 }
 

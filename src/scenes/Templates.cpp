@@ -69,6 +69,39 @@ Pixmap Tint(const Pixmap& shape, Color c) {
     return out;
 }
 
+// A band's mark in the brick's corner, in the number's colour: the "colour-blind" palette tells
+// bands apart by it. Squares carry it top left, triangles in their right angle's corner.
+Pixmap BandMark(Pixmap brick, Shape shape, int band) {
+    const int w = brick.width, h = brick.height;
+    const float cell = 0.2f * float(w);
+    const bool right = shape == Shape::TriBR || shape == Shape::TriTR;
+    const bool bottom = shape == Shape::TriBL || shape == Shape::TriBR;
+    const float ox = right ? float(w) * 0.9f - cell : float(w) * 0.1f;
+    const float oy = bottom ? float(h) * 0.9f - cell : float(h) * 0.1f;
+    auto inside = [band](float u, float v) {  // u, v in 0..1 over the mark's cell
+        const float du = u - 0.5f, dv = v - 0.5f, r = std::sqrt(du * du + dv * dv);
+        switch (band) {
+            case 0: return r < 0.42f;                                        // dot
+            case 1: return std::max(std::fabs(du), std::fabs(dv)) > 0.3f;    // hollow square
+            case 2: return std::fabs(dv) < 0.16f;                            // bar
+            case 3: return std::fabs(du) < 0.16f;                            // upright bar
+            case 4: return r > 0.28f && r < 0.48f;                           // ring
+            case 5: return std::fabs(du - dv) < 0.2f;                        // slash
+            case 6: return v > 0.1f && std::fabs(du) < (v - 0.1f) * 0.55f;   // triangle
+            default: return std::fabs(du) < 0.14f || std::fabs(dv) < 0.14f;  // cross
+        }
+    };
+    const Color ink = TS::kBrickNumberColor;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float u = (float(x) + 0.5f - ox) / cell, v = (float(y) + 0.5f - oy) / cell;
+            if (u < 0 || v < 0 || u >= 1 || v >= 1 || !inside(u, v)) continue;
+            const uint8_t a = brick.AlphaAt(x, y);
+            if (a > 0) brick.at(x, y) = Pack(ink.r, ink.g, ink.b, a);
+        }
+    return brick;
+}
+
 // The touch flash: a white shape with a bright rim and a faint fill, so that its growth
 // reads as a ring bursting off the brick.
 Pixmap Flash(const Pixmap& shape) {
@@ -102,6 +135,7 @@ Pixmap Flash(const Pixmap& shape) {
 
 struct BakedArt {
     std::array<std::array<Sprite*, 8>, kShapes> bricks{};  // [shape][colour index]
+    std::array<std::array<Sprite*, 8>, kShapes> marked{};  // the same with their band's mark
     std::array<Sprite*, kShapes> flashes{};
     Sprite* bomb = nullptr;
 };
@@ -126,6 +160,10 @@ const BakedArt& Art() {
                 a.bricks[size_t(s)][size_t(c)] =
                     Sprites::Add(std::string("brick_") + NameOf(shape) + "_" + std::to_string(c), size, size,
                                  [shape, c] { return Tint(ShapeArt(shape), TS::kBrickColors[c]); });
+            for (int c = 0; c < 8; ++c)
+                a.marked[size_t(s)][size_t(c)] =
+                    Sprites::Add(std::string("brick_mark_") + NameOf(shape) + "_" + std::to_string(c), size, size,
+                                 [shape, c] { return BandMark(Tint(ShapeArt(shape), TS::kBrickColors[c]), shape, c); });
             a.flashes[size_t(s)] = Sprites::Add(std::string("flash_") + NameOf(shape), size, size,
                                                 [shape] { return Flash(ShapeArt(shape)); });
         }
@@ -227,6 +265,7 @@ GameObject* BuildBrick(const BrickKind& kind) {
     item->pink = colors[5];
     item->moreBlue = colors[6];
     item->yellow = colors[7];
+    item->marked = art.marked[size_t(kind.shape)];
     item->none = kind.none;
     item->horizontal = kind.horizontal;
     item->vertical = kind.vertical;

@@ -42,6 +42,32 @@ TEST_F(ItemTest, EightColourSpritesAreDistinct) {
     }
 }
 
+// The "colour-blind" palette: each band shows its own marked picture, on every brick shape, and
+// the plain one again once the setting is off.
+TEST_F(ItemTest, TheColourBlindPaletteShowsEachBandsMarkedPicture) {
+    struct Reset {
+        ~Reset() { Item::markBands = false; }
+    } reset;
+    Item* square = PlaceBrick(pools->squarePooler, 0, 1, 1, Cell(0, 0));
+    Item* triangle = PlaceBrick(pools->triangleBottomLeftPooler, 1, 1, 1, Cell(0, 1));
+    for (Item* item : {square, triangle}) {
+        std::vector<Sprite*> seen;
+        for (int value = 8; value < 16; ++value) {
+            item->value = value;
+            Item::markBands = true;
+            item->SetColor();
+            Sprite* marked = item->sprite->sprite();
+            EXPECT_EQ(marked, item->marked[size_t(value % 8)]) << item->gameObject->name << " " << value;
+            EXPECT_NE(marked, item->SpriteForColor(value % 8)) << value;
+            for (Sprite* o : seen) EXPECT_NE(marked, o) << value;
+            seen.push_back(marked);
+            Item::markBands = false;
+            item->SetColor();
+            EXPECT_EQ(item->sprite->sprite(), item->SpriteForColor(value % 8)) << value;
+        }
+    }
+}
+
 TEST_F(ItemTest, ActivationShowsNumberAndColour) {
     Item* item = PlaceBrick(pools->squarePooler, 4, 1, 9, Cell(0, 4));
     EXPECT_EQ(item->text->text(), "9");
