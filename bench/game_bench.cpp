@@ -16,8 +16,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -92,7 +92,7 @@ namespace fs = std::filesystem;
 namespace S = SceneSettings;
 namespace TS = TemplateSettings;
 
-constexpr float kStep = 0.02f;  // one physics step per timed frame
+constexpr float kStep = 0.02f;   // one physics step per timed frame
 constexpr int kFullLevel = 501;  // bench maps, in a copy of the assets
 constexpr int kVolleyLevel = 502;
 constexpr int kSturdy = 1000000;  // hits a brick of the volley board takes
@@ -143,8 +143,9 @@ const std::string& BenchAssets() {
         };
         write(kVolleyLevel, MapText(
                                 9, [](int r, int j) { return VolleyCode(r, j); }, [](int, int) { return kSturdy; }));
-        write(kFullLevel, MapText(
-                              26, [](int, int) { return 1; }, [](int r, int j) { return 100 + (r * 9 + j) * 37 % 900; }));
+        write(kFullLevel,
+              MapText(
+                  26, [](int, int) { return 1; }, [](int r, int j) { return 100 + (r * 9 + j) * 37 % 900; }));
         return d;
     }()};
     return copy.dir;
@@ -298,7 +299,8 @@ void BM_VolleyFrame(benchmark::State& state) {
     if (solver) {  // the balls go into Box2D's solver as they fly
         ObjectPooler* pool = Play::pools()->ballPooler;
         for (int i = 0; i < pool->Count(); ++i)
-            if (GameObject* b = pool->At(i); b && b->activeInHierarchy()) b->GetComponent<BallControll>()->rgb->SetSwept(false);
+            if (GameObject* b = pool->At(i); b && b->activeInHierarchy())
+                b->GetComponent<BallControll>()->rgb->SetSwept(false);
         for (int i = 0; i < 5; ++i) Engine::Frame(kStep);
     }
 
@@ -335,8 +337,9 @@ void BM_VolleyFrame(benchmark::State& state) {
                 ++bodies[b->GetType()];
                 awake += b->IsAwake() && b->GetType() != b2_staticBody;
             }
-        fprintf(stderr, "bodies static %d kinematic %d dynamic %d awake %d contacts %d proxies %d\n", bodies[0], bodies[1], bodies[2], awake,
-                PhysicsSystem::Instance()->world().GetContactCount(), PhysicsSystem::Instance()->world().GetProxyCount());
+        fprintf(stderr, "bodies static %d kinematic %d dynamic %d awake %d contacts %d proxies %d\n", bodies[0],
+                bodies[1], bodies[2], awake, PhysicsSystem::Instance()->world().GetContactCount(),
+                PhysicsSystem::Instance()->world().GetProxyCount());
     }
     BallControll::duplicate = 1;
     if (active != n) return state.SkipWithError("balls left the volley during the timed frames");

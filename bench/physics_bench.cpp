@@ -80,7 +80,6 @@ void BM_PhysicsSystemFrame(benchmark::State& state) {
     physics.reset();
 }
 
-
 void BM_BareBox2DStep(benchmark::State& state) {
     const int n = int(state.range(0));
     b2World world(b2Vec2(0, 0));

@@ -93,8 +93,10 @@ void Time(benchmark::State& state, std::vector<std::string> argv, const std::vec
         if (dataDir) {
             dir = (fs::temp_directory_path() / "bvstart-XXXXXX").string();
             if (!mkdtemp(dir.data())) return state.SkipWithError("mkdtemp failed");
-            if (args[1] == kBareWindow) args.push_back(dir + "/" + clockFile);
-            else args.insert(args.end(), {"--data-dir", dir});
+            if (args[1] == kBareWindow)
+                args.push_back(dir + "/" + clockFile);
+            else
+                args.insert(args.end(), {"--data-dir", dir});
         }
         double spawned = 0;
         double s = Run(args, env, &spawned);

@@ -94,8 +94,11 @@ void BM_WindowVolleyFrame(benchmark::State& state) {
     Assets assets(balls);
     const std::string data = TempDir("bvwindow-data");
     const char* size = std::getenv("WINDOW_BENCH_WINDOW");
-    std::vector<std::string> args = {"--data-dir", data, "--assets", assets.dir, "--level", std::to_string(kLevel),
-                                     "--window", size ? size : "1080x2340", "--seed", "7"};
+    std::vector<std::string> args = {"--data-dir", data,
+                                     "--assets",   assets.dir,
+                                     "--level",    std::to_string(kLevel),
+                                     "--window",   size ? size : "1080x2340",
+                                     "--seed",     "7"};
     if (balls > 0) args.push_back("--bot");
     App app;
     std::string error;
@@ -118,7 +121,8 @@ void BM_WindowVolleyFrame(benchmark::State& state) {
     double wall = 0, process = 0;
     const uint64_t quads = Draw::GetStats().quads;
     for (auto _ : state) {
-        const double t0 = Clock(CLOCK_THREAD_CPUTIME_ID), p0 = Clock(CLOCK_PROCESS_CPUTIME_ID), w0 = Clock(CLOCK_MONOTONIC);
+        const double t0 = Clock(CLOCK_THREAD_CPUTIME_ID), p0 = Clock(CLOCK_PROCESS_CPUTIME_ID),
+                     w0 = Clock(CLOCK_MONOTONIC);
         Engine::Frame(kStep);
         state.SetIterationTime(Clock(CLOCK_THREAD_CPUTIME_ID) - t0);
         process += Clock(CLOCK_PROCESS_CPUTIME_ID) - p0;
@@ -142,7 +146,13 @@ void BM_WindowVolleyFrame(benchmark::State& state) {
     state.counters["quads"] = double(drawn) / n;
 }
 
-BENCHMARK(BM_WindowVolleyFrame)->ArgName("balls")->Arg(0)->Arg(1000)->Arg(2000)->UseManualTime()->Iterations(100)
+BENCHMARK(BM_WindowVolleyFrame)
+    ->ArgName("balls")
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->UseManualTime()
+    ->Iterations(100)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,13 +14,13 @@
 
 #include "app/App.h"
 #include "platform/core/Application.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/store/Resources.h"
 #include "play/GameControll.h"
 #include "store/GameConfig.h"
 #include "store/Levels.h"
-#include "platform/core/Log.h"
-#include "platform/store/PlayerPrefs.h"
 
 namespace fuzz {
 

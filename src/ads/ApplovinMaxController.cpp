@@ -150,7 +150,8 @@ void ApplovinMaxController::ShowRewardedAd(std::function<void()> onRewardedAdSuc
 
 // --- banner and MREC ------------------------------------------------------------------------
 void ApplovinMaxController::InitializeBannerAds() {
-    Subscribe(AdNetwork::Banner.OnAdLoadedEvent, [this](std::string, AdInfo info) { ReportImpression("BANNER", info); });
+    Subscribe(AdNetwork::Banner.OnAdLoadedEvent,
+              [this](std::string, AdInfo info) { ReportImpression("BANNER", info); });
     Subscribe(AdNetwork::Banner.OnAdClickedEvent,
               [](std::string, AdInfo) { MobileAnalytic::SendUserActivity("BANNER", "CLICK", std::nullopt); });
     AdNetwork::CreateBanner(bannerAdUnitId, AdViewPosition::BottomCenter);

@@ -22,7 +22,8 @@ std::shared_ptr<ServiceTask> FirebaseRemoteConfigController::InitRemoteConfig() 
 void FirebaseRemoteConfigController::ActivateRemoteConfigValues() {
     RemoteConfigService::ActivateAsync()->ContinueWith([this](const ServiceTask&) {
         isInitializing = true;
-        numInterAdsAfterGameSession = int32_t(uint32_t(uint64_t(RemoteConfigService::GetValue("inter_ads_after_session").LongValue())));
+        numInterAdsAfterGameSession =
+            int32_t(uint32_t(uint64_t(RemoteConfigService::GetValue("inter_ads_after_session").LongValue())));
         numToShowInAppReview = RemoteConfigService::GetValue("show_in_app_review").LongValue();
     });
 }

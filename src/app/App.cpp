@@ -14,6 +14,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/Bot.h"
+#include "modes/ModeClock.h"
+#include "modes/ModeLaunch.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -22,18 +26,14 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/host/Host.h"
-#include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
+#include "platform/services/Services.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/Resources.h"
-#include "platform/services/Services.h"
 #include "platform/ui/NoticeBar.h"
 #include "platform/ui/UI.h"
-#include "app/Bot.h"
-#include "modes/ModeClock.h"
-#include "modes/ModeLaunch.h"
 #include "scenes/PanelOnStart.h"
 #include "scenes/Scenes.h"
 #include "screens/StartGame.h"
@@ -171,8 +171,7 @@ ParseOutcome ParseArgs(int argc, const char* const* argv, AppOptions& o, std::st
                 return bad("--window: '" + v + "' is not a size WxH from 100x100 to 8000x8000");
         } else if (a == "--panel") {
             if (!value(v)) return bad("--panel needs a panel name");
-            if (!PanelOnStart::IsName(v))
-                return bad("--panel: '" + v + "' is not one of " + PanelOnStart::Names());
+            if (!PanelOnStart::IsName(v)) return bad("--panel: '" + v + "' is not one of " + PanelOnStart::Names());
             o.panel = v;
         } else if (a == "--level") {
             if (!value(v)) return bad("--level needs a level number");
@@ -196,7 +195,8 @@ ParseOutcome ParseArgs(int argc, const char* const* argv, AppOptions& o, std::st
         }
     }
     if (atGiven && o.screenshot.empty()) return bad("--at needs --screenshot FILE");
-    if (int(o.endless) + int(o.daily != 0) + int(o.level != 0) > 1) return bad("--level, --mode and --daily open different plays; give one");
+    if (int(o.endless) + int(o.daily != 0) + int(o.level != 0) > 1)
+        return bad("--level, --mode and --daily open different plays; give one");
     if (o.deferred && o.deepLink.empty()) return bad("--deferred needs --deep-link URL");
     if (o.headless && !o.screenshot.empty()) return bad("--screenshot needs a window; drop --headless");
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
@@ -243,8 +243,8 @@ struct App::Systems {
         physics = std::make_unique<PhysicsSystem>();
         audio = AudioSystem::Create(o.headless);
         // The renderer pumps window events in its Input hook, so it goes first.
-        for (EngineSystem* s : std::initializer_list<EngineSystem*>{render.get(), input.get(), services.get(),
-                                                                     ui.get(), physics.get(), audio.get()})
+        for (EngineSystem* s : std::initializer_list<EngineSystem*>{render.get(), input.get(), services.get(), ui.get(),
+                                                                    physics.get(), audio.get()})
             Engine::AddSystem(s);
     }
     // While a service covers the game only these take input; the scene does not tick.
@@ -346,8 +346,10 @@ void App::Frame() {
     if (!booted_) return;
     // The backend's clock: the fixed frame headless, the real time (clamped) in a window.
     float dt = std::min(systems_->render->FrameSeconds(), Engine::kMaxFrame);
-    if (systems_->services->Covering()) Engine::CoveredFrame(dt, systems_->Covering());
-    else Engine::Frame(dt);
+    if (systems_->services->Covering())
+        Engine::CoveredFrame(dt, systems_->Covering());
+    else
+        Engine::Frame(dt);
     PlayerPrefs::Retry();  // writes kept while another process held the store
     // The screenshot is of the first frame drawn once `at` seconds have passed since start
     // (running time, so a paused game or an ad on screen is caught too).
@@ -392,14 +394,9 @@ int RunMain(int argc, char** argv) {
     AppOptions o;
     std::string msg;
     switch (ParseArgs(argc, argv, o, msg)) {
-        case ParseOutcome::ExitOk:
-            std::fputs(msg.c_str(), stdout);
-            return 0;
-        case ParseOutcome::Usage:
-            std::fputs(msg.c_str(), stderr);
-            return 2;
-        case ParseOutcome::Run:
-            break;
+        case ParseOutcome::ExitOk: std::fputs(msg.c_str(), stdout); return 0;
+        case ParseOutcome::Usage: std::fputs(msg.c_str(), stderr); return 2;
+        case ParseOutcome::Run: break;
     }
     // The host calls these: a plain loop on the desktop, the page's animation frames in a
     // browser, where they outlive this function.
@@ -419,7 +416,9 @@ int RunMain(int argc, char** argv) {
             if (run->app.Boot(o, err)) return true;
             run->Fail(err);
             // No window came up: the player who started the game is told there too.
-            if (!o.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brick Volley", ("The game cannot start:\n" + err).c_str(), nullptr);
+            if (!o.headless)
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brick Volley",
+                                         ("The game cannot start:\n" + err).c_str(), nullptr);
         } catch (const std::exception& e) {
             run->Fail(e.what());
         }

@@ -6,12 +6,12 @@
 #include <vector>
 
 struct AppOptions {
-    std::string dataDir;     // prefs, analytics, log, service settings
-    std::string assetsDir;   // text assets
-    bool headless = false;   // no window, no audio device, fixed 1/60 s frames
-    float seconds = -1;      // stop after this much game time (< 0: run until quit)
-    int level = 0;           // open the play scene on this level (0: the normal flow)
-    bool bot = false;        // our own player plays every turn
+    std::string dataDir;    // prefs, analytics, log, service settings
+    std::string assetsDir;  // text assets
+    bool headless = false;  // no window, no audio device, fixed 1/60 s frames
+    float seconds = -1;     // stop after this much game time (< 0: run until quit)
+    int level = 0;          // open the play scene on this level (0: the normal flow)
+    bool bot = false;       // our own player plays every turn
     bool botContinue = false;
     bool botFinish = false;  // the bot finishes each volley at once when it may
     uint64_t seed = 0;
@@ -20,14 +20,14 @@ struct AppOptions {
     float at = 0;
     bool fullscreen = false;
     int windowWidth = 0, windowHeight = 0;  // 0: the window's normal size
-    std::string panel;       // a panel that opens by itself once its scene is up
-    bool log = false;        // echo the log on stderr
-    std::string pushMessage; // sender of a push message that arrives after start
-    std::string deepLink;    // a link the attribution SDK resolves after start
-    bool deferred = false;   // ... through a deferred install
-    bool endless = false;    // --mode endless: open an endless run
-    int daily = 0;           // --daily: open that date's challenge (yyyymmdd)
-    int today = 0;           // --today: the device's date (yyyymmdd; 0: the clock's)
+    std::string panel;                      // a panel that opens by itself once its scene is up
+    bool log = false;                       // echo the log on stderr
+    std::string pushMessage;                // sender of a push message that arrives after start
+    std::string deepLink;                   // a link the attribution SDK resolves after start
+    bool deferred = false;                  // ... through a deferred install
+    bool endless = false;                   // --mode endless: open an endless run
+    int daily = 0;                          // --daily: open that date's challenge (yyyymmdd)
+    int today = 0;                          // --today: the device's date (yyyymmdd; 0: the clock's)
 };
 
 enum class ParseOutcome { Run, ExitOk, Usage };

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "modes/Daily.h"
+#include "modes/Endless.h"
+#include "modes/ModeClock.h"
 #include "pieces/Item.h"
 #include "pieces/ItemLaser.h"
 #include "pieces/Layers.h"
@@ -14,9 +17,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
-#include "modes/Daily.h"
-#include "modes/Endless.h"
-#include "modes/ModeClock.h"
 #include "play/GameControll.h"
 #include "scenes/SceneSettings.h"
 #include "scenes/UiKit.h"
@@ -27,12 +27,12 @@
 #include "store/GameConfig.h"
 
 namespace {
-constexpr float kAimLength = 40;       // world units followed by the look-ahead
-constexpr float kMinAngle = 12;        // degrees above the launch line
-constexpr float kPressRise = 0.9f;     // the press lies this far above the launch point
-constexpr float kDragRise = 1.8f;      // and the drag this far
+constexpr float kAimLength = 40;          // world units followed by the look-ahead
+constexpr float kMinAngle = 12;           // degrees above the launch line
+constexpr float kPressRise = 0.9f;        // the press lies this far above the launch point
+constexpr float kDragRise = 1.8f;         // and the drag this far
 constexpr float kFieldHalfWidth = 3.55f;  // presses stay over the board
-constexpr float kBottomGrace = 1.0f;   // seconds the bottom line gets to open its panel
+constexpr float kBottomGrace = 1.0f;      // seconds the bottom line gets to open its panel
 constexpr int kBrickMask = 1 << Layers::Brick;
 constexpr int kAimMask = 1 << Layers::Aim;
 constexpr int kSpecialMask = 1 << Layers::Special;
@@ -55,9 +55,7 @@ Vector2 Bot::ToScreen(Vector2 world) {
 }
 
 namespace {
-int BricksIn(Vector2 centre, Vector2 size) {
-    return int(Physics2D::OverlapBoxAll(centre, size, 0, kBrickMask).size());
-}
+int BricksIn(Vector2 centre, Vector2 size) { return int(Physics2D::OverlapBoxAll(centre, size, 0, kBrickMask).size()); }
 
 // Bricks a bomb's blast reaches when it goes off: its row, its column, its 3 x 3 square.
 int BlastReach(const Item& bomb, Vector2 at) {
@@ -65,7 +63,8 @@ int BlastReach(const Item& bomb, Vector2 at) {
     namespace T = TemplateSettings;
     int n = 0;
     if (bomb.horizontal || bomb.cross) n += BricksIn({0, at.y}, {2 * S::kWallInnerX, T::kBlastThickness});
-    if (bomb.vertical || bomb.cross) n += BricksIn({at.x, PieceSettings::kBoardMiddleY}, {T::kBlastThickness, T::kColumnLength});
+    if (bomb.vertical || bomb.cross)
+        n += BricksIn({at.x, PieceSettings::kBoardMiddleY}, {T::kBlastThickness, T::kColumnLength});
     if (bomb.square) n += BricksIn(at, {2 * T::kSquareBlastSize, 2 * T::kSquareBlastSize});
     return n;
 }
@@ -76,7 +75,8 @@ int LaserReach(const ItemLaser& laser, Vector2 at) {
     namespace T = TemplateSettings;
     int n = 0;
     if (laser.horizontal || laser.cross) n += BricksIn({0, at.y}, {2 * S::kWallInnerX, T::kBeamThickness});
-    if (laser.vertical || laser.cross) n += BricksIn({at.x, PieceSettings::kBoardMiddleY}, {T::kBeamThickness, T::kColumnLength});
+    if (laser.vertical || laser.cross)
+        n += BricksIn({at.x, PieceSettings::kBoardMiddleY}, {T::kBeamThickness, T::kColumnLength});
     return n;
 }
 }  // namespace
@@ -113,7 +113,10 @@ float Bot::Evaluate(Vector2 launch, Vector2 d) const {
         for (const RaycastHit2D& s : Physics2D::RaycastAll(pos, dir, reach, kSpecialMask)) {
             GameObject* piece = s.collider->gameObject;
             if (const ItemLaser* laser = piece->GetComponent<ItemLaser>())
-                value += weight * 0.6f * float(LaserReach(*laser, Vector2(piece->transform->position().x, piece->transform->position().y)) * balls);
+                value +=
+                    weight * 0.6f *
+                    float(LaserReach(*laser, Vector2(piece->transform->position().x, piece->transform->position().y)) *
+                          balls);
             else
                 value += weight * 3;  // an extra ball
         }

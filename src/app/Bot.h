@@ -16,7 +16,7 @@ class GameObject;
 
 class Bot : public Component {
 public:
-    static inline bool finished = false;    // the play has ended (or timed out)
+    static inline bool finished = false;  // the play has ended (or timed out)
     // {"level": N, "result": "won" | "lost" | "timeout", "turns": T, "score": S, "stars": K, "seconds": G,
     //  "best_volley": V, "max_score": M, "balls": B, "recalls": R}: V is the most one volley scored, B the
     //  balls owned at the end, R the volleys the bot ended with the recall button
@@ -65,13 +65,13 @@ private:
     Weak<GameControll> play;  // the controller of the play being watched
     int level = 0;
     int turns = 0;
-    int volleyFrom = 0;  // score when the current volley was aimed
+    int volleyFrom = 0;     // score when the current volley was aimed
     float volleyStart = 0;  // game time the current volley started
     bool recalled = false;  // the recall button was pressed for the current volley
     int recalls = 0;
     int bestVolley = 0;
     float playStart = 0;
-    float bottomSince = -1;   // game time a brick was first seen at the bottom line
+    float bottomSince = -1;  // game time a brick was first seen at the bottom line
     int waitFrames = 0;
     Vector2 dragTo;
     bool continueUsed = false;

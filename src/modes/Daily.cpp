@@ -5,9 +5,9 @@
 #include "modes/ModeClock.h"
 #include "modes/ModeKeys.h"
 #include "modes/PlayRecords.h"
-#include "services/FirebaseTracking.h"
 #include "platform/store/PlayerPrefs.h"
 #include "play/GameControll.h"
+#include "services/FirebaseTracking.h"
 
 namespace {
 std::string DateKey(const char* prefix, int date) { return prefix + std::to_string(date); }
@@ -39,7 +39,8 @@ void DailyMode::Save(const GameControll& gc, const std::string& keys, const std:
 void DailyMode::NotResumable() { PlayerPrefs::SetInt(ModeKeys::dailyPlaying, 0); }
 
 bool DailyMode::Saved(SavedPlay& out, std::string&) {
-    if (!counts_ || PlayerPrefs::GetInt(ModeKeys::dailyPlaying) != 1 || PlayerPrefs::GetInt(ModeKeys::dailyDate) != date_)
+    if (!counts_ || PlayerPrefs::GetInt(ModeKeys::dailyPlaying) != 1 ||
+        PlayerPrefs::GetInt(ModeKeys::dailyDate) != date_)
         return false;
     finished_ = false;
     out.balls = PlayerPrefs::GetInt(ModeKeys::dailyBalls);
@@ -72,7 +73,9 @@ void DailyMode::Finished(const GameControll& gc, bool won) {
                 PlayerPrefs::RaiseInt(DateKey(ModeKeys::dailyStarsPrefix, date_), std::max(1, gc.star));
                 int last = PlayerPrefs::GetInt(ModeKeys::dailyLastWon);
                 if (last != date_) {
-                    int streak = last > 0 && ModeClock::DaysBetween(last, date_) == 1 ? PlayerPrefs::GetInt(ModeKeys::dailyStreak) + 1 : 1;
+                    int streak = last > 0 && ModeClock::DaysBetween(last, date_) == 1
+                                     ? PlayerPrefs::GetInt(ModeKeys::dailyStreak) + 1
+                                     : 1;
                     PlayerPrefs::SetInt(ModeKeys::dailyStreak, streak);
                     PlayerPrefs::RaiseInt(ModeKeys::dailyStreakBest, streak);
                     PlayerPrefs::SetInt(ModeKeys::dailyLastWon, date_);
@@ -83,8 +86,11 @@ void DailyMode::Finished(const GameControll& gc, bool won) {
         PlayRecords::Flush();
         t.Commit();
     }
-    Analytics::CustomEvent("daily_end", {{"date", date_}, {"won", won ? 1 : 0}, {"stars", won ? gc.star : 0},
-                                         {"score", gc.score}, {"counts", counts_ ? 1 : 0}});
+    Analytics::CustomEvent("daily_end", {{"date", date_},
+                                         {"won", won ? 1 : 0},
+                                         {"stars", won ? gc.star : 0},
+                                         {"score", gc.score},
+                                         {"counts", counts_ ? 1 : 0}});
 }
 
 std::string DailyMode::EndHeadline(bool won) const { return won ? "Daily Complete!" : "Daily Failed"; }
@@ -92,8 +98,8 @@ std::string DailyMode::EndHeadline(bool won) const { return won ? "Daily Complet
 std::string DailyMode::EndDetail(const GameControll& gc) const {
     std::string text = "Score " + std::to_string(gc.score);
     if (!counts_) return text + "\nPractice: not kept";
-    return text + "  -  Best " + std::to_string(Daily::BestOn(date_)) + "\nStreak " + std::to_string(Daily::CurrentStreak()) +
-           (Daily::CurrentStreak() == 1 ? " day" : " days");
+    return text + "  -  Best " + std::to_string(Daily::BestOn(date_)) + "\nStreak " +
+           std::to_string(Daily::CurrentStreak()) + (Daily::CurrentStreak() == 1 ? " day" : " days");
 }
 
 namespace Daily {
@@ -136,7 +142,8 @@ void Start(int date) {
     bool counts = date == ModeClock::Today() && CanPlayToday(why);
     auto mode = std::make_unique<DailyMode>(date, counts);
     // A saved attempt of the day resumes (its try was counted when it began).
-    bool resumes = counts && PlayerPrefs::GetInt(ModeKeys::dailyPlaying) == 1 && PlayerPrefs::GetInt(ModeKeys::dailyDate) == date;
+    bool resumes =
+        counts && PlayerPrefs::GetInt(ModeKeys::dailyPlaying) == 1 && PlayerPrefs::GetInt(ModeKeys::dailyDate) == date;
     if (counts && !resumes) PlayerPrefs::AddInt(DateKey(ModeKeys::dailyTriesPrefix, date), 1);
     PlayMode::Set(std::move(mode));
 }

@@ -5,10 +5,10 @@
 #include "modes/ModeKeys.h"
 #include "modes/PlayRecords.h"
 #include "platform/core/Random.h"
-#include "services/FirebaseTracking.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
+#include "services/FirebaseTracking.h"
 
 EndlessMode::EndlessMode(uint64_t seed) : seed_(seed & 0x7FFFFFFF) {}
 

@@ -29,9 +29,9 @@ struct ModeKeys {
     static constexpr const char* dailyKeys = "daily_keys";
     static constexpr const char* dailyValues = "daily_values";
     // The latest date the game has seen: a clock set back to before it opens no day.
-    static constexpr const char* dailyLastSeen = "daily_last_seen";  // int: yyyymmdd
-    static constexpr const char* dailyLastWon = "daily_last_won";    // int: yyyymmdd
-    static constexpr const char* dailyStreak = "daily_streak";       // int: days won in a row up to the last won
+    static constexpr const char* dailyLastSeen = "daily_last_seen";      // int: yyyymmdd
+    static constexpr const char* dailyLastWon = "daily_last_won";        // int: yyyymmdd
+    static constexpr const char* dailyStreak = "daily_streak";           // int: days won in a row up to the last won
     static constexpr const char* dailyStreakBest = "daily_streak_best";  // int
     // Per date: "daily_stars_20270102", "daily_best_20270102" (best score), "daily_tries_20270102".
     static constexpr const char* dailyStarsPrefix = "daily_stars_";
@@ -39,8 +39,8 @@ struct ModeKeys {
     static constexpr const char* dailyTriesPrefix = "daily_tries_";
 
     // Records, counted as the play goes and written with the turn's save.
-    static constexpr const char* recBricks = "rec_bricks_broken";  // int
-    static constexpr const char* recBalls = "rec_balls_fired";     // int
+    static constexpr const char* recBricks = "rec_bricks_broken";    // int
+    static constexpr const char* recBalls = "rec_balls_fired";       // int
     static constexpr const char* recBestVolley = "rec_best_volley";  // int: the most points one volley scored
     static constexpr const char* recSeconds = "rec_seconds_played";  // int: seconds of play
 };

@@ -6,9 +6,12 @@
 #include "modes/Endless.h"
 
 bool ModeLaunch::Take() {
-    if (endless) PlayMode::Set(std::make_unique<EndlessMode>(seed));
-    else if (daily) Daily::Start(daily);
-    else return false;
+    if (endless)
+        PlayMode::Set(std::make_unique<EndlessMode>(seed));
+    else if (daily)
+        Daily::Start(daily);
+    else
+        return false;
     Reset();
     return true;
 }

@@ -34,9 +34,7 @@ void BallControll::LeaveEvents() {
     GameControll::eventBallComeBack.Remove(this, &BallControll::BallComeBack);
 }
 
-void BallControll::IncreaVelocity() {
-    rgb->SetVelocity(rgb->velocity() * PieceSettings::kSpeedUpFactor);
-}
+void BallControll::IncreaVelocity() { rgb->SetVelocity(rgb->velocity() * PieceSettings::kSpeedUpFactor); }
 
 // --- contacts -----------------------------------------------------------------------------
 

@@ -3,11 +3,11 @@
 // the floor (tagged "bottom") and glides home to the landing point. The first ball to land
 // fixes the landing point; the last one home ends the turn. The statics are the volley-wide
 // counters the play controller reads and resets.
+#include "pieces/PieceSettings.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Wiring.h"
-#include "pieces/PieceSettings.h"
 
 class Rigidbody2D;
 class CircleCollider2D;
@@ -22,13 +22,13 @@ public:
     Rigidbody2D* rgb = nullptr;
     float force = PieceSettings::kBallForce;  // launch speed, world units per second
     CircleCollider2D* circleBox = nullptr;
-    static inline Vector2 direction;   // launch direction of the next ball activated
-    static inline int ballEnd = 0;     // balls of this volley counted home (0: none landed)
-    static inline int ballEndShow = 0; // count shown at the landing point
+    static inline Vector2 direction;                               // launch direction of the next ball activated
+    static inline int ballEnd = 0;                                 // balls of this volley counted home (0: none landed)
+    static inline int ballEndShow = 0;                             // count shown at the landing point
     static inline Vector2 posEnd{0, PieceSettings::kLaunchLineY};  // the landing point, on the launch line
-    static inline int duplicate = 1;   // speed multiplier for balls activated from now on
-    bool end = false;                  // returning to the landing point
-    int touch = 0;                     // solid contacts since activation
+    static inline int duplicate = 1;                               // speed multiplier for balls activated from now on
+    bool end = false;                                              // returning to the landing point
+    int touch = 0;                                                 // solid contacts since activation
 
     void IncreaVelocity();
     void BallComeBack();

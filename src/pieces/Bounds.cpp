@@ -19,8 +19,10 @@ Routine CheckGameEndFail::ShowEndgame(float delay) {
 void CheckGameEndFail::OnTriggerEnter2D(Collider2D* other) {
     if (!other || other->gameObject->layer != Layers::Brick) return;
     // The saved game is no longer resumable.
-    if (PlayMode* mode = PlayMode::Active()) mode->NotResumable();
-    else PlayerPrefs::SetInt(DataString::playing, 0);
+    if (PlayMode* mode = PlayMode::Active())
+        mode->NotResumable();
+    else
+        PlayerPrefs::SetInt(DataString::playing, 0);
     dangreous->SetActive(false);
     if (ControlSound* s = ControlSound::instance()) s->PlaySoundTouchBottom();
     if (!checkWatchedVideos) {
@@ -39,6 +41,4 @@ void Dangreous::OnTriggerEnter2D(Collider2D*) {
     if (ControlSound* s = ControlSound::instance()) s->PlaySoundWarning();
 }
 
-void WallControl::OnCollisionEnter2D(const Collision2D&) {
-    anim->Play("wallFlicker");
-}
+void WallControl::OnCollisionEnter2D(const Collision2D&) { anim->Play("wallFlicker"); }

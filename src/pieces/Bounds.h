@@ -16,7 +16,7 @@ public:
     }
     GameObject* panelContinue = nullptr;
     GameObject* panelEndgame = nullptr;
-    GameObject* dangreous = nullptr;  // danger warning display
+    GameObject* dangreous = nullptr;                // danger warning display
     static inline bool checkWatchedVideos = false;  // the continue was used in this play
 
     Routine ShowEndgame(float delay);

@@ -58,8 +58,10 @@ void ControlSound::PlaySoundLocked() {
 
 void ControlSound::PlayBGMusic(bool play) {
     if (!MusicEnabled()) return;
-    if (!play) bgMusic->Stop();
-    else if (!bgMusic->isPlaying()) bgMusic->Play();
+    if (!play)
+        bgMusic->Stop();
+    else if (!bgMusic->isPlaying())
+        bgMusic->Play();
 }
 
 void ControlSound::ApplyLevels() {

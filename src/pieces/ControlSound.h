@@ -65,8 +65,12 @@ public:
     static inline void (*onPlay)(const char* sound) = nullptr;
 
     // Plays through the instance when there is one (pieces call these).
-    static void TouchItem() { if (auto* s = instance()) s->PlaySoundTouchItem(); }
-    static void Boom() { if (auto* s = instance()) s->PlaySoundBoom(); }
+    static void TouchItem() {
+        if (auto* s = instance()) s->PlaySoundTouchItem();
+    }
+    static void Boom() {
+        if (auto* s = instance()) s->PlaySoundBoom();
+    }
 
     void Awake() override;
     void Start() override;

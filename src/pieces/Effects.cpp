@@ -21,9 +21,7 @@ void EffectStar::Reset() {
     }
 }
 
-void EffectStar::Win() {
-    img->SetSprite(starOn);
-}
+void EffectStar::Win() { img->SetSprite(starOn); }
 
 void EffectStar::OnEnable() { Reset(); }
 
@@ -54,7 +52,8 @@ void EffectTouch::OnEnable() {
 }
 
 bool EffectTouch::Join(Vector3 at) {
-    if (!gameObject->activeInHierarchy() || fading_ || holdUntil_ != Time::time + kHold || !(transform->position() == at))
+    if (!gameObject->activeInHierarchy() || fading_ || holdUntil_ != Time::time + kHold ||
+        !(transform->position() == at))
         return false;
     spriteRenderer->SetCopies(++copies_);
     return true;

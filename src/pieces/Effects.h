@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Math.h"
 #include "pieces/PieceSettings.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Wiring.h"
 
@@ -158,6 +158,6 @@ public:
 
 private:
     void Hide();
-    float left_ = 0;  // seconds of streak still to show
+    float left_ = 0;    // seconds of streak still to show
     Vector2 thrownAt_;  // where the rotator took the ball
 };

@@ -173,7 +173,8 @@ void Item::HorizontalBom() {
 }
 
 void Item::VerticalBom() {
-    if (ObjectPoolerManager* m = Pools()) m->effectBoomVerticalPooler->Spawn({transform->position().x, kVerticalBlastY, 0});
+    if (ObjectPoolerManager* m = Pools())
+        m->effectBoomVerticalPooler->Spawn({transform->position().x, kVerticalBlastY, 0});
 }
 
 void Item::SquareBom() {

@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
+#include "pieces/PieceSettings.h"
 #include "platform/core/Object.h"
 #include "platform/core/Wiring.h"
-#include "pieces/PieceSettings.h"
 
 struct Sprite;
 class SpriteRenderer;

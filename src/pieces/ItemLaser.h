@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
+#include "pieces/PieceSettings.h"
 #include "platform/core/Object.h"
 #include "platform/core/Wiring.h"
-#include "pieces/PieceSettings.h"
 
 class Animator;
 class ObjectPooler;
@@ -15,10 +15,10 @@ class OffGameObject;
 class ItemLaser : public Component {
 public:
     void CheckWiring(Wiring& w) const override { w.Need("anim", anim); }
-    Animator* anim = nullptr;  // firing animation, state "lazerCross"
+    Animator* anim = nullptr;                                  // firing animation, state "lazerCross"
     bool horizontal = false, vertical = false, cross = false;  // beams fired
-    bool active = false;  // a ball passed through during this turn
-    int stt = 0;          // cell index
+    bool active = false;                                       // a ball passed through during this turn
+    int stt = 0;                                               // cell index
 
     // World y of the vertical beam's centre: the middle of the board.
     static constexpr float kVerticalBeamY = PieceSettings::kBoardMiddleY;

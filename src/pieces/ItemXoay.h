@@ -1,8 +1,8 @@
 #pragma once
 // The rotator: a ball that enters it is flung upward at random (the fling is the ball's);
 // a rotator touched during a turn is removed when the turn ends.
-#include "platform/core/Math.h"
 #include "pieces/PieceSettings.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Wiring.h"
 
@@ -13,7 +13,7 @@ public:
     void CheckWiring(Wiring& w) const override { w.Need("pop", pop); }
     bool active = false;  // a ball entered during this turn
     Vector2 force;
-    int stt = 0;          // cell index
+    int stt = 0;              // cell index
     Animator* pop = nullptr;  // its picture pops (state "pop") as it flings a ball
 
     void EndTurn();  // turn-end handler

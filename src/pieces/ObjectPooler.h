@@ -19,11 +19,11 @@ struct ComponentType {
 
 class ObjectPooler : public Component, public ActivityListener {
 public:
-    Transform* Parent = nullptr;            // parent of created objects; empty: this object
-    Prefab PooledObject;                    // template; empty: new empty objects
+    Transform* Parent = nullptr;                  // parent of created objects; empty: this object
+    Prefab PooledObject;                          // template; empty: new empty objects
     std::vector<Weak<GameObject>> PooledObjects;  // every object created, in order
-    int PoolLength = 10;                    // objects made by Initialize
-    std::vector<ComponentType> componentsToAdd;  // extra components for each object
+    int PoolLength = 10;                          // objects made by Initialize
+    std::vector<ComponentType> componentsToAdd;   // extra components for each object
 
     void Initialize();
     void Initialize(std::vector<ComponentType> components);

@@ -1,7 +1,8 @@
 #include "pieces/ObjectPoolerManager.h"
 
 using M = ObjectPoolerManager;
-#define BV_SLOT(field, prefab) M::PoolSlot{&M::field, &M::prefab, #field, #prefab}
+#define BV_SLOT(field, prefab) \
+    M::PoolSlot { &M::field, &M::prefab, #field, #prefab }
 
 const std::array<M::PoolSlot, M::kPoolCount>& M::Slots() {
     static const std::array<PoolSlot, kPoolCount> slots{{
@@ -74,4 +75,3 @@ void ObjectPoolerManager::OffAllObject() {
     for (int i = 0; i < transform->childCount(); ++i)
         if (auto* pool = transform->GetChild(i)->gameObject->GetComponent<ObjectPooler>()) pool->DisableAllObject();
 }
-

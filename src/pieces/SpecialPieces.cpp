@@ -5,12 +5,12 @@
 // vanishing in the clearing area, so that one touched in the turn still empties its cell.
 // Switched off any other way (the pools emptied for another play) they stop listening: their
 // cell belongs to a board that is gone, and they must not empty a cell of the next one.
+#include "pieces/SpecialPieces.h"
 #include "pieces/BallControll.h"
 #include "pieces/ControlSound.h"
 #include "pieces/Effects.h"
 #include "pieces/Layers.h"
 #include "pieces/ObjectPoolerManager.h"
-#include "pieces/SpecialPieces.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
@@ -85,7 +85,8 @@ void ItemLaser::LaserVertical() {
 // on one another and enter the same bricks at the next, so the step's first beam stands for
 // the others (OffGameObject::Join).
 void ItemLaser::Fire(ObjectPooler* pool, size_t kind, Vector3 at) {
-    if (firedStep_ != Time::fixedStepCount || firedFrame_ != Time::frameCount) {  // kept beams are only looked at in their step
+    if (firedStep_ != Time::fixedStepCount ||
+        firedFrame_ != Time::frameCount) {  // kept beams are only looked at in their step
         firedStep_ = Time::fixedStepCount;
         firedFrame_ = Time::frameCount;
         fired_.fill(nullptr);
@@ -112,7 +113,8 @@ void ItemPlusBall::OnTriggerEnter2D(Collider2D* other) {
         EmptyCell(stt);
         GameControll::totalBall += 1;
         BallControll::ballEndShow += 1;
-        if (ObjectPoolerManager* m = ObjectPoolerManager::Instance()) m->effectPlusBallPooler->Spawn(transform->position());
+        if (ObjectPoolerManager* m = ObjectPoolerManager::Instance())
+            m->effectPlusBallPooler->Spawn(transform->position());
         active = true;
         if (ControlSound* s = ControlSound::instance()) s->PlaySoundPlusBall();
         gameObject->SetActive(false);

@@ -1,10 +1,10 @@
 // Board advance: one step down after a turn (with the next map row at the top), and four
 // steps up after an earned continue.
-#include "play/PlayMode.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
 #include "play/GameControll.h"
+#include "play/PlayMode.h"
 #include "play/PlaySettings.h"
 #include "store/DataString.h"
 #include "store/ScreenState.h"
@@ -59,7 +59,8 @@ Routine GameControll::ObjectMoveNext() {
         if (stepOn) continue;
         // Brick codes left with nothing more to enter belong to no piece on the board: stepping
         // on would never bring one into view, so the play ends as cleared.
-        if (checkKey) Log::Error("board advance: brick codes left in cells that will never enter; the level counts as cleared");
+        if (checkKey)
+            Log::Error("board advance: brick codes left in cells that will never enter; the level counts as cleared");
         ControlEndgameState::win = true;
         BackDeviceGameState::status = BackStatus::kBusy;
         if (placementIntersAds == PlacementIntersAds::BEFORE) co_await WaitForSeconds(kAdvanceDelay);

@@ -16,9 +16,7 @@ void SetLines(LineRenderer* a, LineRenderer* b, bool on) {
     b->SetEnabled(on);
 }
 
-void SetPoint(LineRenderer* lr, int i, Vector2 p) {
-    lr->SetPosition(i, {p.x, p.y, 0});
-}
+void SetPoint(LineRenderer* lr, int i, Vector2 p) { lr->SetPosition(i, {p.x, p.y, 0}); }
 }  // namespace
 
 float GameControll::AimThreshold() const {
@@ -177,6 +175,4 @@ void GameControll::SetPosBallFirst(float x, float y) {
     ballImageEnd->SetActive(true);
 }
 
-void GameControll::SetTextBall() {
-    txtSllBallEnd->SetText("x" + std::to_string(BallControll::ballEndShow));
-}
+void GameControll::SetTextBall() { txtSllBallEnd->SetText("x" + std::to_string(BallControll::ballEndShow)); }

@@ -4,8 +4,10 @@
 
 void CheckAdsFull::Awake() {
     CheckAdsFull* current = instance.get();
-    if (!current || current->IsDestroyed()) instance = this;
-    else if (current != this) Destroy(gameObject);
+    if (!current || current->IsDestroyed())
+        instance = this;
+    else if (current != this)
+        Destroy(gameObject);
     DontDestroyOnLoad(gameObject);
 }
 

@@ -64,10 +64,10 @@ public:
     }
 
     // --- fields, in the declared order of the play controller ---------------------------
-    static inline Event eventBallComeBack;  // recall: every active ball flies home
-    static inline Event eventX2;            // speed-up: every active ball doubles its velocity
-    float handPosY = 0;                     // world y of the last drag position
-    float offset = 0.35f;                   // an aiming touch must be this far above the launch marker
+    static inline Event eventBallComeBack;     // recall: every active ball flies home
+    static inline Event eventX2;               // speed-up: every active ball doubles its velocity
+    float handPosY = 0;                        // world y of the last drag position
+    float offset = 0.35f;                      // an aiming touch must be this far above the launch marker
     static inline Weak<GameControll> instane;  // the controller in use
     PlacementIntersAds placementIntersAds = PlacementIntersAds::BEFORE;
     GameObject* tutorial = nullptr;       // aiming hint of level 1
@@ -80,58 +80,58 @@ public:
     EffectStar* effectStar1 = nullptr;
     EffectStar* effectStar2 = nullptr;
     EffectStar* effectStar3 = nullptr;
-    Image* imgRunStar = nullptr;          // score bar (filled image)
+    Image* imgRunStar = nullptr;  // score bar (filled image)
     GameObject* panelEndgame = nullptr;
-    BoxCollider2D* boxCheckAll = nullptr;  // area of the bricks-in-view test
-    Text* txtStage = nullptr;             // "Level N"
+    BoxCollider2D* boxCheckAll = nullptr;     // area of the bricks-in-view test
+    Text* txtStage = nullptr;                 // "Level N"
     GameObject* groupShootBall = nullptr;     // controls while aiming
     GameObject* groupBallComeBack = nullptr;  // controls during a volley (recall button)
     GameObject* panelPause = nullptr;
     float Xspace = 0, Yspace = 0, Xstart = 0, Ystart = 0;  // grid geometry (world units)
-    LineRenderer* lineRenderer1 = nullptr;  // preview: launch point to first hit
-    LineRenderer* lineRenderer2 = nullptr;  // preview: the reflected piece
-    int layerWall = 0;                      // layers cast against while the finger is below the line
+    LineRenderer* lineRenderer1 = nullptr;                 // preview: launch point to first hit
+    LineRenderer* lineRenderer2 = nullptr;                 // preview: the reflected piece
+    int layerWall = 0;                                     // layers cast against while the finger is below the line
     GameObject* ballImageStart = nullptr;
     GameObject* ballImageEnd = nullptr;
     TextMesh* txtSllBallStart = nullptr;
     TextMesh* txtSllBallEnd = nullptr;
-    Vector2 posBallFirst;                   // launch point
-    static inline int totalBall = 0;        // balls of the next volley
-    int totalBallNow = 0;                   // balls of the current volley
-    bool endTurn = false;                   // the player may aim
+    Vector2 posBallFirst;             // launch point
+    static inline int totalBall = 0;  // balls of the next volley
+    int totalBallNow = 0;             // balls of the current volley
+    bool endTurn = false;             // the player may aim
     Slider* slider = nullptr;
     static inline std::vector<int> startBalls;  // starting balls of level n at n - 1
     static inline std::vector<int> keysDim;     // piece codes of every cell (the same list as keys)
     std::vector<std::string> valueData{2};      // the two sections being parsed
     std::vector<int>& keys = keysDim;
-    std::vector<int> values;                    // number of every cell
-    std::vector<Vector2> posSpawnItem;          // the 81 grid positions
+    std::vector<int> values;            // number of every cell
+    std::vector<Vector2> posSpawnItem;  // the 81 grid positions
     Vector2 posHand;
     Vector2 direction;
     Vector2 directionOut;
     Vector2 endLine;
-    Vector2 vectorUnit;                     // one board step down
+    Vector2 vectorUnit;  // one board step down
     bool down = false;
-    int loaded = 0;                         // cells already placed
-    int moveTime = 0;                       // board advances in this play
+    int loaded = 0;    // cells already placed
+    int moveTime = 0;  // board advances in this play
     bool shootBySlider = false;
-    Vector2 posSpawnBall;                   // launch point of the current volley
-    Transform* ObjectPooling = nullptr;     // the board container
+    Vector2 posSpawnBall;                // launch point of the current volley
+    Transform* ObjectPooling = nullptr;  // the board container
     int baseScore = PlaySettings::kBaseScore;
     int score = 0, maxScore = 0;
     int totalBricks = 0;
     int star = 0;
     float ratioScore = 0;
-    bool ballEnd = true;                    // the current turn has ended
-    bool shotBall = false;                  // the volley is still firing
+    bool ballEnd = true;    // the current turn has ended
+    bool shotBall = false;  // the volley is still firing
     int ballShooted = 0;
     float previousTime = 0;
-    RaycastHit2D pointDim;                  // the last aim ray hit
+    RaycastHit2D pointDim;                      // the last aim ray hit
     static inline bool firstLoaded = false;     // a level has been started in this run
     static inline bool finishAdsVideo = false;  // a rewarded video of the continue is under way
-    std::vector<RaycastHit2D> hits;         // last bricks-in-view test
-    bool checkKey = false;                  // last brick-code test
-    int slMoveNext = 0;                     // net rows advanced since the layout
+    std::vector<RaycastHit2D> hits;             // last bricks-in-view test
+    bool checkKey = false;                      // last brick-code test
+    int slMoveNext = 0;                         // net rows advanced since the layout
     std::string strKey, strValue;
     float setFillAmountOneStar = 0;
 
@@ -266,7 +266,7 @@ public:
     void BuildBoardStrings(std::string& codes, std::string& numbers, int end = INT32_MAX) const;
 
 private:
-    bool LayOut();                // Init, or the notice (window) or exit 1 (headless) when the map fails
+    bool LayOut();  // Init, or the notice (window) or exit 1 (headless) when the map fails
     void LevelLoadFailed(const std::string& why);
     // Resumes the saved game, or starts its level from the map when the save is damaged.
     bool Resume();
@@ -276,14 +276,14 @@ private:
     void LoadPlay(const SavedPlay& saved, const std::string& title);
     // Why the saved game cannot be resumed with `unlocked` the unlocked level, empty when it can.
     std::string SavedGameFault(int32_t unlocked) const;
-    void ScenePlayStart();        // steps 8 to 11 of the scene start
-    void CountPlay();             // start time and play counters
+    void ScenePlayStart();  // steps 8 to 11 of the scene start
+    void CountPlay();       // start time and play counters
     void ShowStartEffect();
     void ShowMoreAppWhenFree();
     void ShowSpeedUp(const char* label);  // the speed-up indicator, reading "x2" or "x4"   // the cross-promotion
                                           // panel, once no drag and no layer is open
-    void RecordWin();             // "b" and the best stars raised, "j" = 0
-    void ShowMarkersAtLaunch();   // launch marker and label at the landing point, landing marker hidden
+    void RecordWin();                     // "b" and the best stars raised, "j" = 0
+    void ShowMarkersAtLaunch();           // launch marker and label at the landing point, landing marker hidden
     void DrawPreview(RaycastHit2D hit, Vector2 d, float reflectLength);
     Vector2 PointerWorld() const;
 };

@@ -23,7 +23,8 @@ constexpr int kBrickLayerMask = Layers::Mask(Layers::Brick);
 
 void GameControll::LoadDataMap() {
     PlayMode* mode = PlayMode::Active();
-    std::string name = mode ? std::string(mode->Name()) + " board" : "mapdata" + std::to_string(GameConfig::levelPlaying);
+    std::string name =
+        mode ? std::string(mode->Name()) + " board" : "mapdata" + std::to_string(GameConfig::levelPlaying);
     MapText::Map map = MapText::ReadMap(name, mode ? mode->MapText() : Resources::LoadText(name));
     valueData = std::move(map.sections);
     keys = std::move(map.keys);

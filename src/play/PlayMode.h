@@ -13,14 +13,14 @@ struct SavedPlay {
     int balls = 0;
     int score = 0;
     int moveTime = 0;
-    float x = 0, y = 0;           // launch point
-    std::string keys, values;     // the board, as the level mode's saved game writes it
+    float x = 0, y = 0;        // launch point
+    std::string keys, values;  // the board, as the level mode's saved game writes it
 };
 
 class PlayMode {
 public:
     virtual ~PlayMode() = default;
-    virtual const char* Name() const = 0;  // "endless" | "daily": the prefix of its events
+    virtual const char* Name() const = 0;   // "endless" | "daily": the prefix of its events
     virtual std::string Title() const = 0;  // the play's stage text
     virtual int StartBalls() const = 0;
     // The board at the start, as map text.

@@ -11,7 +11,7 @@ constexpr int kRowCells = MapGrid::kRowCells;                       // cells of 
 constexpr int kGridCells = kRowCells * kRowCells;                   // 81 spawn positions
 constexpr int kTopRow = kGridCells - kRowCells;                     // 72: first grid position of the top row
 constexpr int kAppendedZeros = MapGrid::kAppendedRows * kRowCells;  // 72: empty cells read after a map
-constexpr float kBoardStep = 0.99f; // one board step is Yspace + this, world units (0.74)
+constexpr float kBoardStep = 0.99f;  // one board step is Yspace + this, world units (0.74)
 
 // --- volley --------------------------------------------------------------------------------
 constexpr float kShotSpacing = 0.08f;   // between two balls, at least (0.08)
@@ -27,16 +27,16 @@ constexpr float kFasterFirstSpeedUp = 2;   // "faster": the first speed-up after
 constexpr float kFasterSecondSpeedUp = 3;  // and the second after the first (3: 5 s after the release)
 
 // --- board advance -------------------------------------------------------------------------
-constexpr float kAdvanceDelay = 0.3f;   // before the board moves down (0.3)
-constexpr float kAdvanceSpeed = 3;      // units per second (3)
-constexpr float kMoveUpDelay = 0.5f;    // before an earned continue moves it up (0.5)
-constexpr float kMoveUpSpeed = 4.5f;    // units per second (4.5)
-constexpr int kMoveUpSteps = 4;         // board steps an earned continue moves up (4)
+constexpr float kAdvanceDelay = 0.3f;  // before the board moves down (0.3)
+constexpr float kAdvanceSpeed = 3;     // units per second (3)
+constexpr float kMoveUpDelay = 0.5f;   // before an earned continue moves it up (0.5)
+constexpr float kMoveUpSpeed = 4.5f;   // units per second (4.5)
+constexpr int kMoveUpSteps = 4;        // board steps an earned continue moves up (4)
 
 // --- aiming --------------------------------------------------------------------------------
-constexpr float kAimLength = 50;        // the aim ray (50)
-constexpr float kTouchReflect = 2;      // the preview's reflected piece, touch path (2)
-constexpr float kSliderReflect = 1;     // and slider path (1)
+constexpr float kAimLength = 50;            // the aim ray (50)
+constexpr float kTouchReflect = 2;          // the preview's reflected piece, touch path (2)
+constexpr float kSliderReflect = 1;         // and slider path (1)
 constexpr float kReflectClearance = 0.01f;  // the reflected piece's cast starts this far off the wall
 
 // --- saved game ----------------------------------------------------------------------------
@@ -53,9 +53,9 @@ constexpr float kMaxScorePieceShare = 0.5f;
 constexpr float kMaxScoreExtraBricks = 2.0f;
 
 // --- stars ---------------------------------------------------------------------------------
-constexpr int kOneStarScore = 10;       // points for the first star (10)
-constexpr float kOneStarFill = 0.05f;   // score bar value the first star shows (0.05)
-constexpr float kTwoStarShare = 0.7f;   // share of the level's top score for two stars (0.7)
+constexpr int kOneStarScore = 10;      // points for the first star (10)
+constexpr float kOneStarFill = 0.05f;  // score bar value the first star shows (0.05)
+constexpr float kTwoStarShare = 0.7f;  // share of the level's top score for two stars (0.7)
 
 // --- ads and panels around the play ---------------------------------------------------------
 constexpr float kFirstBannerDelay = 1;  // the banner after the scene starts (1)

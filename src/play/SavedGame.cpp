@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "modes/PlayRecords.h"
 #include "pieces/BallControll.h"
 #include "platform/core/Log.h"
 #include "platform/core/Notice.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
-#include "modes/PlayRecords.h"
 #include "play/PlayMode.h"
 #include "play/PlaySettings.h"
 #include "store/DataString.h"
@@ -134,9 +134,12 @@ bool GameControll::ResumeMode(PlayMode& mode) {
     std::string why;
     if (mode.Saved(s, why)) {
         size_t nCodes = 0, nNumbers = 0;
-        if (s.balls < 1) why = "its ball count " + std::to_string(s.balls) + " is below 1";
-        else if (!MapText::ParseSavedList(s.keys, nCodes) || !MapText::ParseSavedList(s.values, nNumbers)) why = "its board is not a list of whole numbers";
-        else if (nCodes != nNumbers) why = "its board has " + std::to_string(nCodes) + " codes but " + std::to_string(nNumbers) + " numbers";
+        if (s.balls < 1)
+            why = "its ball count " + std::to_string(s.balls) + " is below 1";
+        else if (!MapText::ParseSavedList(s.keys, nCodes) || !MapText::ParseSavedList(s.values, nNumbers))
+            why = "its board is not a list of whole numbers";
+        else if (nCodes != nNumbers)
+            why = "its board has " + std::to_string(nCodes) + " codes but " + std::to_string(nNumbers) + " numbers";
         else if (!std::isfinite(s.x) || !std::isfinite(s.y) || std::fabs(s.x) > PieceSettings::kWallInnerX ||
                  std::fabs(s.y - PieceSettings::kLaunchLineY) > PlaySettings::kSavedLaunchSlack)
             why = "its launch point is not on the launch line";
@@ -160,7 +163,8 @@ void GameControll::LoadGame() {
     SavedPlay s;
     s.moveTime = int(PlayerPrefs::GetInt(DataString::moveTime));
     GameConfig::levelPlaying = Levels::LevelInRange(PlayerPrefs::GetInt(DataString::levelPlaying), "saved level \"e\"");
-    s.balls = int(Levels::InRange(PlayerPrefs::GetInt(DataString::totalBallPlaying), 1, Levels::kMaxBalls, "saved balls \"f\""));
+    s.balls = int(
+        Levels::InRange(PlayerPrefs::GetInt(DataString::totalBallPlaying), 1, Levels::kMaxBalls, "saved balls \"f\""));
     s.x = PlayerPrefs::GetFloat(DataString::posXFirstBall);
     s.y = PlayerPrefs::GetFloat(DataString::posYFirstBall);
     s.score = int(Levels::InRange(PlayerPrefs::GetInt(DataString::scorePlaying), 0, INT32_MAX, "saved score \"d\""));

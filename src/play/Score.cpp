@@ -4,11 +4,11 @@
 #include <iterator>
 #include <string>
 
+#include "modes/PlayRecords.h"
 #include "pieces/Effects.h"
 #include "platform/core/Time.h"
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
-#include "modes/PlayRecords.h"
 #include "play/PlayMode.h"
 #include "play/PlaySettings.h"
 #include "services/FirebaseTracking.h"
@@ -55,8 +55,7 @@ void GameControll::SetStar() {
     ratioScore = maxScore != 0 ? float(score) / float(maxScore) : 0.0f;
     txtScore->SetText(std::to_string(score));
     if (score == 0) {
-        for (EffectStar* s : {effectStar1, effectStar2, effectStar3})
-            s->Reset();
+        for (EffectStar* s : {effectStar1, effectStar2, effectStar3}) s->Reset();
         setFillAmountOneStar = 0;
         txtScore->SetText(std::to_string(score));
     }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "ads/RemoteSettings.h"
+#include "modes/PlayRecords.h"
 #include "pieces/BallControll.h"
 #include "pieces/Bounds.h"
 #include "pieces/ControlSound.h"
@@ -11,13 +12,12 @@
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
-#include "modes/PlayRecords.h"
 #include "play/PlayMode.h"
 #include "play/PlaySettings.h"
 #include "services/FirebaseTracking.h"
 #include "store/GameConfig.h"
-#include "store/ScreenState.h"
 #include "store/PlayOptions.h"
+#include "store/ScreenState.h"
 
 namespace {
 using namespace PlaySettings;
@@ -153,8 +153,9 @@ Routine GameControll::EndTurnWait() {
     Debug::Log("Next LVL");
     if (!mode) {
         TrackingLevelFinish(GameConfig::levelPlaying);
-        Firebase::FirebaseTracking::TrackingLevelLength(std::to_string(RoundHalfEven(Time::time - float(GameHelper::startTime))),
-                                                        std::to_string(GameConfig::levelPlaying));
+        Firebase::FirebaseTracking::TrackingLevelLength(
+            std::to_string(RoundHalfEven(Time::time - float(GameHelper::startTime))),
+            std::to_string(GameConfig::levelPlaying));
     }
     RecordWin();
     ControlEndgameState::win = true;

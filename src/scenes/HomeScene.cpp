@@ -262,8 +262,8 @@ void HomeBackdrop(Transform* root) {
         float x, y, size, angle;
         int color;
     };
-    const Deco decos[] = {{0.08f, 0.93f, 90, 18, 0}, {0.9f, 0.9f, 70, -24, 1}, {0.16f, 0.74f, 54, 40, 4},
-                          {0.86f, 0.7f, 100, 12, 7},  {0.05f, 0.45f, 60, -30, 2}, {0.95f, 0.4f, 64, 28, 5}};
+    const Deco decos[] = {{0.08f, 0.93f, 90, 18, 0}, {0.9f, 0.9f, 70, -24, 1},   {0.16f, 0.74f, 54, 40, 4},
+                          {0.86f, 0.7f, 100, 12, 7}, {0.05f, 0.45f, 60, -30, 2}, {0.95f, 0.4f, 64, 28, 5}};
     for (const Deco& d : decos) {
         Image* b = MakeRound("deco", root, TemplateSettings::kBrickColors[d.color], 14);
         b->SetAlpha(0.16f);

@@ -71,7 +71,8 @@ public:
         static const char* days[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
         date->SetText(std::string(days[ModeClock::Weekday(today)]) + " " + ModeClock::Short(today));
         int now = Daily::CurrentStreak(), best = PlayerPrefs::GetInt(ModeKeys::dailyStreakBest);
-        streak->SetText("Streak " + std::to_string(now) + (now == 1 ? " day" : " days") + "   Best " + std::to_string(best));
+        streak->SetText("Streak " + std::to_string(now) + (now == 1 ? " day" : " days") + "   Best " +
+                        std::to_string(best));
         for (int i = 0; i < kCalendarDays; ++i) {
             int d = ModeClock::AddDays(today, i - (kCalendarDays - 1));  // the last cell is today
             Daily::Day state = Daily::StateOf(d);
@@ -89,9 +90,10 @@ public:
         bool open = Daily::CanPlayToday(why);
         play->SetInteractable(open);
         int stars = Daily::StarsOn(today);
-        note->SetText(!open ? why
-                      : stars  ? "Won today with " + std::to_string(stars) + (stars == 1 ? " star" : " stars") + ".\nPlay again for a better score."
-                               : "One new level every day, the same for every player.");
+        note->SetText(!open   ? why
+                      : stars ? "Won today with " + std::to_string(stars) + (stars == 1 ? " star" : " stars") +
+                                    ".\nPlay again for a better score."
+                              : "One new level every day, the same for every player.");
     }
 };
 
@@ -165,8 +167,8 @@ GameObject* BuildRecords(Transform* root) {
     const float w = 940, h = 1240;
     GameObject* panel = Modal(root, "panelRecords", "Records", w, h, box);
     auto* screen = panel->AddComponent<RecordsScreen>();
-    const char* names[] = {"Levels won", "Stars", "Best volley", "Bricks broken", "Balls fired", "Time played",
-                           "Endless best", "Daily streak"};
+    const char* names[] = {"Levels won",  "Stars",       "Best volley",  "Bricks broken",
+                           "Balls fired", "Time played", "Endless best", "Daily streak"};
     float y = h / 2 - 230;
     for (size_t i = 0; i < std::size(names); ++i, y -= 118) {
         Image* strip = MakeRound("strip", box, Rgb(i % 2 ? S::kPanelColor : S::kButtonAltColor), 20);
@@ -184,8 +186,8 @@ GameObject* BuildRecords(Transform* root) {
 void AddModeEntries(Transform* root, GameObject* loading) {
     // The level list makes room for the entries.
     if (Transform* list = root->Find("LevelList"))
-        list->gameObject->GetComponent<RectTransform>()->Place(
-            {0, 0}, {1, 1}, {0, (kListBottom - S::kHomeListTop) / 2}, {0, -(kListBottom + S::kHomeListTop)});
+        list->gameObject->GetComponent<RectTransform>()->Place({0, 0}, {1, 1}, {0, (kListBottom - S::kHomeListTop) / 2},
+                                                               {0, -(kListBottom + S::kHomeListTop)});
     GameObject* daily = BuildDaily(root, loading);
     GameObject* records = BuildRecords(root);
     PanelOnStart::OpenLater("daily", daily);
@@ -198,11 +200,13 @@ void AddModeEntries(Transform* root, GameObject* loading) {
     };
     const int best = PlayerPrefs::GetInt(ModeKeys::endlessBestScore);
     const Entry entries[] = {
-        {"ButtonEndless", EndlessMode::HasSavedRun() ? "ENDLESS\n<size=30>continue</size>"
-                          : best ? "ENDLESS\n<size=30>best " + std::to_string(best) + "</size>"
-                                 : std::string("ENDLESS"),
+        {"ButtonEndless",
+         EndlessMode::HasSavedRun() ? "ENDLESS\n<size=30>continue</size>"
+         : best                     ? "ENDLESS\n<size=30>best " + std::to_string(best) + "</size>"
+                                    : std::string("ENDLESS"),
          S::kVideoColor, -320},
-        {"ButtonDaily", "DAILY\n<size=30>streak " + std::to_string(Daily::CurrentStreak()) + "</size>", S::kButtonColor, 0},
+        {"ButtonDaily", "DAILY\n<size=30>streak " + std::to_string(Daily::CurrentStreak()) + "</size>", S::kButtonColor,
+         0},
         {"ButtonRecords", "RECORDS", S::kButtonAltColor, 320},
     };
     // Beside Play in the drawing order: under the panels of the screen, which cover them.

@@ -152,7 +152,8 @@ GameObject* EndScreen(Transform* root) {
     GameObject* row = Row("buttons", box, At(-kMrecClear - 230), 170);
     Button* close = RowButton(row->transform, "ButtonClose", "", Style(S::kButtonAltColor), 170, 170, ArtId::IconHome);
     close->onClick.Add(end, &ControlEndgame::ButtonClose);
-    Button* replay = RowButton(row->transform, "butReplay", "Retry", Style(S::kButtonColor, 56), 320, 170, ArtId::IconRetry);
+    Button* replay =
+        RowButton(row->transform, "butReplay", "Retry", Style(S::kButtonColor, 56), 320, 170, ArtId::IconRetry);
     replay->onClick.Add(end, &ControlEndgame::ButtonRetry);
     end->butReplay = replay->gameObject;
     Button* next = RowButton(row->transform, "butNext", "Next", Style(S::kGoColor, 60), 380, 170, ArtId::IconNext);
@@ -192,7 +193,8 @@ GameObject* ContinueOffer(Transform* root, GameObject* endPanel) {
     PlaceCentre(watch->gameObject, 0, At(-kMrecClear - 120), 600, 160);
     watch->onClick.Add(cont, &ControlContinue::ButtonContinue);
     GameObject* row = Row("buttons", box, At(-kMrecClear - 300), 130);
-    Button* retry = RowButton(row->transform, "ButRetry", "Retry", Style(S::kButtonColor, 50), 280, 130, ArtId::IconRetry);
+    Button* retry =
+        RowButton(row->transform, "ButRetry", "Retry", Style(S::kButtonColor, 50), 280, 130, ArtId::IconRetry);
     retry->onClick.Add(cont, &ControlContinue::ButRetry);
     Button* close = RowButton(row->transform, "ButtonClose", "No thanks", Style(S::kButtonAltColor, 46), 320, 130);
     close->onClick.Add(cont, &ControlContinue::ButtonClose);
@@ -313,12 +315,14 @@ PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey) {
     Button* howBtn = RowButton(top->transform, "ButHowtoPlay", "How to Play", Style(S::kButtonAltColor, 46), 400, 130);
     howBtn->onClick.Add(pause, &SettingPause::ButHowtoPlay);
     GameObject* bottom = Row("leave", box, At(-kMrecClear - 110), 150, 20);
-    Button* retryBtn = RowButton(bottom->transform, "ButRetry", "Retry", Style(S::kButtonColor, 48), 290, 150, ArtId::IconRetry);
-    Button* levels = RowButton(bottom->transform, "ButLevelSelect", "Levels", Style(S::kButtonColor, 48), 290, 150,
-                               ArtId::IconHome);
+    Button* retryBtn =
+        RowButton(bottom->transform, "ButRetry", "Retry", Style(S::kButtonColor, 48), 290, 150, ArtId::IconRetry);
+    Button* levels =
+        RowButton(bottom->transform, "ButLevelSelect", "Levels", Style(S::kButtonColor, 48), 290, 150, ArtId::IconHome);
     IconOf(levels)->SetSprite(ScreenArt::LevelGrid());
     levels->onClick.Add(pause, &SettingPause::ButLevelSelect);
-    Button* menu = RowButton(bottom->transform, "ButtonMenu", "Menu", Style(S::kButtonColor, 48), 290, 150, ArtId::IconHome);
+    Button* menu =
+        RowButton(bottom->transform, "ButtonMenu", "Menu", Style(S::kButtonColor, 48), 290, 150, ArtId::IconHome);
     menu->onClick.Add(pause, &SettingPause::ButtonMenu);
     Text* paused = MakeText("note", box, "Your board waits right where you left it", 38, Rgb(S::kDimTextColor));
     PlaceCentre(paused->gameObject, 0, At(-kMrecClear - 270), 900, 60);
@@ -333,7 +337,8 @@ PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey) {
     retry.no->onClick.Add(backToRetry, &BackToRetry::ButNo);
     retryBtn->onClick.Add(backToRetry, &BackToRetry::ButRetry);
     // One panel serves both the back-to-level and the back-to-menu confirmation.
-    Confirm level = Confirmation(root, "panelBackToLevel", "Levels", "Leave this level for\nthe level list?", out.pause);
+    Confirm level =
+        Confirmation(root, "panelBackToLevel", "Levels", "Leave this level for\nthe level list?", out.pause);
     auto* backToLevel = level.panel->AddComponent<BackToLevel>();
     auto* backToMenu = level.panel->AddComponent<BackToMenu>();
     level.yes->onClick.Add(backToLevel, &BackToLevel::ButtonYes);

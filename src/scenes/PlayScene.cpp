@@ -233,8 +233,8 @@ private:
 void SetLayerMatrix() {
     using namespace Layers;
     const int pairs[][2] = {
-        {Ball, Brick},     {Ball, Special},      {Ball, Aim},          {Ball, Rotator},
-        {Brick, Blast},    {Brick, Clearing},    {Brick, LaserBeam},   {Brick, S::kLayerBounds},
+        {Ball, Brick},       {Ball, Special},     {Ball, Aim},        {Ball, Rotator},
+        {Brick, Blast},      {Brick, Clearing},   {Brick, LaserBeam}, {Brick, S::kLayerBounds},
         {Special, Clearing}, {Rotator, Clearing},
     };
     for (int a = 0; a < 32; ++a)
@@ -286,7 +286,8 @@ void BuildPlayScene() {
 
     // Danger warning (a pulsing band) and the two areas of the bottom of the board.
     GameObject* warningHolder = WorldObject("DangerWarning", {0, 0});
-    GameObject* warning = WorldObject("dangreous", {0, (S::kDangerTop + S::kBottomLineY) / 2}, warningHolder->transform);
+    GameObject* warning =
+        WorldObject("dangreous", {0, (S::kDangerTop + S::kBottomLineY) / 2}, warningHolder->transform);
     AddSprite(warning, ArtId::Solid, {2 * S::kWallInnerX, S::kDangerTop - S::kBottomLineY}, Rgb(S::kDangerColor, 0.18f),
               "Background", 3);
     auto* pulse = warning->AddComponent<Animator>();
@@ -297,8 +298,8 @@ void BuildPlayScene() {
     pulse->AddState("warning", pulseClip);
     warning->SetActive(false);
 
-    GameObject* bottomLine = TriggerArea("BottomLine", S::kLayerBounds, {0, S::kBottomLineY},
-                                         {2 * S::kWallInnerX, S::kBottomLineHeight});
+    GameObject* bottomLine =
+        TriggerArea("BottomLine", S::kLayerBounds, {0, S::kBottomLineY}, {2 * S::kWallInnerX, S::kBottomLineHeight});
     auto* endFail = bottomLine->AddComponent<CheckGameEndFail>();
     endFail->dangreous = warning;
     auto* lineDots = bottomLine->AddComponent<LineRenderer>();
@@ -339,8 +340,8 @@ void BuildPlayScene() {
     gc->lineRenderer1 = PreviewLine("PreviewLine1", gcGo->transform);
     gc->lineRenderer2 = PreviewLine("PreviewLine2", gcGo->transform);
     GameObject* aimMarker = WorldObject("ballDim", {0, 0}, gcGo->transform);
-    AddSprite(aimMarker, ArtId::Circle, {2 * S::kBallRadius, 2 * S::kBallRadius}, Rgb(S::kBallColor, S::kAimMarkerAlpha),
-              "Effects", 1);
+    AddSprite(aimMarker, ArtId::Circle, {2 * S::kBallRadius, 2 * S::kBallRadius},
+              Rgb(S::kBallColor, S::kAimMarkerAlpha), "Effects", 1);
     aimMarker->SetActive(false);
     gc->ballDim = aimMarker;
     gc->ballImageStart = BallImage("ballImageStart", gc->txtSllBallStart, gcGo->transform);
@@ -413,7 +414,7 @@ void BuildPlayScene() {
     for (int i = 0; i < 3; ++i) {
         Image* img = MakeImage(("star" + std::to_string(i + 1)).c_str(), root, ArtId::StarUnlit, Color::white());
         PlaceTop(img->gameObject, -S::kScoreBarWidth / 2 + starAt[i] * S::kScoreBarWidth, S::kScoreBarY, S::kStarSize,
-              S::kStarSize);
+                 S::kStarSize);
         layout->Add(img->rectTransform(), Keep::Top);
         auto* fx = img->gameObject->AddComponent<EffectStar>();
         fx->img = img;
@@ -463,7 +464,8 @@ void BuildPlayScene() {
     // Volley controls: the recall button.
     GameObject* volley = UI::CreateElement("groupBallComeBack", root);
     volley->GetComponent<RectTransform>()->Stretch(0);
-    Button* recall = MakeButton("ButtonBallComeBack", volley->transform, "", Rgb(S::kButtonAltColor), ArtId::IconRecall);
+    Button* recall =
+        MakeButton("ButtonBallComeBack", volley->transform, "", Rgb(S::kButtonAltColor), ArtId::IconRecall);
     PlaceCorner(recall->gameObject, +1, S::kTopBarY);
     Kit::EnlargeHit(recall, S::kMinHit);
     layout->Add(recall->GetComponent<RectTransform>(), Keep::Top);
@@ -551,5 +553,4 @@ void BuildPlayScene() {
     gc->panelPause = panels.pause;
     endFail->panelEndgame = panels.endgame;
     endFail->panelContinue = panels.continueOffer;
-
 }

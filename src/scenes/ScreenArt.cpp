@@ -75,7 +75,8 @@ public:
         Shape(std::min(a.x, b.x) - width, std::min(a.y, b.y) - width, std::max(a.x, b.x) + width,
               std::max(a.y, b.y) + width, c, [=](float x, float y) {
                   Vector2 pa{x - a.x, y - a.y}, ba = b - a;
-                  float h = std::clamp((pa.x * ba.x + pa.y * ba.y) / std::max(1e-4f, ba.x * ba.x + ba.y * ba.y), 0.0f, 1.0f);
+                  float h =
+                      std::clamp((pa.x * ba.x + pa.y * ba.y) / std::max(1e-4f, ba.x * ba.x + ba.y * ba.y), 0.0f, 1.0f);
                   return std::hypot(pa.x - ba.x * h, pa.y - ba.y * h) - width / 2;
               });
     }
@@ -134,7 +135,8 @@ private:
     void Over(int x, int y, Color c, float cover) {
         uint32_t& px = pix_.at(x, y);
         float da = float(px & 0xFFu) / 255.0f;
-        float dr = float(px >> 24) / 255.0f, dg = float((px >> 16) & 0xFFu) / 255.0f, db = float((px >> 8) & 0xFFu) / 255.0f;
+        float dr = float(px >> 24) / 255.0f, dg = float((px >> 16) & 0xFFu) / 255.0f,
+              db = float((px >> 8) & 0xFFu) / 255.0f;
         float sa = std::clamp(c.a * cover, 0.0f, 1.0f);
         float oa = sa + da * (1 - sa);
         if (oa <= 0) return;
@@ -271,7 +273,8 @@ Pixmap BottomLine() {
 }
 
 constexpr int kPic = 360;
-const Color kGold = Color::FromRGB(0xffc83d), kGoldDeep = Color::FromRGB(0xd98a00), kGoldLight = Color::FromRGB(0xffe9a0);
+const Color kGold = Color::FromRGB(0xffc83d), kGoldDeep = Color::FromRGB(0xd98a00),
+            kGoldLight = Color::FromRGB(0xffe9a0);
 
 Pixmap Trophy() {
     Painter p(kPic, kPic);

@@ -107,7 +107,8 @@ void BuildMoreAppPanel() {
         At(Label("initial", item->AppImage->transform, e.initial, 120, Color::FromRGB(0xFFFFFF)), 0, 0, 220, 220);
         // Title and description between the picture and GET, never under it.
         const float textLeft = left + 290, textRight = -left - 195, textWidth = textRight - textLeft;
-        item->AppTitle = Label("AppTitle", row->transform, e.title, 56, Color::FromRGB(0xFFFFFF), TextAnchor::MiddleLeft);
+        item->AppTitle =
+            Label("AppTitle", row->transform, e.title, 56, Color::FromRGB(0xFFFFFF), TextAnchor::MiddleLeft);
         At(item->AppTitle, (textLeft + textRight) / 2, 55, textWidth, 80);
         item->AppDescription =
             Label("AppDescription", row->transform, e.description, 36, Color::FromRGB(0xB8C0DA), TextAnchor::UpperLeft);

@@ -56,8 +56,8 @@ Pixmap Tint(const Pixmap& shape, Color c) {
     Pixmap out = shape;
     for (int y = 0; y < out.height; ++y) {
         float v = float(y) / float(std::max(1, out.height - 1));  // 0 top, 1 bottom
-        float light = std::max(0.0f, 0.28f - v * 0.7f);            // white mixed in near the top
-        float dark = 1.0f - std::max(0.0f, v - 0.55f) * 0.35f;     // shade near the bottom
+        float light = std::max(0.0f, 0.28f - v * 0.7f);           // white mixed in near the top
+        float dark = 1.0f - std::max(0.0f, v - 0.55f) * 0.35f;    // shade near the bottom
         for (int x = 0; x < out.width; ++x) {
             float g = float(shape.GrayAt(x, y)) / 255.0f;
             float r = (c.r + (1 - c.r) * light) * dark * g;
@@ -327,13 +327,15 @@ void AddFadingBeam(GameObject* parent, Vector2 size, bool vertical, Color color,
 GameObject* BuildBlastLine(const char* name, bool vertical) {
     GameObject* go = GameObject::Create(name);
     go->layer = Layers::Blast;
-    Vector2 area = vertical ? Vector2(TS::kBlastThickness, TS::kColumnLength) : Vector2(TS::kRowLength, TS::kBlastThickness);
+    Vector2 area =
+        vertical ? Vector2(TS::kBlastThickness, TS::kColumnLength) : Vector2(TS::kRowLength, TS::kBlastThickness);
     AddTriggerBox(go, area)->SetOffset(vertical ? Vector2(0, TS::kColumnOffset) : Vector2());
     auto* off = go->AddComponent<OffGameObject>();
     off->offTime = true;
     off->timeOff = TS::kBlastSeconds;
-    AddFadingBeam(go, vertical ? Vector2(TS::kBlastThickness * 1.4f, TS::kColumnLength)
-                               : Vector2(TS::kRowLength, TS::kBlastThickness * 1.4f),
+    AddFadingBeam(go,
+                  vertical ? Vector2(TS::kBlastThickness * 1.4f, TS::kColumnLength)
+                           : Vector2(TS::kRowLength, TS::kBlastThickness * 1.4f),
                   vertical, TS::kBlastColor, TS::kBlastSeconds);
     return go;
 }
@@ -341,7 +343,8 @@ GameObject* BuildBlastLine(const char* name, bool vertical) {
 GameObject* BuildBeam(const char* name, bool vertical) {
     GameObject* go = GameObject::Create(name);
     go->layer = Layers::LaserBeam;
-    Vector2 area = vertical ? Vector2(TS::kBeamThickness, TS::kColumnLength) : Vector2(TS::kRowLength, TS::kBeamThickness);
+    Vector2 area =
+        vertical ? Vector2(TS::kBeamThickness, TS::kColumnLength) : Vector2(TS::kRowLength, TS::kBeamThickness);
     AddTriggerBox(go, area)->SetOffset(vertical ? Vector2(0, TS::kColumnOffset) : Vector2());
     auto* sound = go->AddComponent<AudioSource>();
     AudioClip* clip = AudioClips::Get(ClipId::LaserBeam);
@@ -353,17 +356,18 @@ GameObject* BuildBeam(const char* name, bool vertical) {
     off->audioLazer = sound;
     off->offTime = true;
     off->timeOff = TS::kBeamSeconds;
-    AddFadingBeam(go, vertical ? Vector2(TS::kBeamThickness * 3, TS::kColumnLength)
-                               : Vector2(TS::kRowLength, TS::kBeamThickness * 3),
-                  vertical, TS::kLaserColor, TS::kBeamSeconds);
+    AddFadingBeam(
+        go,
+        vertical ? Vector2(TS::kBeamThickness * 3, TS::kColumnLength) : Vector2(TS::kRowLength, TS::kBeamThickness * 3),
+        vertical, TS::kLaserColor, TS::kBeamSeconds);
     return go;
 }
 
 GameObject* BuildTouchFlash(const char* name, Shape shape) {
     GameObject* go = GameObject::Create(name);
     auto* fx = go->AddComponent<EffectTouch>();
-    fx->spriteRenderer = AddSprite(go, Art().flashes[size_t(shape)], {TS::kBrickSize, TS::kBrickSize},
-                                   Color::white(), "Effects", 0);
+    fx->spriteRenderer =
+        AddSprite(go, Art().flashes[size_t(shape)], {TS::kBrickSize, TS::kBrickSize}, Color::white(), "Effects", 0);
     fx->timeDuration = TS::kFlashSeconds;
     return go;
 }
@@ -452,23 +456,25 @@ Prefab Ball() {
                       ball->circleBox = circle;
                       const float d = TS::kBallRadius * 2;
                       GameObject* glow = Child(go, "Glow");
-                      AddSprite(glow, Sprites::Get(ArtId::Glow), {d * TS::kBallGlowSize, d * TS::kBallGlowSize}, TS::kBallGlow,
-                                "Balls", 0);
+                      AddSprite(glow, Sprites::Get(ArtId::Glow), {d * TS::kBallGlowSize, d * TS::kBallGlowSize},
+                                TS::kBallGlow, "Balls", 0);
                       AddSprite(go, Sprites::Get(ArtId::Circle), {d, d}, TS::kBallCore, "Balls", 1);
                       auto* streak = go->AddComponent<FlingStreak>();
                       streak->body = rb;
                       streak->width = d * TS::kFlingStreakWidth;
-                      streak->streak = AddSprite(Child(go, "Streak"), Sprites::Get(ArtId::Beam), {d, d}, TS::kBallGlow,
-                                                 "Balls", 0);
+                      streak->streak =
+                          AddSprite(Child(go, "Streak"), Sprites::Get(ArtId::Beam), {d, d}, TS::kBallGlow, "Balls", 0);
                       return go;
                   }};
 }
 
 Prefab LaserHorizontal() {
-    return Prefab{"LaserHorizontal", [] { return BuildLaser("LaserHorizontal", ArtId::LaserHorizontal, true, false, false); }};
+    return Prefab{"LaserHorizontal",
+                  [] { return BuildLaser("LaserHorizontal", ArtId::LaserHorizontal, true, false, false); }};
 }
 Prefab LaserVertical() {
-    return Prefab{"LaserVertical", [] { return BuildLaser("LaserVertical", ArtId::LaserVertical, false, true, false); }};
+    return Prefab{"LaserVertical",
+                  [] { return BuildLaser("LaserVertical", ArtId::LaserVertical, false, true, false); }};
 }
 Prefab LaserCross() {
     return Prefab{"LaserCross", [] { return BuildLaser("LaserCross", ArtId::LaserCross, false, false, true); }};
@@ -497,7 +503,8 @@ Prefab Xoay() {
                       AddTriggerCircle(go, TS::kSpecialRadius);
                       // The spinning arrows sit in a holder that pops when a ball is flung.
                       GameObject* holder = Child(go, "Picture");
-                      AddSprite(Child(holder, "Halo"), Sprites::Get(ArtId::Glow), {TS::kBrickSize * 1.3f, TS::kBrickSize * 1.3f},
+                      AddSprite(Child(holder, "Halo"), Sprites::Get(ArtId::Glow),
+                                {TS::kBrickSize * 1.3f, TS::kBrickSize * 1.3f},
                                 Color(TS::kXoayColor.r, TS::kXoayColor.g, TS::kXoayColor.b, 0.3f), "Board", 0);
                       GameObject* pic = Child(holder, "Inside");
                       AddSprite(pic, Sprites::Get(ArtId::Rotator), {TS::kBrickSize * 0.9f, TS::kBrickSize * 0.9f},
@@ -575,38 +582,39 @@ Prefab Broken() {
 }
 
 Prefab EffectPlusBall() {
-    return Prefab{"EffectPlusBall", [] {
-                      GameObject* go = GameObject::Create("EffectPlusBall");
-                      auto* off = go->AddComponent<OffGameObject>();
-                      off->offTime = true;
-                      off->timeOff = TS::kPlusBallEffectSeconds;
-                      const float t = TS::kPlusBallEffectSeconds;
-                      const Color green = TS::kPlusBallColor;
-                      // A green flash that bursts out, a ring that races past it, and "+1" rising.
-                      GameObject* glow = Child(go, "Glow");
-                      AddSprite(glow, Sprites::Get(ArtId::Glow), {TS::kBrickSize * 2, TS::kBrickSize * 2}, green, "Effects", 0);
-                      AnimationClip burst;
-                      burst.duration = t;
-                      burst.Scale(0, {0.3f, 0.3f, 1}).Scale(t * 0.3f, {1.1f, 1.1f, 1}).Scale(t, {1.3f, 1.3f, 1});
-                      burst.Alpha(0, 1).Alpha(t * 0.3f, 0.8f).Alpha(t, 0);
-                      glow->AddComponent<Animator>()->AddState("burst", std::move(burst));
-                      GameObject* ring = Child(go, "Ring");
-                      AddSprite(ring, Sprites::Get(ArtId::Ring), {TS::kBrickSize, TS::kBrickSize}, Color::white(), "Effects", 1);
-                      AnimationClip grow;
-                      grow.duration = t;
-                      grow.Scale(0, {0.5f, 0.5f, 1}).Scale(t * 0.6f, {2.0f, 2.0f, 1}).Scale(t, {2.2f, 2.2f, 1});
-                      grow.Alpha(0, 1).Alpha(t * 0.6f, 0.25f).Alpha(t, 0);
-                      ring->AddComponent<Animator>()->AddState("grow", std::move(grow));
-                      GameObject* label = Child(go, "Label");
-                      AddText(label, TS::kPlusBallFontSize, green, "Effects", 2)->SetText("+1");
-                      AnimationClip rise;
-                      rise.duration = t;
-                      rise.Position(0, {0, 0, 0}).Position(t, {0, TS::kPlusBallRise, 0});
-                      rise.Scale(0, {0.6f, 0.6f, 1}).Scale(t * 0.2f, {1.25f, 1.25f, 1}).Scale(t * 0.4f, {1, 1, 1});
-                      rise.Alpha(0, 1).Alpha(t * 0.7f, 1).Alpha(t, 0);
-                      label->AddComponent<Animator>()->AddState("rise", std::move(rise));
-                      return go;
-                  }};
+    return Prefab{
+        "EffectPlusBall", [] {
+            GameObject* go = GameObject::Create("EffectPlusBall");
+            auto* off = go->AddComponent<OffGameObject>();
+            off->offTime = true;
+            off->timeOff = TS::kPlusBallEffectSeconds;
+            const float t = TS::kPlusBallEffectSeconds;
+            const Color green = TS::kPlusBallColor;
+            // A green flash that bursts out, a ring that races past it, and "+1" rising.
+            GameObject* glow = Child(go, "Glow");
+            AddSprite(glow, Sprites::Get(ArtId::Glow), {TS::kBrickSize * 2, TS::kBrickSize * 2}, green, "Effects", 0);
+            AnimationClip burst;
+            burst.duration = t;
+            burst.Scale(0, {0.3f, 0.3f, 1}).Scale(t * 0.3f, {1.1f, 1.1f, 1}).Scale(t, {1.3f, 1.3f, 1});
+            burst.Alpha(0, 1).Alpha(t * 0.3f, 0.8f).Alpha(t, 0);
+            glow->AddComponent<Animator>()->AddState("burst", std::move(burst));
+            GameObject* ring = Child(go, "Ring");
+            AddSprite(ring, Sprites::Get(ArtId::Ring), {TS::kBrickSize, TS::kBrickSize}, Color::white(), "Effects", 1);
+            AnimationClip grow;
+            grow.duration = t;
+            grow.Scale(0, {0.5f, 0.5f, 1}).Scale(t * 0.6f, {2.0f, 2.0f, 1}).Scale(t, {2.2f, 2.2f, 1});
+            grow.Alpha(0, 1).Alpha(t * 0.6f, 0.25f).Alpha(t, 0);
+            ring->AddComponent<Animator>()->AddState("grow", std::move(grow));
+            GameObject* label = Child(go, "Label");
+            AddText(label, TS::kPlusBallFontSize, green, "Effects", 2)->SetText("+1");
+            AnimationClip rise;
+            rise.duration = t;
+            rise.Position(0, {0, 0, 0}).Position(t, {0, TS::kPlusBallRise, 0});
+            rise.Scale(0, {0.6f, 0.6f, 1}).Scale(t * 0.2f, {1.25f, 1.25f, 1}).Scale(t * 0.4f, {1, 1, 1});
+            rise.Alpha(0, 1).Alpha(t * 0.7f, 1).Alpha(t, 0);
+            label->AddComponent<Animator>()->AddState("rise", std::move(rise));
+            return go;
+        }};
 }
 
 Prefab EffectStart() {
@@ -683,7 +691,8 @@ Prefab SoundPlayer() {
                       player->soundWarning = source("soundWarning", ClipId::Warning, SS::kWarningVolume);
                       player->soundButton = source("soundButton", ClipId::Button, SS::kButtonVolume);
                       player->soundWin = source("soundWin", ClipId::Win, SS::kWinVolume);
-                      player->soundTouchBottom = source("soundTouchBottom", ClipId::BottomTouch, SS::kTouchBottomVolume);
+                      player->soundTouchBottom =
+                          source("soundTouchBottom", ClipId::BottomTouch, SS::kTouchBottomVolume);
                       player->soundBoom = source("soundBoom", ClipId::Boom, SS::kBoomVolume);
                       player->soundPlusBall = source("soundPlusBall", ClipId::ExtraBall, SS::kPlusBallVolume);
                       player->soundLazer = source("soundLazer", ClipId::Laser, SS::kLazerVolume);

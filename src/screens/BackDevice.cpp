@@ -35,12 +35,8 @@ void BackDeviceGame::Press() {
             settingPause->ButContinue();
             status = BackStatus::kPlaying;
             break;
-        case BackStatus::kEndgame:
-            controlEndgame->ButtonClose();
-            break;
-        case BackStatus::kContinue:
-            controlContinue->ButtonClose();
-            break;
+        case BackStatus::kEndgame: controlEndgame->ButtonClose(); break;
+        case BackStatus::kContinue: controlContinue->ButtonClose(); break;
         case BackStatus::kRetry:
             backToRetry->ButNo();
             status = BackStatus::kPause;

@@ -16,9 +16,9 @@ public:
         w.Need("imgTimeRun", imgTimeRun);
     }
     GameObject* panelEndgame = nullptr;
-    float timeBuyRubyStart = 5;  // seconds of the countdown; set on the scene object
-    Image* imgTimeRun = nullptr;  // its fill shows the share of the countdown left
-    Text* txtTime = nullptr;      // whole seconds left, in the ring (optional)
+    float timeBuyRubyStart = 5;        // seconds of the countdown; set on the scene object
+    Image* imgTimeRun = nullptr;       // its fill shows the share of the countdown left
+    Text* txtTime = nullptr;           // whole seconds left, in the ring (optional)
     NoVideoNotice* noVideo = nullptr;  // says so when Continue finds no video loaded (optional)
 
     void ButtonContinue();

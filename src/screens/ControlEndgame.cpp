@@ -156,7 +156,8 @@ void ControlEndgame::TrackingWinGame() {
 
 float ControlEndgame::Delay() const {
     GameControll* gc = GameControll::instane.get();
-    return gc && gc->placementIntersAds == GameControll::PlacementIntersAds::AFTER ? ScreenSettings::kEndButtonDelay : 0;
+    return gc && gc->placementIntersAds == GameControll::PlacementIntersAds::AFTER ? ScreenSettings::kEndButtonDelay
+                                                                                   : 0;
 }
 
 bool ControlEndgame::Busy() {

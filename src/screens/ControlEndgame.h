@@ -31,7 +31,7 @@ public:
         w.Need("animStatus", animStatus);
     }
     Image* imgStatus = nullptr;
-    Text* txtStage = nullptr;        // "Level - N"
+    Text* txtStage = nullptr;  // "Level - N"
     GameObject* butNext = nullptr;
     GameObject* butReplay = nullptr;
     GameObject* butSkip = nullptr;

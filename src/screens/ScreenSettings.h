@@ -6,7 +6,7 @@ namespace ScreenSettings {
 
 constexpr int kEntryScene = 0;  // moves on to the play scene at once
 constexpr int kPlayScene = 1;
-constexpr int kHomeScene = 2;   // named "Start"
+constexpr int kHomeScene = 2;  // named "Start"
 
 constexpr float kEndButtonDelay = 0.2f;  // end-screen buttons wait this long with AFTER (seconds)
 

@@ -87,10 +87,10 @@ public:
     Text* text = nullptr;  // "2/5"
     GameObject* butPrevious = nullptr;
     GameObject* butNext = nullptr;
-    GameObject* butGotIt = nullptr;  // optional: shown on the last page, closes the slides
+    GameObject* butGotIt = nullptr;     // optional: shown on the last page, closes the slides
     GameObject* openOnClose = nullptr;  // shown once when the slides close (then forgotten)
-    std::vector<Sprite*> tutos;  // the pages in order; at least one
-    int state = 1;               // the page shown, from 1
+    std::vector<Sprite*> tutos;         // the pages in order; at least one
+    int state = 1;                      // the page shown, from 1
     // What each page says, under its picture (optional, by page).
     Text* caption = nullptr;
     std::vector<std::string> captions;

@@ -77,9 +77,7 @@ void SettingStart::ButtonSound() {
 
 void SettingStart::ButtonClose() { (panelSetting ? panelSetting : gameObject)->SetActive(false); }
 
-void MenuSound::Start() {
-    soundImg->SetSprite(DBController::Instance()->MUSIC_STATUS() ? soundOn : soundOff);
-}
+void MenuSound::Start() { soundImg->SetSprite(DBController::Instance()->MUSIC_STATUS() ? soundOn : soundOff); }
 
 void MenuSound::SoundCheck() {
     PlayButtonSound();

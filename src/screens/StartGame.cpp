@@ -1,5 +1,5 @@
-#include "play/PlayMode.h"
 #include "screens/StartGame.h"
+#include "play/PlayMode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -257,9 +257,7 @@ void DynamicScrollView::Relayout(bool force) {
 }
 
 // --- small markers ------------------------------------------------------------------------
-void ApplicationVersion::Awake() {
-    versionTxt->SetText("ver: <size=20>" + Application::version + "</size>");
-}
+void ApplicationVersion::Awake() { versionTxt->SetText("ver: <size=20>" + Application::version + "</size>"); }
 
 void KeepCamvas::Awake() { DontDestroyOnLoad(gameObject); }
 void Bootrap::Awake() { DontDestroyOnLoad(gameObject); }
@@ -311,8 +309,7 @@ void BackDeviceStart::Press() {
             if (confirmReplay) confirmReplay->ButtonNo();
             status = StartBackStatus::kNothing;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/core/Object.h"
-#include "platform/core/Wiring.h"
 #include "platform/core/Prefab.h"
+#include "platform/core/Wiring.h"
 
 class Button;
 class ConfirmReplay;
@@ -26,7 +26,7 @@ public:
         w.Need("panelOutGame", panelOutGame);
         w.Need("panelLoading", panelLoading);
     }
-    std::string urlMoregame;           // opened by the more-games button (a setting)
+    std::string urlMoregame;             // opened by the more-games button (a setting)
     GameObject* panelOutGame = nullptr;  // the quit confirmation
     GameObject* panelLoading = nullptr;  // the loading panel (loads the play scene when shown)
 
@@ -83,7 +83,7 @@ public:
     std::vector<Image*> stars;  // first star first; at least three
     Sprite* starOn = nullptr;
     Sprite* starOff = nullptr;
-    Button* button = nullptr;   // disabled on a locked level
+    Button* button = nullptr;      // disabled on a locked level
     GameObject* effect = nullptr;  // the highlight of the newest unlocked level
 
     static inline int levelUnlock = 1;  // "b" as read when the home scene started, at least 1

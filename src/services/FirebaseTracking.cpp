@@ -48,10 +48,8 @@ void FirebaseTracking::TrackingGamePlayEnd(Text score, Text rank) {
     Send(N::GAMEPLAY_END, {{K::GAMEPLAY_END, "1"}, {K::GAMEPLAY_END_SCORE, score}, {K::USER_RANKING, rank}});
 }
 void FirebaseTracking::TrackingGamePlayLength(Text startScore, Text endScore, Text spendTime) {
-    Send(N::GAMEPLAY_LENGTH, {{K::START_SCORE, startScore},
-                              {K::END_SCORE, endScore},
-                              {K::GAMEPLAY_LENGTH, spendTime},
-                              {K::GAMEPLAY, "1"}});
+    Send(N::GAMEPLAY_LENGTH,
+         {{K::START_SCORE, startScore}, {K::END_SCORE, endScore}, {K::GAMEPLAY_LENGTH, spendTime}, {K::GAMEPLAY, "1"}});
 }
 void FirebaseTracking::TrackingBestScoreOfYear(Text bestScore) {
     Send(N::BEST_SCORE_OF_YEAR, {{K::BEST_SCORE_OF_YEAR, bestScore}, {K::YEAR, YearOf(Now())}});

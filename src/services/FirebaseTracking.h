@@ -8,6 +8,8 @@
 
 namespace Firebase {
 
+// The lists keep their hand-made layout (the formatter cannot settle on one for them).
+// clang-format off
 #define BV_TRACKING_NAMES(X)                                                                                \
     X(GAMEPLAY_START) X(GAMEPLAY_END) X(GAMEPLAY_LENGTH) X(BEST_SCORE_OF_MONTH) X(BEST_SCORE_OF_YEAR)        \
     X(INTERS_ADS_TRACKING) X(SKIP_TUTORIAL) X(BANNER_AD_STATUS) X(INTER_AD_STATUS) X(REWARD_AD_STATUS)       \
@@ -27,6 +29,8 @@ namespace Firebase {
     X(MUSIC_STATUS) X(MUSIC_ID) X(VIBRATION_STATUS) X(SOUND_BUTTON) X(SOUND_STATUS) X(RESTART_BUTTON)           \
     X(REVIEW_BUTTON) X(LEVEL_LENGTH) X(LEVEL_UP) X(LEVEL_MODE) X(FINISH_3_LEVEL) X(FINISH_5_LEVEL)              \
     X(FINISH_10_LEVEL) X(FINISH_15_LEVEL) X(FINISH_20_LEVEL)
+
+// clang-format on
 
 #define BV_MEMBER(n) n,
 enum class TrackingName { BV_TRACKING_NAMES(BV_MEMBER) };
@@ -100,9 +104,9 @@ class Analytics {
 public:
     struct Value {
         ServiceValue v;
-        Value(int i) : v(int64_t(i)) {}                      // NOLINT
-        Value(const std::string& s) : v(s) {}                // NOLINT
-        Value(const char* s) : v(std::string(s)) {}          // NOLINT
+        Value(int i) : v(int64_t(i)) {}              // NOLINT
+        Value(const std::string& s) : v(s) {}        // NOLINT
+        Value(const char* s) : v(std::string(s)) {}  // NOLINT
     };
     using Values = std::vector<std::pair<std::string, Value>>;
     static void CustomEvent(const std::string& name, const Values& values = {});

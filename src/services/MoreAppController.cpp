@@ -58,8 +58,10 @@ void AdsItem::Update() {
 // --- the test component -----------------------------------------------------------------------
 void TestMoreApp::Update() {
     if (!Input::GetKeyDown(KeyCode::Escape)) return;
-    if (moreAppView->activeSelf()) moreAppView->SetActive(false);
-    else Application::Quit();
+    if (moreAppView->activeSelf())
+        moreAppView->SetActive(false);
+    else
+        Application::Quit();
 }
 
 void TestMoreApp::ShowMoreApp() {

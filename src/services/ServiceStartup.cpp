@@ -74,8 +74,10 @@ void FacebookInit::Start() {
 }
 
 void FacebookInit::InitCallback() {
-    if (SocialSdk::IsInitialized()) SocialSdk::ActivateApp();
-    else Debug::Log("Failed to Initialize the Facebook SDK");
+    if (SocialSdk::IsInitialized())
+        SocialSdk::ActivateApp();
+    else
+        Debug::Log("Failed to Initialize the Facebook SDK");
 }
 
 void FacebookInit::OnHideGame(bool isGameShown) { Time::timeScale = isGameShown ? 1.0f : 0.0f; }

@@ -3,9 +3,9 @@
 #include "platform/core/Log.h"
 
 namespace {
-constexpr int kSkipTrackLevels = 600;     // one entry per level, 1 to 600
+constexpr int kSkipTrackLevels = 600;  // one entry per level, 1 to 600
 constexpr int kLevelCompleteFlags = 3000;
-constexpr int kMilestoneStep = 100;       // milestone levels 100, 200, ... 600
+constexpr int kMilestoneStep = 100;  // milestone levels 100, 200, ... 600
 
 SkipLevelTrack DefaultSkipTrack() {
     SkipLevelTrack track;

@@ -6,7 +6,7 @@
 #include <string_view>
 
 struct Levels {
-    static constexpr int32_t kMaxBalls = 10000;      // balls of a volley, at most
+    static constexpr int32_t kMaxBalls = 10000;         // balls of a volley, at most
     static constexpr int32_t kMaxBrickNumber = 999999;  // a brick's number, at most
 
     // Counts the level maps of the assets directory: the highest n with a "mapdata<n>" asset.

@@ -12,8 +12,8 @@ struct LevelInfo {
     bool isPush400ToServer = false;
     bool isPush500ToServer = false;
     bool isPush600ToServer = false;
-    BV_RECORD(LevelInfo, levelCompleted, isPush100ToServer, isPush200ToServer, isPush300ToServer,
-              isPush400ToServer, isPush500ToServer, isPush600ToServer)
+    BV_RECORD(LevelInfo, levelCompleted, isPush100ToServer, isPush200ToServer, isPush300ToServer, isPush400ToServer,
+              isPush500ToServer, isPush600ToServer)
 };
 
 struct LevelComplete {

@@ -17,8 +17,8 @@
 #include "play/CheckAdsFull.h"
 #include "play/GameControll.h"
 #include "screens/ControlContinue.h"
-#include "screens/NoVideoNotice.h"
 #include "screens/ControlEndgame.h"
+#include "screens/NoVideoNotice.h"
 #include "store/GameConfig.h"
 #include "support/Harness.h"
 
@@ -31,8 +31,7 @@ void WriteFile(const std::string& path, const std::string& text) { std::ofstream
 // The app on level 1 with these service files in its data directory.
 struct Booted {
     GameHarness h;
-    explicit Booted(Files files = {}, std::vector<std::string> args = {"--level", "1"})
-        : h(args) {
+    explicit Booted(Files files = {}, std::vector<std::string> args = {"--level", "1"}) : h(args) {
         if (!files.empty()) {
             for (auto& [name, text] : files) WriteFile(h.dataDir() + "/" + name, text);
             h.Reopen(args);
@@ -105,9 +104,12 @@ TEST_P(Rewarded, ActionsAndCloseStatus) {
     EXPECT_EQ(notEarned, GetParam().earned ? 0 : 1);
     EXPECT_EQ(completedAtReward, GetParam().earned);
     EXPECT_FALSE(app.max()->isRewardAdCompleted) << "reset when the video closes";
-    EXPECT_EQ(app.Lines(std::string(R"("event":"user_ad_activity","params":[["ad_type","REWARD"],["user_action","CLOSE"],["status",")") +
-                        GetParam().status + "\"]]"),
-              1);
+    EXPECT_EQ(
+        app.Lines(
+            std::string(
+                R"("event":"user_ad_activity","params":[["ad_type","REWARD"],["user_action","CLOSE"],["status",")") +
+            GetParam().status + "\"]]"),
+        1);
     // Revenue is reported with the reward only.
     EXPECT_EQ(app.Lines(R"(["ad_type","REWARD"],["country_code","US"],["revenue",)"), GetParam().earned ? 1 : 0);
     EXPECT_TRUE(Booted::Logged("Rewarded ad dismissed"));
@@ -119,7 +121,8 @@ TEST_P(Rewarded, ActionsAndCloseStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Viewer, Rewarded,
                          ::testing::Values(RewardCase{"WatchedToTheEnd", "{}", true, "COMPLETED"},
-                                           RewardCase{"ClosedEarly", R"({"viewer": "close_early"})", false, "UNCOMPLETED"}),
+                                           RewardCase{"ClosedEarly", R"({"viewer": "close_early"})", false,
+                                                      "UNCOMPLETED"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Rewarded, DisplayFailureRunsNeitherActionAndReloads) {
@@ -145,7 +148,10 @@ TEST(Interstitial, HeldActionRunsAtCloseAndTheCloseIsReported) {
     EXPECT_EQ(app.Lines(R"("event":"max_ad_impression","params":[["ad_type","INTERSTITIAL"])"), 1);
     ASSERT_TRUE(app.h.RunUntil([] { return !AdNetwork::Covering(); }, 10));
     EXPECT_EQ(ran, 1);
-    EXPECT_EQ(app.Lines(R"({"service":"analytics","event":"user_ad_activity","params":[["ad_type","INTERSTITIAL"],["user_action","CLOSE"],["status",null]]})"), 1);
+    EXPECT_EQ(
+        app.Lines(
+            R"({"service":"analytics","event":"user_ad_activity","params":[["ad_type","INTERSTITIAL"],["user_action","CLOSE"],["status",null]]})"),
+        1);
     EXPECT_TRUE(Booted::Logged("Interstitial dismissed"));
 }
 
@@ -157,8 +163,14 @@ TEST(Clicks, ReportedPerFormat) {
     ASSERT_TRUE(app.h.RunUntil([] { return !AdNetwork::Covering(); }, 10));
     app.max()->ShowRewardedAd({}, {});
     ASSERT_TRUE(app.h.RunUntil([] { return !AdNetwork::Covering(); }, 30));
-    EXPECT_EQ(app.Lines(R"({"service":"analytics","event":"user_ad_activity","params":[["ad_type","INTERSTITIAL"],["user_action","CLICK"],["status",null]]})"), 1);
-    EXPECT_EQ(app.Lines(R"({"service":"analytics","event":"user_ad_activity","params":[["ad_type","REWARD"],["user_action","CLICK"],["status",null]]})"), 1);
+    EXPECT_EQ(
+        app.Lines(
+            R"({"service":"analytics","event":"user_ad_activity","params":[["ad_type","INTERSTITIAL"],["user_action","CLICK"],["status",null]]})"),
+        1);
+    EXPECT_EQ(
+        app.Lines(
+            R"({"service":"analytics","event":"user_ad_activity","params":[["ad_type","REWARD"],["user_action","CLICK"],["status",null]]})"),
+        1);
     EXPECT_TRUE(Booted::Logged("Rewarded ad clicked"));
 }
 
@@ -168,7 +180,8 @@ std::vector<int> RetryGaps() {
     double failedAt = -1;
     for (const std::string& l : Log::Recent()) {
         double t;
-        if (std::sscanf(l.c_str(), "ad network: interstitial load failed (NoFill) at %lf s", &t) == 1) failedAt = t;
+        if (std::sscanf(l.c_str(), "ad network: interstitial load failed (NoFill) at %lf s", &t) == 1)
+            failedAt = t;
         else if (std::sscanf(l.c_str(), "ad network: interstitial load requested at %lf s", &t) == 1 && failedAt >= 0)
             gaps.push_back(int(t - failedAt + 0.5));
     }
@@ -232,7 +245,8 @@ TEST(Banner, BottomCentreTransparentAndAdaptiveOnlyWhenAsked) {
         max->useBannerAdaptive = adaptive;
         max->bannerPosition = AdViewPosition::TopLeft;  // not consulted
         ASSERT_EQ(ApplovinMaxController::Instance(), max);
-        ASSERT_TRUE(app.h.RunUntil([] { return AdNetwork::Unit("banner-under-test").state == AdNetwork::State::Ready; }, 5));
+        ASSERT_TRUE(
+            app.h.RunUntil([] { return AdNetwork::Unit("banner-under-test").state == AdNetwork::State::Ready; }, 5));
         AdNetwork::UnitView banner = AdNetwork::Unit("banner-under-test");
         EXPECT_EQ(banner.position, AdViewPosition::BottomCenter);
         EXPECT_EQ(banner.background.a, 0.0f);
@@ -245,7 +259,10 @@ TEST(Banner, ReportsEveryLoadAndShowsOnRequest) {
     Booted app;
     app.h.Seconds(3);
     ApplovinMaxController* max = app.max();
-    EXPECT_EQ(app.Lines(R"({"service":"analytics","event":"max_ad_impression","params":[["ad_type","BANNER"],["country_code","US"],["revenue","0.0015"],["ad_network_name","AppLovin"],["placement",""]]})"), 1);
+    EXPECT_EQ(
+        app.Lines(
+            R"({"service":"analytics","event":"max_ad_impression","params":[["ad_type","BANNER"],["country_code","US"],["revenue","0.0015"],["ad_network_name","AppLovin"],["placement",""]]})"),
+        1);
     EXPECT_EQ(app.Lines(R"("params":[["ad_type","NATIVE"])"), 1);
     EXPECT_TRUE(AdNetwork::Unit(max->bannerAdUnitId).visible) << "the play screen shows it after 1 s";
     EXPECT_EQ(AdNetwork::Unit(max->bannerAdUnitId).extras,
@@ -341,8 +358,9 @@ TEST(RemoteSettings, DefaultsWhenNothingArrives) {
 }
 
 TEST(RemoteSettings, AnUpdateWithoutBallBonusZeroesItAndKeepsTheOthers) {
-    Booted app(Files{{"remote_settings.json",
-              R"({"ball_bonus": 4, "admob_ratio": 30, "display_home_ads": false, "inters_ads_before_ratio": 0})"}});
+    Booted app(
+        Files{{"remote_settings.json",
+               R"({"ball_bonus": 4, "admob_ratio": 30, "display_home_ads": false, "inters_ads_before_ratio": 0})"}});
     app.h.Seconds(1);
     RemoteSettingsHandler* r = RemoteSettingsHandler::remoteSettingsHandler.get();
     ASSERT_NE(r, nullptr);

@@ -32,7 +32,8 @@ struct Window : ::testing::Test {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         dir = MakeTempDir();
-        std::ofstream(dir + "/ads.json") << R"({"init_seconds": 0.1, "latency_seconds": 0.1, "rewarded": {"seconds": 1.5}})";
+        std::ofstream(dir + "/ads.json")
+            << R"({"init_seconds": 0.1, "latency_seconds": 0.1, "rewarded": {"seconds": 1.5}})";
         std::string err;
         if (!app.Boot({"--data-dir", dir, "--level", "1"}, err)) GTEST_SKIP() << "no offscreen window: " << err;
         ASSERT_TRUE(RunUntil([&] { return AdNetwork::IsRewardedAdReady(max()->rewardAdUnitId); }, 10));

@@ -36,7 +36,8 @@ class InterAtStartPlay : public ::testing::TestWithParam<InterCase> {};
 TEST_P(InterAtStartPlay, PacedByInterAdsAfterSession) {
     PlayWorld w(1, 7, DataWith(GetParam().config));
     WaitForRemoteConfig(w);
-    ASSERT_TRUE(w.RunUntil([] { return AdNetwork::IsInterstitialReady(ApplovinMaxController::Instance()->interstitialAdUnitId); }, 5));
+    ASSERT_TRUE(w.RunUntil(
+        [] { return AdNetwork::IsInterstitialReady(ApplovinMaxController::Instance()->interstitialAdUnitId); }, 5));
     w.gc()->StartPlay();  // the end screen's next or retry
     w.Frames(2);
     EXPECT_EQ(AdNetwork::Covering(), GetParam().shown);
@@ -71,7 +72,8 @@ class ReviewAtWin : public ::testing::TestWithParam<ReviewCase> {};
 
 TEST_P(ReviewAtWin, OnlyAtABeforeWinOnItsPacing) {
     TestAssets assets;
-    assets.Map(1, EmptyRows(4) + Rows{"0,0,0,0,1,0,0,0,0"} + EmptyRows(4), EmptyRows(4) + Rows{"0,0,0,0,1,0,0,0,0"} + EmptyRows(4));
+    assets.Map(1, EmptyRows(4) + Rows{"0,0,0,0,1,0,0,0,0"} + EmptyRows(4),
+               EmptyRows(4) + Rows{"0,0,0,0,1,0,0,0,0"} + EmptyRows(4));
     assets.Map(2, Rows{"1,0,0,0,0,0,0,0,0"}, Rows{"1,0,0,0,0,0,0,0,0"});
     PlayWorld w(1, 7, DataWith(GetParam().config), assets.dir());
     WaitForRemoteConfig(w);
@@ -87,5 +89,6 @@ INSTANTIATE_TEST_SUITE_P(
     Placement, ReviewAtWin,
     ::testing::Values(ReviewCase{"Before", GameControll::PlacementIntersAds::BEFORE, R"({"show_in_app_review": 1})", 1},
                       ReviewCase{"After", GameControll::PlacementIntersAds::AFTER, R"({"show_in_app_review": 1})", 0},
-                      ReviewCase{"NotThisPlay", GameControll::PlacementIntersAds::BEFORE, R"({"show_in_app_review": 1000})", 0}),
+                      ReviewCase{"NotThisPlay", GameControll::PlacementIntersAds::BEFORE,
+                                 R"({"show_in_app_review": 1000})", 0}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -48,8 +48,8 @@ TEST(CommandLine, BadOptionsAreUsageErrorsThatNameTheFault) {
 TEST(CommandLine, GoodOptions) {
     AppOptions o;
     std::string msg;
-    ASSERT_EQ(Parse({"--headless", "--seconds", "2.5", "--level", "7", "--seed", "42", "--bot-continue",
-                     "--data-dir", "/tmp/x"},
+    ASSERT_EQ(Parse({"--headless", "--seconds", "2.5", "--level", "7", "--seed", "42", "--bot-continue", "--data-dir",
+                     "/tmp/x"},
                     o, msg),
               ParseOutcome::Run);
     EXPECT_TRUE(o.headless);
@@ -72,8 +72,7 @@ TEST(Binary, ExitStatusesAndTheStoreFile) {
     std::string dir = MakeTempDir();
     EXPECT_EQ(RunBinary({"--headless", "--seconds", "3", "--data-dir", dir}, &out, &err), 0) << err;
     EXPECT_TRUE(std::filesystem::exists(dir + "/prefs.sqlite3"));
-    EXPECT_EQ(RunBinary({"--headless", "--seconds", "1", "--data-dir", dir, "--assets", dir + "/none"}, &out, &err),
-              1);
+    EXPECT_EQ(RunBinary({"--headless", "--seconds", "1", "--data-dir", dir, "--assets", dir + "/none"}, &out, &err), 1);
     EXPECT_NE(err.find(dir + "/none"), std::string::npos);
     std::filesystem::remove_all(dir);
 }
@@ -83,6 +82,8 @@ TEST(Headless, APlayBakesNoPictureAndMakesNoSound) {
     GameHarness h({"--bot", "--level", "1"});  // the bot fires volleys: bricks are hit
     h.Seconds(20);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_AUDIO), 0u);
-    for (int i = 0; i < SpriteArt::Count; ++i) EXPECT_FALSE(Sprites::Get(ArtId(i))->baked()) << SpriteArt::Name(ArtId(i));
-    for (int i = 0; i < ClipSynth::Count; ++i) EXPECT_FALSE(AudioClips::Get(ClipId(i))->made()) << ClipSynth::Name(ClipId(i));
+    for (int i = 0; i < SpriteArt::Count; ++i)
+        EXPECT_FALSE(Sprites::Get(ArtId(i))->baked()) << SpriteArt::Name(ArtId(i));
+    for (int i = 0; i < ClipSynth::Count; ++i)
+        EXPECT_FALSE(AudioClips::Get(ClipId(i))->made()) << ClipSynth::Name(ClipId(i));
 }

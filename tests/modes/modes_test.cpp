@@ -14,8 +14,8 @@
 #include "pieces/Item.h"
 #include "pieces/ObjectPoolerManager.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Graphics.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Graphics.h"
 #include "play/GameControll.h"
 #include "support/Harness.h"
 
@@ -48,7 +48,8 @@ const char* kLevelKeys[] = {"b", "e", "d", "f", "g", "h", "i", "j", "m", "n", "o
 
 std::vector<std::string> LevelSave(const GameHarness& h) {
     std::vector<std::string> out;
-    for (const char* k : kLevelKeys) out.push_back(std::string(k) + "=" + h.PrefString(k) + "/" + std::to_string(h.PrefInt(k)));
+    for (const char* k : kLevelKeys)
+        out.push_back(std::string(k) + "=" + h.PrefString(k) + "/" + std::to_string(h.PrefInt(k)));
     return out;
 }
 }  // namespace
@@ -144,10 +145,8 @@ TEST(ModeOptions, BadDatesAndClashingPlaysAreUsageErrors) {
         std::vector<std::string> args;
         const char* says;
     } cases[] = {
-        {{"--daily", "2027-02-29"}, "is not a date"},
-        {{"--daily", "tomorrow"}, "is not a date"},
-        {{"--today", "2027-13-01"}, "is not a date"},
-        {{"--mode", "zen"}, "is not a mode"},
+        {{"--daily", "2027-02-29"}, "is not a date"},        {{"--daily", "tomorrow"}, "is not a date"},
+        {{"--today", "2027-13-01"}, "is not a date"},        {{"--mode", "zen"}, "is not a mode"},
         {{"--mode", "endless", "--level", "3"}, "give one"},
     };
     for (const Case& c : cases) {

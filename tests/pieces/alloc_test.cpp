@@ -74,12 +74,14 @@ TEST_P(SteadyPlayTest, AVolleyInFullFlightAllocatesNothingPerFrame) {
     Seconds(volley.warmSeconds);
     auto pooled = [this] {
         int n = 0;
-        for (const auto& slot : ObjectPoolerManager::Slots()) n += (pools->*slot.pool)->Count() + (pools->*slot.pool)->Used();
+        for (const auto& slot : ObjectPoolerManager::Slots())
+            n += (pools->*slot.pool)->Count() + (pools->*slot.pool)->Used();
         return n;
     };
     auto hits = [this] {
         int n = 0;
-        for (int i = 0; i < pools->squarePooler->Count(); ++i) n += 1000000 - pools->squarePooler->At(i)->GetComponent<Item>()->value;
+        for (int i = 0; i < pools->squarePooler->Count(); ++i)
+            n += 1000000 - pools->squarePooler->At(i)->GetComponent<Item>()->value;
         return n;
     };
     // A pool that runs dry grows by one object, and an object handed out for the first time
@@ -106,7 +108,8 @@ TEST_P(SteadyPlayTest, AVolleyInFullFlightAllocatesNothingPerFrame) {
     EXPECT_EQ(steadyAllocations, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Balls, SteadyPlayTest, ::testing::Values(Volley{12, 2}, Volley{2000, 6}, Volley{2000, 6, true}),
+INSTANTIATE_TEST_SUITE_P(Balls, SteadyPlayTest,
+                         ::testing::Values(Volley{12, 2}, Volley{2000, 6}, Volley{2000, 6, true}),
                          [](const auto& info) {
                              return std::to_string(info.param.balls) + (info.param.lasers ? "WithLasers" : "");
                          });

@@ -14,18 +14,13 @@ struct StuckCase {
 
 TEST(AntiStuck, TableOfFixes) {
     const StuckCase cases[] = {
-        {{0.3f, 10}, {1, 10}},       // slow rightward: pushed to 1
-        {{0.3f, 0.2f}, {0.3f, 1}},   // both slow: the vertical fix wins, vx kept
-        {{0, 10}, {-1, 10}},         // vx = 0: rule 2 overrides rule 1
-        {{-0.2f, 10}, {-1, 10}},
-        {{-0.5f, 10}, {-0.5f, 10}},  // the edges are outside the windows
-        {{0.5f, 10}, {0.5f, 10}},
-        {{5, 0}, {5, -1}},           // vy = 0: rule 4 overrides rule 3
-        {{5, 0.49f}, {5, 1}},
-        {{5, -0.3f}, {5, -1}},
-        {{5, -0.5f}, {5, -0.5f}},
-        {{0, 0}, {0, -1}},
-        {{-3, -7}, {-3, -7}},        // a healthy velocity is left alone
+        {{0.3f, 10}, {1, 10}},                                      // slow rightward: pushed to 1
+        {{0.3f, 0.2f}, {0.3f, 1}},                                  // both slow: the vertical fix wins, vx kept
+        {{0, 10}, {-1, 10}},                                        // vx = 0: rule 2 overrides rule 1
+        {{-0.2f, 10}, {-1, 10}},       {{-0.5f, 10}, {-0.5f, 10}},  // the edges are outside the windows
+        {{0.5f, 10}, {0.5f, 10}},      {{5, 0}, {5, -1}},           // vy = 0: rule 4 overrides rule 3
+        {{5, 0.49f}, {5, 1}},          {{5, -0.3f}, {5, -1}},      {{5, -0.5f}, {5, -0.5f}}, {{0, 0}, {0, -1}},
+        {{-3, -7}, {-3, -7}},  // a healthy velocity is left alone
         {{-0.1f, -0.1f}, {-0.1f, -1}},
     };
     for (const StuckCase& c : cases) {

@@ -58,7 +58,8 @@ TEST_F(BoundsTest, AfterAContinueTheNextBrickOpensTheEndPanelAsALoss) {
         GameControll::PlacementIntersAds placement;
         float delay;
     };
-    for (Case c : {Case{GameControll::PlacementIntersAds::AFTER, 0}, Case{GameControll::PlacementIntersAds::BEFORE, 0.3f}}) {
+    for (Case c :
+         {Case{GameControll::PlacementIntersAds::AFTER, 0}, Case{GameControll::PlacementIntersAds::BEFORE, 0.3f}}) {
         pools->OffAllObject();
         board->transform->SetPosition({0, 0, 0});
         panelEndgame->SetActive(false);

@@ -1,6 +1,6 @@
 // The self-contained effects and the templates behind the pools.
-#include "BoardFixture.h"
 #include "pieces/Effects.h"
+#include "BoardFixture.h"
 #include "pieces/SpecialPieces.h"
 #include "platform/audio/Audio.h"
 #include "platform/render/Render.h"
@@ -226,9 +226,9 @@ TEST_F(EffectsTest, PieceAndBlastTemplatesSitOnTheirLayers) {
         ObjectPooler* ObjectPoolerManager::*pool;
         bool h, v, c;
     };
-    for (const Laser& l : {Laser{&M::laserHorizontalPooler, true, false, false},
-                           Laser{&M::laserVerticalPooler, false, true, false},
-                           Laser{&M::laserCrossPooler, false, false, true}}) {
+    for (const Laser& l :
+         {Laser{&M::laserHorizontalPooler, true, false, false}, Laser{&M::laserVerticalPooler, false, true, false},
+          Laser{&M::laserCrossPooler, false, false, true}}) {
         auto* laser = (pools->*l.pool)->At(0)->GetComponent<ItemLaser>();
         ASSERT_NE(laser, nullptr);
         EXPECT_EQ(laser->horizontal, l.h);

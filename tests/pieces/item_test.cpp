@@ -15,10 +15,10 @@ struct ColorCase {
 
 TEST_F(ItemTest, ColourFollowsTheNumberByTheEightColourTable) {
     const ColorCase cases[] = {
-        {0, 0, &Item::red},      {1, 1, &Item::blue},     {2, 2, &Item::green},  {3, 3, &Item::extremeBlue},
-        {4, 4, &Item::orange},   {5, 5, &Item::pink},     {6, 6, &Item::moreBlue}, {7, 7, &Item::yellow},
-        {8, 0, &Item::red},      {9, 1, &Item::blue},     {15, 7, &Item::yellow}, {16, 0, &Item::red},
-        {250, 2, &Item::green},  {-3, -3, nullptr},       {-8, 0, &Item::red},
+        {0, 0, &Item::red},     {1, 1, &Item::blue}, {2, 2, &Item::green},    {3, 3, &Item::extremeBlue},
+        {4, 4, &Item::orange},  {5, 5, &Item::pink}, {6, 6, &Item::moreBlue}, {7, 7, &Item::yellow},
+        {8, 0, &Item::red},     {9, 1, &Item::blue}, {15, 7, &Item::yellow},  {16, 0, &Item::red},
+        {250, 2, &Item::green}, {-3, -3, nullptr},   {-8, 0, &Item::red},
     };
     Item* item = PlaceBrick(pools->squarePooler, 0, 1, 1, Cell(0, 0));
     for (const ColorCase& c : cases) {
@@ -121,9 +121,9 @@ TEST_F(ItemTest, EachBrickShowsOnlyTheFlashOfItsOwnShape) {
         pools->OffAllObject();
         Item* item = PlaceBrick(pools->*c.brick, 0, 1, 5, Cell(2, 2));
         item->TakeDamage();
-        for (ObjectPooler* flash : {pools->effectTouchSquarePooler, pools->effectTouchTgblPlooer,
-                                    pools->effectTouchTgbrPooler, pools->effectTouchTgtlPlooer,
-                                    pools->effectTouchTgtrPooler})
+        for (ObjectPooler* flash :
+             {pools->effectTouchSquarePooler, pools->effectTouchTgblPlooer, pools->effectTouchTgbrPooler,
+              pools->effectTouchTgtlPlooer, pools->effectTouchTgtrPooler})
             EXPECT_EQ(ActiveCount(flash), flash == pools->*c.flash ? 1 : 0)
                 << (pools->*c.brick)->gameObject->name << " / " << flash->gameObject->name;
     }
@@ -137,7 +137,8 @@ TEST_F(ItemTest, HitsOnABrickInOneFrameShareAFlashDrawnOncePerHit) {
     auto shown = [&] {
         std::vector<EffectTouch*> v;
         for (int i = 0; i < pools->effectTouchSquarePooler->Count(); ++i)
-            if (GameObject* g = pools->effectTouchSquarePooler->At(i); g->activeSelf()) v.push_back(g->GetComponent<EffectTouch>());
+            if (GameObject* g = pools->effectTouchSquarePooler->At(i); g->activeSelf())
+                v.push_back(g->GetComponent<EffectTouch>());
         return v;
     };
     for (int i = 0; i < 3; ++i) item->TakeDamage();
@@ -197,7 +198,7 @@ TEST_F(ItemTest, CrossBombPlaysOneBoomAndClearsItsRowAndColumn) {
     EXPECT_TRUE(diagonal->gameObject->activeSelf());
     EXPECT_EQ(elsewhere->value, 40);
     EXPECT_EQ(CountSound("boom"), 1);
-    EXPECT_EQ(CountSound("touch_item"), 1);  // blasts make no touch sound
+    EXPECT_EQ(CountSound("touch_item"), 1);                     // blasts make no touch sound
     EXPECT_EQ(ActiveCount(pools->effectTouchSquarePooler), 1);  // the bomb's own hit only
     EXPECT_EQ(gc->score, 10 + 20 + 30 + 40 + 50);
 }

@@ -219,8 +219,10 @@ TEST_F(PoolsTest, HandOutIsAlwaysTheFirstInactiveObjectInListOrder) {
         if (r < 6) {  // take one
             GameObject* expected = firstInactive();
             GameObject* got = pool->GetPooledObject();
-            if (expected) ASSERT_EQ(got, expected) << "step " << step;
-            else ASSERT_EQ(got, pool->At(pool->Count() - 1)) << "step " << step;
+            if (expected)
+                ASSERT_EQ(got, expected) << "step " << step;
+            else
+                ASSERT_EQ(got, pool->At(pool->Count() - 1)) << "step " << step;
             got->SetActive(true);
         } else if (r < 9 && pool->Count() > 0) {  // give one back
             GameObject* go = pool->At(Random::Range(0, pool->Count()));

@@ -96,14 +96,16 @@ TEST_F(SoundTest, OffThenOnMutesEverySourceAndTheMusicGoesOnFromWhereItGot) {
     const float before = sound->bgMusic->time();
     sound->OffSound();
     EXPECT_EQ(PlayerPrefs::GetInt(DBKey::MUSIC_STATUS, -1), 0);
-    for (AudioSource* s : {sound->soundStart, sound->soundTouchItem, sound->soundButton, sound->soundLazer, sound->bgMusic})
+    for (AudioSource* s :
+         {sound->soundStart, sound->soundTouchItem, sound->soundButton, sound->soundLazer, sound->bgMusic})
         EXPECT_TRUE(s->mute()) << s->name();
     EXPECT_TRUE(sound->bgMusic->isPlaying()) << "muted music keeps running";
 
     Seconds(2);
     sound->OnSound();
     EXPECT_EQ(PlayerPrefs::GetInt(DBKey::MUSIC_STATUS, -1), 1);
-    for (AudioSource* s : {sound->soundStart, sound->soundTouchItem, sound->soundButton, sound->soundLazer, sound->bgMusic})
+    for (AudioSource* s :
+         {sound->soundStart, sound->soundTouchItem, sound->soundButton, sound->soundLazer, sound->bgMusic})
         EXPECT_FALSE(s->mute()) << s->name();
     EXPECT_NEAR(sound->bgMusic->time(), before + 2, 0.05f);
 }

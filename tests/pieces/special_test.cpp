@@ -70,7 +70,8 @@ TEST_F(SpecialTest, CrossLaserCrossedOnceFiresOneBeamEachWayAndPlaysItsStateOnce
     GameObject* v = pools->effectLazerVerticalPooler->At(0);
     EXPECT_EQ(h->transform->position(), Vector3(0, Cell(kRow, kCol).y, 0));
     EXPECT_EQ(v->transform->position(), Vector3(Cell(kRow, kCol).x, 0.59f, 0));
-    EXPECT_EQ(pools->effectLazerHorizontalPooler->At(1)->activeSelf() || pools->effectLazerVerticalPooler->At(1)->activeSelf(),
+    EXPECT_EQ(pools->effectLazerHorizontalPooler->At(1)->activeSelf() ||
+                  pools->effectLazerVerticalPooler->At(1)->activeSelf(),
               false);
 }
 
@@ -169,7 +170,7 @@ TEST_F(SpecialTest, TouchedLaserSwitchedOffWithThePoolsLeavesTheNextBoardAlone) 
     auto* laser = Place<ItemLaser>(pools->laserHorizontalPooler, 18);
     Frames(2);
     Pass(Through(laser), laser);
-    pools->OffAllObject();  // the play is left in the middle of the volley
+    pools->OffAllObject();                // the play is left in the middle of the volley
     GameControll::keysDim.assign(81, 1);  // the next level's board
     EndTheTurn();
     EXPECT_EQ(Code(laser->stt), 1);
@@ -247,8 +248,7 @@ TEST_F(SpecialTest, ThrownBallTrailsAStreakBehindItThatFadesAway) {
     const Vector2 v = ball->rgb->velocity().normalized();
     const Vector2 back = Vector2(fx->streak->transform->position()) - Vector2(ball->transform->position());
     EXPECT_LT(Vector2::Dot(back.normalized(), v), -0.99f);
-    EXPECT_LE(fx->streak->size().x,
-              Vector2::Distance(ball->transform->position(), xoay->transform->position()) + 0.3f);
+    EXPECT_LE(fx->streak->size().x, Vector2::Distance(ball->transform->position(), xoay->transform->position()) + 0.3f);
     Seconds(FlingStreak::kSeconds);
     EXPECT_FALSE(fx->streak->enabled());
 

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Bot.h"
 #include "pieces/ObjectPoolerManager.h"
@@ -83,7 +83,9 @@ class PlayWorld {
 public:
     // level 0: the normal flow, Play on the home screen (the unlocked level, or the saved game).
     explicit PlayWorld(int level = 1, uint64_t seed = 7, std::string dataDir = "", std::string assets = "")
-        : dataDir_(std::move(dataDir)), assets_(std::move(assets)), logCleared_((Log::ClearRecent(), true)),
+        : dataDir_(std::move(dataDir)),
+          assets_(std::move(assets)),
+          logCleared_((Log::ClearRecent(), true)),
           harness_(Args(level), seed) {
         WaitForStart(level);
     }
@@ -176,19 +178,23 @@ private:
     // without one the player presses Play. The controller starts at its first frame.
     void WaitForStart(int level) {
         if (level == 0) {
-            bool home = harness_.RunUntil([this] {
-                GameObject* play = harness_.Find("ButtonPlay");
-                return play && play->activeInHierarchy() && SceneManager::GetActiveScene().name == "Start";
-            }, 2);
+            bool home = harness_.RunUntil(
+                [this] {
+                    GameObject* play = harness_.Find("ButtonPlay");
+                    return play && play->activeInHierarchy() && SceneManager::GetActiveScene().name == "Start";
+                },
+                2);
             if (!home) throw std::runtime_error("the home screen did not open");
             harness_.Frames(2);
             harness_.Click(harness_.Find("ButtonPlay"));
             CloseFirstHowToPlay(harness_);
         }
-        bool started = harness_.RunUntil([] {
-            GameControll* gc = GameControll::instane.get();
-            return gc && !gc->keys.empty();
-        }, 2);
+        bool started = harness_.RunUntil(
+            [] {
+                GameControll* gc = GameControll::instane.get();
+                return gc && !gc->keys.empty();
+            },
+            2);
         if (!started) throw std::runtime_error("the play scene did not start");
     }
 

@@ -51,10 +51,12 @@ TEST(Advance, EmptyStretchesAreSkipped) {
     GameControll* gc = w.gc();
     ShootUpOnce(w);
     bool aimedEarly = false;
-    ASSERT_TRUE(w.RunUntil([gc, &aimedEarly] {
-        aimedEarly = aimedEarly || (gc->endTurn && gc->slMoveNext < 5);
-        return gc->endTurn;
-    }, 10));
+    ASSERT_TRUE(w.RunUntil(
+        [gc, &aimedEarly] {
+            aimedEarly = aimedEarly || (gc->endTurn && gc->slMoveNext < 5);
+            return gc->endTurn;
+        },
+        10));
     EXPECT_FALSE(aimedEarly) << "no aim while the board is still stepping down";
     EXPECT_TRUE(PlayWorld::Logged("Next Turn"));
     EXPECT_EQ(gc->slMoveNext, 5);
@@ -106,13 +108,12 @@ TEST_P(WinPath, EndPanelAndRecords) {
     EXPECT_EQ(w.Sent(R"("event":"LEVEL_LENGTH")"), c.byBlast ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, WinPath,
-    ::testing::Values(WinCase{"TurnEndAfter", false, GameControll::PlacementIntersAds::AFTER},
-                      WinCase{"TurnEndBefore", false, GameControll::PlacementIntersAds::BEFORE},
-                      WinCase{"AdvanceAfter", true, GameControll::PlacementIntersAds::AFTER},
-                      WinCase{"AdvanceBefore", true, GameControll::PlacementIntersAds::BEFORE}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, WinPath,
+                         ::testing::Values(WinCase{"TurnEndAfter", false, GameControll::PlacementIntersAds::AFTER},
+                                           WinCase{"TurnEndBefore", false, GameControll::PlacementIntersAds::BEFORE},
+                                           WinCase{"AdvanceAfter", true, GameControll::PlacementIntersAds::AFTER},
+                                           WinCase{"AdvanceBefore", true, GameControll::PlacementIntersAds::BEFORE}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Advance, WinOnAnOldLevelKeepsTheCounter) {
     TestAssets assets;
@@ -208,8 +209,12 @@ TEST(Advance, ContinueTakenMidAdvanceLosesNoRow) {
     for (int turn = 0; turn < 8 && !gc->panelEndgame->activeSelf() && !gc->panelContinue->activeSelf(); ++turn) {
         GameControll::totalBall = 1;
         w.Shoot({0, 1});
-        ASSERT_TRUE(w.RunUntil([gc] { return gc->panelEndgame->activeSelf() || gc->panelContinue->activeSelf() ||
-                                             (gc->endTurn && gc->ballEnd); }, 30))
+        ASSERT_TRUE(w.RunUntil(
+            [gc] {
+                return gc->panelEndgame->activeSelf() || gc->panelContinue->activeSelf() ||
+                       (gc->endTurn && gc->ballEnd);
+            },
+            30))
             << "turn " << turn << ": the board never came to rest with a brick in view";
     }
 }

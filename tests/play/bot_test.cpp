@@ -4,9 +4,9 @@
 
 #include "pieces/BallControll.h"
 #include "pieces/Bounds.h"
-#include "screens/ControlEndgame.h"
 #include "play/PlayFixture.h"
 #include "scenes/SceneSettings.h"
+#include "screens/ControlEndgame.h"
 
 TEST(BotBinary, WinsTheFirstThreeLevelsAndUnlocksTheFourth) {
     std::string data = MakeTempDir();
@@ -28,7 +28,8 @@ TEST(BotBinary, WinsTheFirstThreeLevelsAndUnlocksTheFourth) {
     ASSERT_TRUE(PlayerPrefs::Open(data + "/prefs.sqlite3"));
     EXPECT_EQ(PlayerPrefs::GetInt("b"), 4);
     EXPECT_EQ(PlayerPrefs::GetInt("j"), 0);
-    for (const char* level : {"1", "2", "3"}) EXPECT_GE(PlayerPrefs::GetInt(level), 1) << "best stars of level " << level;
+    for (const char* level : {"1", "2", "3"})
+        EXPECT_GE(PlayerPrefs::GetInt(level), 1) << "best stars of level " << level;
     PlayerPrefs::Close();
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
@@ -38,7 +39,8 @@ TEST(BotBinary, WinsTheFirstThreeLevelsAndUnlocksTheFourth) {
 // in; the bot closes it by its button and plays on, and no link is opened.
 TEST(BotBinary, PlainStartClosesTheCrossPromotionAndPlays) {
     std::string data = MakeTempDir(), out, err;
-    int rc = RunBinary({"--headless", "--bot", "--seed", "3", "--data-dir", data, "--seconds", "300", "--log"}, &out, &err);
+    int rc =
+        RunBinary({"--headless", "--bot", "--seed", "3", "--data-dir", data, "--seconds", "300", "--log"}, &out, &err);
     EXPECT_EQ(rc, 0) << err;
     EXPECT_NE(out.find(R"("level": 1, "result": "won")"), std::string::npos) << out;
     EXPECT_EQ(err.find("OpenURL"), std::string::npos) << "the bot pressed a cross-promotion entry";
@@ -117,10 +119,12 @@ TEST_P(BotLoss, BricksTooStrongReachTheBottomLine) {
     Bot::acceptContinue = GetParam().acceptContinue;
     Bot::Spawn();
     bool movedUp = false;
-    ASSERT_TRUE(w.RunUntil([&] {
-        movedUp = movedUp || CheckGameEndFail::checkWatchedVideos;
-        return Bot::finished;
-    }, 600));
+    ASSERT_TRUE(w.RunUntil(
+        [&] {
+            movedUp = movedUp || CheckGameEndFail::checkWatchedVideos;
+            return Bot::finished;
+        },
+        600));
     EXPECT_NE(Bot::resultJson.find("\"result\": \"lost\""), std::string::npos) << Bot::resultJson;
     EXPECT_EQ(movedUp, GetParam().acceptContinue) << "the continue is taken only when asked for";
     EXPECT_TRUE(w.gc()->panelEndgame->activeSelf());
@@ -129,8 +133,7 @@ TEST_P(BotLoss, BricksTooStrongReachTheBottomLine) {
     EXPECT_EQ(PlayerPrefs::GetInt("b"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Offers, BotLoss,
-                         ::testing::Values(LossCase{"Declines", false}, LossCase{"Continues", true}),
+INSTANTIATE_TEST_SUITE_P(Offers, BotLoss, ::testing::Values(LossCase{"Declines", false}, LossCase{"Continues", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A lattice of rotators under strong bricks: the balls are flung up again and again and a

@@ -6,8 +6,8 @@
 #include "pieces/Bounds.h"
 #include "play/PlayFixture.h"
 #include "screens/BackDeviceGame.h"
-#include "services/MoreAppController.h"
 #include "screens/ControlEndgame.h"
+#include "services/MoreAppController.h"
 #include "store/DBController.h"
 
 TEST(LevelStart, FirstStartAfterInstallation) {
@@ -92,17 +92,16 @@ TEST_P(BallTable, OneLevelALine) {
     EXPECT_EQ(PlayWorld::Logged("ball_starting line"), c.reported);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, BallTable,
-    ::testing::Values(BallTableCase{"LineFeeds", "3\n4\n5\n", {3, 4, 5}, false},
-                      BallTableCase{"CarriageReturns", "3\r\n4\r\n5\r\n", {3, 4, 5}, false},
-                      BallTableCase{"SpacesAroundTheNumber", " 3 \n\t4\n+5", {3, 4, 5}, false},
-                      BallTableCase{"BadLineTakesTheLineAbove", "3\nfour\n5", {3, 3, 5}, true},
-                      BallTableCase{"BeyondThirtyTwoBits", "3\n4294967299\n5", {3, 3, 5}, true},
-                      BallTableCase{"ZeroOrBelowIsNoCount", "0\n-4\n5", {1, 1, 5}, true},
-                      BallTableCase{"BadFirstLineTakesOne", "x\n4", {1, 4}, true},
-                      BallTableCase{"TooManyBallsCut", "3\n2000000000", {3, 10000}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, BallTable,
+                         ::testing::Values(BallTableCase{"LineFeeds", "3\n4\n5\n", {3, 4, 5}, false},
+                                           BallTableCase{"CarriageReturns", "3\r\n4\r\n5\r\n", {3, 4, 5}, false},
+                                           BallTableCase{"SpacesAroundTheNumber", " 3 \n\t4\n+5", {3, 4, 5}, false},
+                                           BallTableCase{"BadLineTakesTheLineAbove", "3\nfour\n5", {3, 3, 5}, true},
+                                           BallTableCase{"BeyondThirtyTwoBits", "3\n4294967299\n5", {3, 3, 5}, true},
+                                           BallTableCase{"ZeroOrBelowIsNoCount", "0\n-4\n5", {1, 1, 5}, true},
+                                           BallTableCase{"BadFirstLineTakesOne", "x\n4", {1, 4}, true},
+                                           BallTableCase{"TooManyBallsCut", "3\n2000000000", {3, 10000}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct PlacementCase {
     int before, after;

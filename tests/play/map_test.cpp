@@ -8,11 +8,11 @@ namespace {
 // Active pieces of every piece pool (bricks and special pieces).
 std::vector<GameObject*> PiecesOnBoard(ObjectPoolerManager* m) {
     std::vector<GameObject*> out;
-    for (ObjectPooler* pool : {m->squarePooler, m->triangleBottomLeftPooler, m->triagleBottomRightPooler,
-                               m->triagleTopLeftPooler, m->triagleTopRightPooler, m->squareHorizontalBomPooler,
-                               m->squareVerticalBomPooler, m->squareCrossBomPooler, m->squareSquareBomPooler,
-                               m->laserHorizontalPooler, m->laserVerticalPooler, m->laserCrossPooler,
-                               m->plusBallPooler, m->xoayPooler})
+    for (ObjectPooler* pool :
+         {m->squarePooler, m->triangleBottomLeftPooler, m->triagleBottomRightPooler, m->triagleTopLeftPooler,
+          m->triagleTopRightPooler, m->squareHorizontalBomPooler, m->squareVerticalBomPooler, m->squareCrossBomPooler,
+          m->squareSquareBomPooler, m->laserHorizontalPooler, m->laserVerticalPooler, m->laserCrossPooler,
+          m->plusBallPooler, m->xoayPooler})
         for (int i = 0; i < pool->Count(); ++i)
             if (GameObject* g = pool->At(i); g && g->activeInHierarchy()) out.push_back(g);
     return out;
@@ -49,7 +49,7 @@ TEST(MapLayout, OneRowBrickSitsInCellEight) {
 struct SpawnCase {
     const char* name;
     int code, number;
-    int shown;       // Item value, or -1 for a piece without a number
+    int shown;  // Item value, or -1 for a piece without a number
     bool spawned;
 };
 void PrintTo(const SpawnCase& c, std::ostream* os) { *os << c.name; }
@@ -76,14 +76,14 @@ TEST_P(MapSpawn, PieceOfCode) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MapSpawn,
-                         ::testing::Values(SpawnCase{"Square", 1, 5, 5, true}, SpawnCase{"DoubleSquare", 2, 5, 10, true},
-                                           SpawnCase{"Triangle", 4, 3, 3, true}, SpawnCase{"SquareBomb", 10, 2, 2, true},
-                                           SpawnCase{"LaserKeepsItsNumber", 18, 9, -1, true},
-                                           SpawnCase{"Rotator", 24, 0, -1, true}, SpawnCase{"Code11", 11, 4, 0, false},
-                                           SpawnCase{"Code22", 22, 0, 0, false}, SpawnCase{"Negative", -3, 0, 0, false},
-                                           SpawnCase{"Code25", 25, 0, 0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MapSpawn,
+    ::testing::Values(SpawnCase{"Square", 1, 5, 5, true}, SpawnCase{"DoubleSquare", 2, 5, 10, true},
+                      SpawnCase{"Triangle", 4, 3, 3, true}, SpawnCase{"SquareBomb", 10, 2, 2, true},
+                      SpawnCase{"LaserKeepsItsNumber", 18, 9, -1, true}, SpawnCase{"Rotator", 24, 0, -1, true},
+                      SpawnCase{"Code11", 11, 4, 0, false}, SpawnCase{"Code22", 22, 0, 0, false},
+                      SpawnCase{"Negative", -3, 0, 0, false}, SpawnCase{"Code25", 25, 0, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MapLayout, FiveEntriesFillSeventySevenCells) {
     PlayWorld w(1);

@@ -1,8 +1,8 @@
 // Damaged data and dead ends: the last level, maps that cannot be loaded, damaged saved games
 // and numbers beyond their range. Nothing of this may lock a player out or pass for a win.
 #include <climits>
-#include <fstream>
 #include <cmath>
+#include <fstream>
 #include <limits>
 
 #include "pieces/Item.h"
@@ -36,9 +36,18 @@ void Plant(const std::string& data, const std::vector<Pref>& prefs) {
 
 // A whole, sound save of level 2: one brick of 4 at cell 8, the lowest row.
 std::vector<Pref> SoundSave() {
-    return {I("b", 2),        I("j", 1),  I("e", 2),          I("o", 2),           I("f", 6),
-            I("d", 0),        I("g", 30), F("m", 0.5f),       F("n", -5.445f),     I("moveTime", 0),
-            S("h", "0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,0,0"), S("i", "0,0,0,0,0,0,0,0,0,4,0,0,0,0,0,0,0,0")};
+    return {I("b", 2),
+            I("j", 1),
+            I("e", 2),
+            I("o", 2),
+            I("f", 6),
+            I("d", 0),
+            I("g", 30),
+            F("m", 0.5f),
+            F("n", -5.445f),
+            I("moveTime", 0),
+            S("h", "0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,0,0"),
+            S("i", "0,0,0,0,0,0,0,0,0,4,0,0,0,0,0,0,0,0")};
 }
 std::vector<Pref> With(std::vector<Pref> save, const Pref& changed) {
     for (Pref& p : save)
@@ -143,23 +152,22 @@ TEST_P(LoadFailure, FailsTheRunAndRecordsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Maps, LoadFailure,
-    ::testing::Values(
-        LoadFailCase{"PastTheLastMap", 3, [](const TestAssets&) {}, "mapdata3"},
-        LoadFailCase{"MapIsADirectory", 2,
-                     [](const TestAssets& a) {
-                         std::filesystem::remove(a.dir() + "/mapdata2.txt");
-                         std::filesystem::create_directory(a.dir() + "/mapdata2.txt");
-                     },
-                     "mapdata2"},
-        LoadFailCase{"MapIsADevice", 2,
-                     [](const TestAssets& a) {
-                         std::filesystem::remove(a.dir() + "/mapdata2.txt");
-                         std::filesystem::create_symlink("/dev/zero", a.dir() + "/mapdata2.txt");
-                     },
-                     "mapdata2"},
-        LoadFailCase{"NoBallTable", 2,
-                     [](const TestAssets& a) { std::filesystem::remove(a.dir() + "/ball_starting.txt"); },
-                     "ball_starting"}),
+    ::testing::Values(LoadFailCase{"PastTheLastMap", 3, [](const TestAssets&) {}, "mapdata3"},
+                      LoadFailCase{"MapIsADirectory", 2,
+                                   [](const TestAssets& a) {
+                                       std::filesystem::remove(a.dir() + "/mapdata2.txt");
+                                       std::filesystem::create_directory(a.dir() + "/mapdata2.txt");
+                                   },
+                                   "mapdata2"},
+                      LoadFailCase{"MapIsADevice", 2,
+                                   [](const TestAssets& a) {
+                                       std::filesystem::remove(a.dir() + "/mapdata2.txt");
+                                       std::filesystem::create_symlink("/dev/zero", a.dir() + "/mapdata2.txt");
+                                   },
+                                   "mapdata2"},
+                      LoadFailCase{"NoBallTable", 2,
+                                   [](const TestAssets& a) { std::filesystem::remove(a.dir() + "/ball_starting.txt"); },
+                                   "ball_starting"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Recovery, LevelPastTheLastMapExitsOneNamingIt) {

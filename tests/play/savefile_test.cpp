@@ -26,8 +26,10 @@ std::string SectionAsSaved(const std::string& section) {
         token.clear();
     };
     for (char c : section) {
-        if (c == ',') flush();
-        else token += c;
+        if (c == ',')
+            flush();
+        else
+            token += c;
     }
     flush();
     return out;
@@ -65,12 +67,27 @@ TEST(SavedGameFile, TwoRunsOfTheBinaryStartThenResume) {
     PlayerPrefs::Close();
     ASSERT_EQ(RunBinary({"--headless", "--level", "7", "--seconds", "2", "--data-dir", dir}, nullptr, &err), 0) << err;
 
-    std::map<std::string, std::string> want = {
-        {"FIRST_INSTALL", "int"}, {"GAME_PLAY_NUM", "int"}, {"LEVEL_COMPLETE", "string"},
-        {"MUSIC_STATUS", "int"},  {"SOUND_STATUS", "int"},  {"COIN", "int"},
-        {"SKIP_LEVEL_TRACK", "string"}, {"LEVEL_PASS_SINGULAR", "string"},
-        {"b", "int"}, {"1", "int"}, {"e", "int"}, {"d", "int"}, {"f", "int"}, {"g", "int"}, {"h", "string"},
-        {"i", "string"}, {"j", "int"}, {"m", "float"}, {"n", "float"}, {"o", "int"}, {"moveTime", "int"}};
+    std::map<std::string, std::string> want = {{"FIRST_INSTALL", "int"},
+                                               {"GAME_PLAY_NUM", "int"},
+                                               {"LEVEL_COMPLETE", "string"},
+                                               {"MUSIC_STATUS", "int"},
+                                               {"SOUND_STATUS", "int"},
+                                               {"COIN", "int"},
+                                               {"SKIP_LEVEL_TRACK", "string"},
+                                               {"LEVEL_PASS_SINGULAR", "string"},
+                                               {"b", "int"},
+                                               {"1", "int"},
+                                               {"e", "int"},
+                                               {"d", "int"},
+                                               {"f", "int"},
+                                               {"g", "int"},
+                                               {"h", "string"},
+                                               {"i", "string"},
+                                               {"j", "int"},
+                                               {"m", "float"},
+                                               {"n", "float"},
+                                               {"o", "int"},
+                                               {"moveTime", "int"}};
     want.insert({{"undoState", "int"}, {"undoPoint", "string"}});  // the undo's own keys, saved with the game
     EXPECT_EQ(StoredKeys(dir + "/prefs.sqlite3"), want);
 

@@ -18,9 +18,10 @@ TEST_P(MaxScore, OfLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MaxScore,
-                         ::testing::Values(MaxCase{1, 99, 30}, MaxCase{2, 99, 60}, MaxCase{3, 99, 270}, MaxCase{4, 99, 550},
-                                           MaxCase{5, 99, 780}, MaxCase{6, 40, 2530}, MaxCase{9, 41, 2760},
-                                           MaxCase{7, 0, 30}, MaxCase{0, 40, 0}, MaxCase{-2, 40, 0}));
+                         ::testing::Values(MaxCase{1, 99, 30}, MaxCase{2, 99, 60}, MaxCase{3, 99, 270},
+                                           MaxCase{4, 99, 550}, MaxCase{5, 99, 780}, MaxCase{6, 40, 2530},
+                                           MaxCase{9, 41, 2760}, MaxCase{7, 0, 30}, MaxCase{0, 40, 0},
+                                           MaxCase{-2, 40, 0}));
 
 struct StarCase {
     const char* name;
@@ -51,14 +52,15 @@ TEST_P(Stars, AfterVolleys) {
     EXPECT_EQ(gc->txtScore->text(), std::to_string(c.score));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Plays, Stars,
-    ::testing::Values(StarCase{"Level1OneBrick", 1, 3, {1}, 10, 1}, StarCase{"Level1TwoInOneVolley", 1, 3, {2}, 30, 3},
-                      StarCase{"Level1TwoVolleys", 1, 3, {1, 1}, 20, 1},
-                      StarCase{"Level4TwoVolleysOfFive", 4, 20, {5, 5}, 300, 1},
-                      StarCase{"Level6FortyOneBricksJustBelowTwo", 6, 41, {19}, 1900, 1},
-                      StarCase{"Level6FortyOneBricksTwo", 6, 41, {19, 3}, 1960, 2}, StarCase{"Nothing", 5, 0, {}, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Plays, Stars,
+                         ::testing::Values(StarCase{"Level1OneBrick", 1, 3, {1}, 10, 1},
+                                           StarCase{"Level1TwoInOneVolley", 1, 3, {2}, 30, 3},
+                                           StarCase{"Level1TwoVolleys", 1, 3, {1, 1}, 20, 1},
+                                           StarCase{"Level4TwoVolleysOfFive", 4, 20, {5, 5}, 300, 1},
+                                           StarCase{"Level6FortyOneBricksJustBelowTwo", 6, 41, {19}, 1900, 1},
+                                           StarCase{"Level6FortyOneBricksTwo", 6, 41, {19, 3}, 1960, 2},
+                                           StarCase{"Nothing", 5, 0, {}, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Stars, ScoreBarEasesTowardTheRatio) {
     PlayWorld w(1);

@@ -46,7 +46,8 @@ TEST(Volley, TwelveBallsLeaveMoreThanAStepApart) {
     }
     watch.Step(w.pools()->ballPooler);
     ASSERT_EQ(watch.times.size(), 12u);
-    for (size_t i = 1; i < watch.times.size(); ++i) EXPECT_GT(watch.times[i] - watch.times[i - 1], 0.08f) << "ball " << i;
+    for (size_t i = 1; i < watch.times.size(); ++i)
+        EXPECT_GT(watch.times[i] - watch.times[i - 1], 0.08f) << "ball " << i;
     EXPECT_EQ(gc->ballShooted, 12);
     EXPECT_FALSE(gc->shotBall);
     EXPECT_FALSE(gc->ballImageStart->activeSelf()) << "the launch marker leaves with the last ball";
@@ -90,10 +91,12 @@ TEST(Volley, ShortTurnHasNoSpeedUp) {
     GameControll* gc = w.gc();
     w.Shoot({0, 1});
     bool shown = false;
-    ASSERT_TRUE(w.RunUntil([&] {
-        shown = shown || gc->x2->activeSelf() || BallControll::duplicate != 1;
-        return gc->turnsPlayed == 1;
-    }, 5));
+    ASSERT_TRUE(w.RunUntil(
+        [&] {
+            shown = shown || gc->x2->activeSelf() || BallControll::duplicate != 1;
+            return gc->turnsPlayed == 1;
+        },
+        5));
     EXPECT_FALSE(shown);
 }
 
@@ -166,6 +169,7 @@ TEST_P(TurnEnd, EndsOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, TurnEnd,
                          ::testing::Values(EndPathCase{"OneBall", 1, -1}, EndPathCase{"FiveBalls", 5, -1},
-                                           EndPathCase{"RecallAfterThree", 10, 3}, EndPathCase{"RecallBeforeTheFirst", 5, 0},
+                                           EndPathCase{"RecallAfterThree", 10, 3},
+                                           EndPathCase{"RecallBeforeTheFirst", 5, 0},
                                            EndPathCase{"RecallOnceAllAreFired", 4, 99}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -49,7 +49,9 @@ void Install() {
     vfs.xOpen = Open;
     methods.iVersion = 3;
     methods.xClose = [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); };
-    methods.xRead = [](sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return Real(f)->pMethods->xRead(Real(f), p, n, at); };
+    methods.xRead = [](sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
+        return Real(f)->pMethods->xRead(Real(f), p, n, at);
+    };
     methods.xWrite = [](sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
         return full ? SQLITE_FULL : Real(f)->pMethods->xWrite(Real(f), p, n, at);
     };
@@ -58,18 +60,28 @@ void Install() {
     methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return Real(f)->pMethods->xFileSize(Real(f), n); };
     methods.xLock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); };
     methods.xUnlock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); };
-    methods.xCheckReservedLock = [](sqlite3_file* f, int* r) { return Real(f)->pMethods->xCheckReservedLock(Real(f), r); };
-    methods.xFileControl = [](sqlite3_file* f, int op, void* a) { return Real(f)->pMethods->xFileControl(Real(f), op, a); };
+    methods.xCheckReservedLock = [](sqlite3_file* f, int* r) {
+        return Real(f)->pMethods->xCheckReservedLock(Real(f), r);
+    };
+    methods.xFileControl = [](sqlite3_file* f, int op, void* a) {
+        return Real(f)->pMethods->xFileControl(Real(f), op, a);
+    };
     methods.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
     methods.xDeviceCharacteristics = [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); };
     methods.xShmMap = [](sqlite3_file* f, int i, int size, int extend, void volatile** p) {
         return Real(f)->pMethods->xShmMap(Real(f), i, size, extend, p);
     };
-    methods.xShmLock = [](sqlite3_file* f, int at, int n, int flags) { return Real(f)->pMethods->xShmLock(Real(f), at, n, flags); };
+    methods.xShmLock = [](sqlite3_file* f, int at, int n, int flags) {
+        return Real(f)->pMethods->xShmLock(Real(f), at, n, flags);
+    };
     methods.xShmBarrier = [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); };
     methods.xShmUnmap = [](sqlite3_file* f, int del) { return Real(f)->pMethods->xShmUnmap(Real(f), del); };
-    methods.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** p) { return Real(f)->pMethods->xFetch(Real(f), at, n, p); };
-    methods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), at, p); };
+    methods.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** p) {
+        return Real(f)->pMethods->xFetch(Real(f), at, n, p);
+    };
+    methods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* p) {
+        return Real(f)->pMethods->xUnfetch(Real(f), at, p);
+    };
     sqlite3_vfs_register(&vfs, 1);
 }
 }  // namespace FullDisk
@@ -108,7 +120,8 @@ TEST(FullDisk, KeptWritesLandWholeAndInOrderAtTheFirstWriteThatSucceeds) {
     Snapshot during = Read(file);
     EXPECT_EQ(during.Int("b"), 3);
     EXPECT_FALSE(during.Has("k"));
-    EXPECT_NE(LogText().find("progress is kept while the game runs and saved once writes work again"), std::string::npos);
+    EXPECT_NE(LogText().find("progress is kept while the game runs and saved once writes work again"),
+              std::string::npos);
     EXPECT_EQ(LogText().find("dropped"), std::string::npos) << LogText();
 
     // Space again: the next write lands them all first, then itself.
@@ -167,8 +180,10 @@ TEST_P(WinOnAFullDisk, IsStoredOnceSpaceComesBack) {
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    if (GetParam().killed) ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
-    else ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit " << WEXITSTATUS(status);
+    if (GetParam().killed)
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+    else
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit " << WEXITSTATUS(status);
     Snapshot s = Read(dir + "/prefs.sqlite3");
     EXPECT_EQ(s.integrity, "ok");
     EXPECT_EQ(s.Int("b"), 2) << "the win unlocked level 2";

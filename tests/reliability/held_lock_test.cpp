@@ -38,9 +38,12 @@ std::map<std::string, std::string> AsGameSeesThem() {
     std::map<std::string, std::string> rows;
     for (const char* key : kSaveKeys) {
         if (!PlayerPrefs::HasKey(key)) continue;
-        if (std::string s = PlayerPrefs::GetString(key, "\x01"); s != "\x01") rows[key] = s;
-        else if (float f = PlayerPrefs::GetFloat(key, -1e30f); f != -1e30f) rows[key] = std::to_string(f);
-        else rows[key] = std::to_string(PlayerPrefs::GetInt(key));
+        if (std::string s = PlayerPrefs::GetString(key, "\x01"); s != "\x01")
+            rows[key] = s;
+        else if (float f = PlayerPrefs::GetFloat(key, -1e30f); f != -1e30f)
+            rows[key] = std::to_string(f);
+        else
+            rows[key] = std::to_string(PlayerPrefs::GetInt(key));
     }
     return rows;
 }
@@ -74,8 +77,10 @@ struct LockHolder {
                          nullptr);
             char c = 1;
             if (write(ready[1], &c, 1) != 1) _exit(3);
-            if (holdMs > 0) usleep(useconds_t(holdMs) * 1000);
-            else if (read(go[0], &c, 1) != 1) _exit(4);
+            if (holdMs > 0)
+                usleep(useconds_t(holdMs) * 1000);
+            else if (read(go[0], &c, 1) != 1)
+                _exit(4);
             _exit(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 5);
         }
         char c;

@@ -70,7 +70,9 @@ TEST(KillSafety, HundredsOfKillsDuringPlayLoseNothing) {
         std::string scratch = MakeTempDir();
         auto t0 = std::chrono::steady_clock::now();
         RunBinary({"--headless", "--seconds", "0.1", "--data-dir", scratch, "--assets", assets});
-        startMs = std::min(startMs, int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count()));
+        startMs = std::min(
+            startMs,
+            int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count()));
         std::error_code ec;
         fs::remove_all(scratch, ec);
     }
@@ -85,13 +87,15 @@ TEST(KillSafety, HundredsOfKillsDuringPlayLoseNothing) {
     for (int round = 0; kills < 100 && round < 400; ++round) {
         // One round in four in a window (SDL's offscreen driver), the rest headless.
         bool window = round % 4 == 3;
-        std::vector<std::string> args = {"--bot", "--data-dir", data, "--assets", assets, "--seed", std::to_string(round)};
+        std::vector<std::string> args = {"--bot",  "--data-dir",         data, "--assets", assets,
+                                         "--seed", std::to_string(round)};
         if (!window) args.insert(args.begin(), "--headless");
         if (round % 5 == 4) args.push_back("--bot-continue");
         std::string log = logs + "/round" + std::to_string(round);
         int status = 0;
         int latest = int(stretch * (3 * startMs + (window ? 700 : 250)));
-        bool killed = KillAfter(Start(args, window, log), std::uniform_int_distribution<int>(startMs / 2, latest)(rng), status);
+        bool killed =
+            KillAfter(Start(args, window, log), std::uniform_int_distribution<int>(startMs / 2, latest)(rng), status);
         if (killed) {
             ++kills;
             windowKills += window;
@@ -103,7 +107,8 @@ TEST(KillSafety, HundredsOfKillsDuringPlayLoseNothing) {
             std::ifstream in(log);
             std::string out((std::istreambuf_iterator<char>(in)), {});
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-                << "round " << round << " ended by itself with status " << status << ":\n" << out;
+                << "round " << round << " ended by itself with status " << status << ":\n"
+                << out;
         }
 
         Snapshot s = Read(store);
@@ -132,9 +137,10 @@ TEST(KillSafety, HundredsOfKillsDuringPlayLoseNothing) {
     EXPECT_GT(resumable, 0);
     // Levels won between the kills: the play goes on from where it was.
     EXPECT_GT(bestB, 1);
-    std::printf("kills %d (window %d), ended by themselves %d, resumable after %d, \"b\" reached %lld; a start takes %d ms, "
-                "kills fell up to %.1f times later\n",
-                kills, windowKills, finished, resumable, bestB, startMs, stretch);
+    std::printf(
+        "kills %d (window %d), ended by themselves %d, resumable after %d, \"b\" reached %lld; a start takes %d ms, "
+        "kills fell up to %.1f times later\n",
+        kills, windowKills, finished, resumable, bestB, startMs, stretch);
     // No start refused the saved game for a fault of its own.
     for (const auto& e : fs::directory_iterator(data))
         EXPECT_EQ(e.path().filename().string().find(".broken-"), std::string::npos) << e.path();

@@ -33,7 +33,8 @@ TEST_P(LogLine, KeepsTextAndEscapesTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, LogLine,
-    ::testing::Values(LineCase{"Utf8Kept", "caf\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x98\x80"},
+    ::testing::Values(LineCase{"Utf8Kept", "caf\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x98\x80",
+                               "caf\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x98\x80"},
                       LineCase{"ControlBytes", std::string("a\0b\nc\x7f", 6), "a\\x00b\\x0ac\\x7f"},
                       LineCase{"StrayBytes", "\xff\xfe x \x80", "\\xff\\xfe x \\x80"},
                       LineCase{"CutSequence", "\xe2\x9c", "\\xe2\\x9c"},

@@ -1,7 +1,6 @@
 // Long play in one process: the bot plays level after level from the home screen, the app
-// opened again for each (continues taken, a lost level skipped with the end panel's skip), with memory flat and every pool
-// bounded. BV_LONG_PLAY=N plays N levels (200 for the full run); the default keeps the test
-// short.
+// opened again for each (continues taken, a lost level skipped with the end panel's skip), with memory flat and every
+// pool bounded. BV_LONG_PLAY=N plays N levels (200 for the full run); the default keeps the test short.
 #include <unistd.h>
 
 #include <cstdio>
@@ -48,8 +47,10 @@ TEST(LongPlay, LevelAfterLevelInOneProcessStaysFlat) {
         h.Reopen({"--bot", "--bot-continue"});
         const int before = h.PrefInt(DataString::levelUnlock, 1);
         // The cross-promotion panel that may open over a play is closed, as a player would.
-        ASSERT_TRUE(h.RunUntil([] { return CloseMoreGames(), Bot::finished; }, 1300)) << "level " << before << " never ended";
-        for (ObjectPooler* pool : FindObjectsOfType<ObjectPooler>(true)) biggestPool = std::max(biggestPool, pool->Count());
+        ASSERT_TRUE(h.RunUntil([] { return CloseMoreGames(), Bot::finished; }, 1300))
+            << "level " << before << " never ended";
+        for (ObjectPooler* pool : FindObjectsOfType<ObjectPooler>(true))
+            biggestPool = std::max(biggestPool, pool->Count());
         if (Bot::resultJson.find("\"won\"") != std::string::npos) {
             ++won;
         } else {

@@ -112,7 +112,8 @@ TEST(Notices, DamagedBallTableIsShownOnceAndLoggedInOneLine) {
     h.Frames(2);
     EXPECT_EQ(Shown(h), "Some game files are damaged.\nReinstalling the game mends them.");
     EXPECT_EQ(LinesWith("ball_starting line"), 1u);
-    EXPECT_EQ(LinesWith("ball_starting line 2: 'four' is not a count of balls; using 3 (and 1 more lines like it)"), 1u);
+    EXPECT_EQ(LinesWith("ball_starting line 2: 'four' is not a count of balls; using 3 (and 1 more lines like it)"),
+              1u);
     std::error_code ec;
     std::filesystem::remove_all(assets, ec);
 }

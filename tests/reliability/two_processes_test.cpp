@@ -33,9 +33,13 @@ TEST(TwoProcesses, BothStartAndNoPlayCountIsLost) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((data + "/prefs.sqlite3").c_str(), &db), SQLITE_OK);
     int plays = -1;
-    sqlite3_exec(db, "SELECT value FROM prefs WHERE key = 'GAME_PLAY_NUM'",
-                 [](void* out, int, char** v, char**) { *static_cast<int*>(out) = std::atoi(v[0]); return 0; }, &plays,
-                 nullptr);
+    sqlite3_exec(
+        db, "SELECT value FROM prefs WHERE key = 'GAME_PLAY_NUM'",
+        [](void* out, int, char** v, char**) {
+            *static_cast<int*>(out) = std::atoi(v[0]);
+            return 0;
+        },
+        &plays, nullptr);
     sqlite3_close(db);
     EXPECT_EQ(plays, 2 * kStarts);
     std::error_code ec;

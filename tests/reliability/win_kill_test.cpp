@@ -36,11 +36,13 @@ bool winWritten = false;  // this transaction touched "b"
     sqlite3_update_hook(
         db, [](void*, int, const char*, const char*, sqlite3_int64 row) { winWritten |= row == rowOfB; }, nullptr);
     if (at == KillAt::InsideTheCommit)
-        sqlite3_commit_hook(db, [](void*) { return winWritten ? kill(getpid(), SIGKILL) : 0; }, nullptr);
+        sqlite3_commit_hook(
+            db, [](void*) { return winWritten ? kill(getpid(), SIGKILL) : 0; }, nullptr);
     else  // SQLite calls this once a commit is in the log file, before COMMIT returns
-        sqlite3_wal_hook(db, [](void*, sqlite3*, const char*, int) { return winWritten ? kill(getpid(), SIGKILL) : 0; },
-                         nullptr);
-    sqlite3_rollback_hook(db, [](void*) { winWritten = false; }, nullptr);
+        sqlite3_wal_hook(
+            db, [](void*, sqlite3*, const char*, int) { return winWritten ? kill(getpid(), SIGKILL) : 0; }, nullptr);
+    sqlite3_rollback_hook(
+        db, [](void*) { winWritten = false; }, nullptr);
     h.RunUntil([] { return false; }, 60);
     _exit(3);
 }

@@ -99,12 +99,12 @@ TEST(PlayScene, GeometryOfTheBoard) {
 TEST(PlayScene, ControllerFieldsAreSet) {
     PlayWorld w(1);
     GameControll* gc = w.gc();
-    const void* fields[] = {gc->tutorial,      gc->panelContinue,  gc->ballDim,        gc->x2,
-                            gc->dangreous,     gc->txtScore,       gc->phyMaterial,    gc->effectStar1,
-                            gc->effectStar2,   gc->effectStar3,    gc->imgRunStar,     gc->panelEndgame,
-                            gc->boxCheckAll,   gc->txtStage,       gc->groupShootBall, gc->groupBallComeBack,
-                            gc->panelPause,    gc->lineRenderer1,  gc->lineRenderer2,  gc->ballImageStart,
-                            gc->ballImageEnd,  gc->txtSllBallStart, gc->txtSllBallEnd, gc->slider,
+    const void* fields[] = {gc->tutorial,     gc->panelContinue,   gc->ballDim,        gc->x2,
+                            gc->dangreous,    gc->txtScore,        gc->phyMaterial,    gc->effectStar1,
+                            gc->effectStar2,  gc->effectStar3,     gc->imgRunStar,     gc->panelEndgame,
+                            gc->boxCheckAll,  gc->txtStage,        gc->groupShootBall, gc->groupBallComeBack,
+                            gc->panelPause,   gc->lineRenderer1,   gc->lineRenderer2,  gc->ballImageStart,
+                            gc->ballImageEnd, gc->txtSllBallStart, gc->txtSllBallEnd,  gc->slider,
                             gc->ObjectPooling};
     for (size_t i = 0; i < std::size(fields); ++i) EXPECT_NE(fields[i], nullptr) << "field " << i;
     EXPECT_EQ(gc->Xspace, -0.25f);
@@ -171,15 +171,15 @@ TEST_P(PlayScenePointer, TopmostElement) {
     EXPECT_EQ(owner->name, GetParam().target) << "hit " << hit->name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, PlayScenePointer,
-    ::testing::Values(PointerCase{"BoardMiddle", {0, 0}, "TouchArea", nullptr},
-                      PointerCase{"OverTheHint", {0, -3.7f}, "TouchArea", nullptr},
-                      PointerCase{"JustAboveTheFloor", {2.5f, -5.3f}, "TouchArea", nullptr},
-                      PointerCase{"Pause", {-3.1f, 6.05f}, "ButtonPause", nullptr},
-                      PointerCase{"OpenEndPanelCoversTheBoard", {0, 1.5f}, "panelEndgame", "panelEndgame"},
-                      PointerCase{"OpenPauseCoversTheBoard", {0, 3}, "panelPause", "panelPause"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Points, PlayScenePointer,
+                         ::testing::Values(PointerCase{"BoardMiddle", {0, 0}, "TouchArea", nullptr},
+                                           PointerCase{"OverTheHint", {0, -3.7f}, "TouchArea", nullptr},
+                                           PointerCase{"JustAboveTheFloor", {2.5f, -5.3f}, "TouchArea", nullptr},
+                                           PointerCase{"Pause", {-3.1f, 6.05f}, "ButtonPause", nullptr},
+                                           PointerCase{
+                                               "OpenEndPanelCoversTheBoard", {0, 1.5f}, "panelEndgame", "panelEndgame"},
+                                           PointerCase{"OpenPauseCoversTheBoard", {0, 3}, "panelPause", "panelPause"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // On a 9:16 screen and on a tall phone the HUD stays on screen, the touch area spans the
 // board, and the floor and the slider lie above the banner ad's strip at the bottom.
@@ -227,15 +227,16 @@ TEST_P(PlaySceneMatrix, LayersMeet) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pairs, PlaySceneMatrix,
-    ::testing::Values(MatrixCase{Layers::Ball, Layers::Ball, false}, MatrixCase{Layers::Ball, Layers::Brick, true},
-                      MatrixCase{Layers::Ball, Layers::Aim, true}, MatrixCase{Layers::Ball, Layers::Special, true},
-                      MatrixCase{Layers::Ball, Layers::Rotator, true}, MatrixCase{Layers::Ball, Layers::Clearing, false},
-                      MatrixCase{Layers::Ball, Layers::Blast, false}, MatrixCase{Layers::Ball, Layers::LaserBeam, false},
-                      MatrixCase{Layers::Ball, S::kLayerBounds, false}, MatrixCase{Layers::Brick, Layers::Blast, true},
-                      MatrixCase{Layers::Brick, Layers::Clearing, true}, MatrixCase{Layers::Brick, Layers::LaserBeam, true},
-                      MatrixCase{Layers::Brick, S::kLayerBounds, true}, MatrixCase{Layers::Special, Layers::Clearing, true},
-                      MatrixCase{Layers::Rotator, Layers::Clearing, true}, MatrixCase{Layers::Special, S::kLayerBounds, false},
-                      MatrixCase{Layers::Brick, Layers::Brick, false}, MatrixCase{Layers::Default, Layers::Ball, false}),
+    ::testing::Values(
+        MatrixCase{Layers::Ball, Layers::Ball, false}, MatrixCase{Layers::Ball, Layers::Brick, true},
+        MatrixCase{Layers::Ball, Layers::Aim, true}, MatrixCase{Layers::Ball, Layers::Special, true},
+        MatrixCase{Layers::Ball, Layers::Rotator, true}, MatrixCase{Layers::Ball, Layers::Clearing, false},
+        MatrixCase{Layers::Ball, Layers::Blast, false}, MatrixCase{Layers::Ball, Layers::LaserBeam, false},
+        MatrixCase{Layers::Ball, S::kLayerBounds, false}, MatrixCase{Layers::Brick, Layers::Blast, true},
+        MatrixCase{Layers::Brick, Layers::Clearing, true}, MatrixCase{Layers::Brick, Layers::LaserBeam, true},
+        MatrixCase{Layers::Brick, S::kLayerBounds, true}, MatrixCase{Layers::Special, Layers::Clearing, true},
+        MatrixCase{Layers::Rotator, Layers::Clearing, true}, MatrixCase{Layers::Special, S::kLayerBounds, false},
+        MatrixCase{Layers::Brick, Layers::Brick, false}, MatrixCase{Layers::Default, Layers::Ball, false}),
     [](const auto& info) {
         return "L" + std::to_string(info.param.a) + "L" + std::to_string(info.param.b) +
                (info.param.collide ? "Meet" : "PassThrough");

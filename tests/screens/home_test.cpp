@@ -43,9 +43,11 @@ struct Home {
 }  // namespace
 
 TEST(LevelList, RowsSnakeUpward) {
-    const int want[][5] = {{1, 2, 3, 4, 5}, {10, 9, 8, 7, 6}, {11, 12, 13, 14, 15}, {20, 19, 18, 17, 16}, {21, 22, 23, 24, 25}};
+    const int want[][5] = {
+        {1, 2, 3, 4, 5}, {10, 9, 8, 7, 6}, {11, 12, 13, 14, 15}, {20, 19, 18, 17, 16}, {21, 22, 23, 24, 25}};
     for (int row = 0; row < 5; ++row)
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(DynamicScrollViewItemExample::LevelAt(row, i), want[row][i]) << row << "," << i;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(DynamicScrollViewItemExample::LevelAt(row, i), want[row][i]) << row << "," << i;
     EXPECT_EQ(DynamicScrollViewItemExample::LevelAt(119, 0), 600);
 }
 
@@ -59,7 +61,7 @@ struct LockCase {
 TEST(LevelList, LocksStarsAndHighlightForB7) {
     Home home(7, {{"3", 2}, {"1", 3}});
     EXPECT_EQ(SelectLevel::levelUnlock, 7);
-    const LockCase cases[] = {{1, true, false, 3}, {3, true, false, 2}, {6, true, false, 0},
+    const LockCase cases[] = {{1, true, false, 3}, {3, true, false, 2},   {6, true, false, 0},
                               {7, true, true, 0},  {8, false, false, -1}, {12, false, false, -1}};
     for (const LockCase& c : cases) {
         SelectLevel* s = home.Button(c.level);

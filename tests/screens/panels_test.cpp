@@ -51,7 +51,9 @@ void Back(PlayWorld& w) {
 AdNetwork::UnitView Mrec() { return AdNetwork::Unit(Vorn::Ad::ApplovinMaxController::Instance()->mrecAdUnitId); }
 bool MrecShown() { return Mrec().visible; }
 // The ad views exist once the ad SDK has started.
-void WaitForAds(PlayWorld& w) { ASSERT_TRUE(w.RunUntil([] { return Mrec().format == "MREC"; }, 3)); }
+void WaitForAds(PlayWorld& w) {
+    ASSERT_TRUE(w.RunUntil([] { return Mrec().format == "MREC"; }, 3));
+}
 
 // The end screen opened as the play would open it.
 void OpenEnd(PlayWorld& w, bool win, int stars = 3) {
@@ -67,7 +69,7 @@ bool AtHome() { return SceneManager::GetActiveScene().name == "Start"; }
 // --- back key -------------------------------------------------------------------------------
 struct BackCase {
     const char* name;
-    std::function<void(PlayWorld&)> open;    // brings up the layer (and its status)
+    std::function<void(PlayWorld&)> open;  // brings up the layer (and its status)
     int statusBefore;
     std::function<bool(PlayWorld&)> closed;  // what the press did
     int statusAfter;
@@ -103,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](PlayWorld& w) { return w.RunUntil(AtHome, 1); }, 3},
         BackCase{"ContinueOffer", [](PlayWorld& w) { w.gc()->panelContinue->SetActive(true); }, 4,
                  [](PlayWorld& w) {
-                     return w.RunUntil([&w] { return w.gc()->panelEndgame->activeSelf(); }, 0.3f) && !ControlEndgame::win &&
-                            !w.gc()->panelContinue->activeSelf();
+                     return w.RunUntil([&w] { return w.gc()->panelEndgame->activeSelf(); }, 0.3f) &&
+                            !ControlEndgame::win && !w.gc()->panelContinue->activeSelf();
                  },
                  3},
         BackCase{"RetryConfirmation",
@@ -459,8 +461,9 @@ TEST(HomeSettings, TheSlideInTakesItsTime) {
     auto* slide = panel->GetComponentInChildren<PanelSettingMove>();
     ASSERT_NE(slide, nullptr);
     const float opened = Time::time;
-    ASSERT_TRUE(h.RunUntil([slide] { return slide->gameObject->GetComponent<RectTransform>()->anchoredPosition().x ==
-                                            slide->target.x; }, 2));
+    ASSERT_TRUE(h.RunUntil(
+        [slide] { return slide->gameObject->GetComponent<RectTransform>()->anchoredPosition().x == slide->target.x; },
+        2));
     EXPECT_NEAR(Time::time - opened, 0.625f, 1.5f / 60);
     EXPECT_FLOAT_EQ(slide->target.x - slide->posStart.x, -500);
     slide->Move();
@@ -498,7 +501,8 @@ TEST(PanelOption, NamesAndSizesAreChecked) {
 
 TEST(PanelOption, APlayPanelOpensOnItsOwnOnLevelOne) {
     GameHarness h({"--panel", "continue"});
-    ASSERT_TRUE(h.RunUntil([] { return GameControll::instane.get() && GameControll::instane->panelContinue->activeSelf(); }, 3));
+    ASSERT_TRUE(h.RunUntil(
+        [] { return GameControll::instane.get() && GameControll::instane->panelContinue->activeSelf(); }, 3));
     EXPECT_EQ(GameConfig::levelPlaying, 1);
 }
 

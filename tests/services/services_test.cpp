@@ -23,11 +23,11 @@
 #include "platform/services/Social.h"
 #include "platform/services/Worker.h"
 #include "play/GameControll.h"
+#include "play/PlayFixture.h"
 #include "services/FirebaseTracking.h"
 #include "services/MoreAppController.h"
 #include "services/ServiceStartup.h"
 #include "store/GameConfig.h"
-#include "play/PlayFixture.h"
 #include "support/Harness.h"
 
 using namespace Firebase;
@@ -102,13 +102,15 @@ TEST_P(TrackingDate, MonthAndYearAreUtc) {
     tzset();
     EXPECT_EQ(FirebaseTracking::MonthOf(GetParam().utc), GetParam().month);
     EXPECT_EQ(FirebaseTracking::YearOf(GetParam().utc), GetParam().year);
-    if (old) setenv("TZ", saved.c_str(), 1);
-    else unsetenv("TZ");
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dates, TrackingDate,
-                         ::testing::Values(DateCase{"FirstOfJanuary", 1767225600, "1", "2026"},        // 2026-01-01 00:00
+                         ::testing::Values(DateCase{"FirstOfJanuary", 1767225600, "1", "2026"},      // 2026-01-01 00:00
                                            DateCase{"LastHourOfTheYear", 1767222000, "12", "2025"},  // 2025-12-31 23:00
                                            DateCase{"LeapDay", 1709208000, "2", "2024"}),            // 2024-02-29 12:00
                          [](const auto& info) { return std::string(info.param.name); });
@@ -128,8 +130,11 @@ TEST(AnalyticsFile, AHeadlessLevelTwoRunReportsTheStartTheUserAndTheBanner) {
     ASSERT_GE(play, 0);
     EXPECT_EQ(level, play + 1) << "game_play_level follows game_play at once";
     EXPECT_GE(IndexOf(lines, R"({"service":"analytics","user_property":"installation_id","value":")"), 0);
-    EXPECT_GE(IndexOf(lines, R"({"service":"analytics","event":"max_ad_impression","params":[["ad_type","BANNER"],["country_code","US"],["revenue","0.0015"],["ad_network_name","AppLovin"],["placement",""]]})"),
-              0);
+    EXPECT_GE(
+        IndexOf(
+            lines,
+            R"({"service":"analytics","event":"max_ad_impression","params":[["ad_type","BANNER"],["country_code","US"],["revenue","0.0015"],["ad_network_name","AppLovin"],["placement",""]]})"),
+        0);
     std::filesystem::remove_all(dir);
 }
 
@@ -241,7 +246,9 @@ namespace {
 struct Panel {
     GameHarness h{{"--level", "1"}};
     MoreAppController* more() { return MoreAppController::instance.get(); }
-    size_t Engine(const std::string& event) { return Matching(h, R"("service":"engine","event":")" + event + "\"").size(); }
+    size_t Engine(const std::string& event) {
+        return Matching(h, R"("service":"engine","event":")" + event + "\"").size();
+    }
 };
 }  // namespace
 
@@ -288,7 +295,8 @@ TEST(MoreApp, ATapOpensTheStorePageAndSendsTwoClicks) {
     std::vector<std::string> clicks = Matching(p.h, R"("event":"click_more_app")");
     ASSERT_EQ(clicks.size(), 2u);
     EXPECT_EQ(clicks[0], R"({"service":"engine","event":"click_more_app","params":[]})");
-    EXPECT_EQ(clicks[1], R"({"service":"engine","event":"click_more_app","params":[["app_link",")" + item->AppStoreUrl + "\"]]}");
+    EXPECT_EQ(clicks[1],
+              R"({"service":"engine","event":"click_more_app","params":[["app_link",")" + item->AppStoreUrl + "\"]]}");
     // An entry without a link ignores taps.
     item->AppStoreUrl.clear();
     item->ImageClick();
@@ -413,7 +421,8 @@ TEST_P(BadAdsFile, IsNamedAndTheDefaultsStand) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadAdsFile,
     ::testing::Values(BadAdsCase{"NotJson", "{fill: 0", "ads.json: not a JSON object; its settings are ignored"},
-                      BadAdsCase{"FillNotANumber", R"({"fill": "none"})", "ads.json: 'fill' must be a number; using 1.000000"},
+                      BadAdsCase{"FillNotANumber", R"({"fill": "none"})",
+                                 "ads.json: 'fill' must be a number; using 1.000000"},
                       BadAdsCase{"UnknownViewer", R"({"viewer": "sleep"})",
                                  "ads.json: 'viewer' is \"watch\" or \"close_early\", not 'sleep'"},
                       BadAdsCase{"UnknownErrorCode", R"({"interstitial": {"error": "Boom"}})",

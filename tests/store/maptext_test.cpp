@@ -49,12 +49,24 @@ TEST_P(SectionParse, ListsAndCounts) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SectionParse,
     ::testing::Values(
-        ParseCase{"OneRow", "1,0,0,0,0,0,0,0,0", "7,0,0,0,0,0,0,0,0", {0, 0, 0, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 7}, 81, 1},
+        ParseCase{"OneRow",
+                  "1,0,0,0,0,0,0,0,0",
+                  "7,0,0,0,0,0,0,0,0",
+                  {0, 0, 0, 0, 0, 0, 0, 0, 1},
+                  {0, 0, 0, 0, 0, 0, 0, 0, 7},
+                  81,
+                  1},
         ParseCase{"EmptyTokenDropped", "3,,4", "1,,2", {4, 3, 0}, {2, 1, 0}, 74, 2},
         ParseCase{"WhiteSpaceAndLineBreaks", " 5 ,\n 6\r\n, 7 ", "1,\n2,\n3", {7, 6, 5}, {3, 2, 1}, 75, 3},
         ParseCase{"CodesThatPlaceNothingStillCount", "11,22,23,25,-3", "0,0,0,0,0", {-3, 25, 23, 22, 11}, {}, 77, 5},
         ParseCase{"NotANumberDropped", "1,x,2,1.5,+3", "4,x,5,4.5,6", {3, 2, 1}, {6, 5, 4}, 75, 3},
-        ParseCase{"OutOfRangeDropped", "2147483648,-2147483648,2147483647", "9999999999,1,1", {2147483647, -2147483648}, {}, 74, 2},
+        ParseCase{"OutOfRangeDropped",
+                  "2147483648,-2147483648,2147483647",
+                  "9999999999,1,1",
+                  {2147483647, -2147483648},
+                  {},
+                  74,
+                  2},
         ParseCase{"TextAfterSecondStopIgnored", "1,2", "5,6", {2, 1}, {6, 5}, 74, 2},
         ParseCase{"NinetyEntries", Repeat("1", 90), Repeat("2", 90), {1, 1}, {2, 2}, 162, 90}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -94,14 +106,16 @@ TEST_P(MapReadErrors, NamedAndListsKeptEven) {
 
 INSTANTIATE_TEST_SUITE_P(
     Maps, MapReadErrors,
-    ::testing::Values(BadMapCase{"Sound", "1,1,1.4,5,6", "", {6, 5, 4}, 3},
-                      BadMapCase{"FewerNumbers", "1,1,1.5,6", "3 codes but 2 numbers", {6, 5, 1}, 3},
-                      BadMapCase{"NoNumberSection", "1,1,1", "no '.'", {1, 1, 1}, 3},
-                      BadMapCase{"MoreNumbers", "1,1.4,5,6", "2 codes but 3 numbers", {6, 5, 4}, 2},
-                      BadMapCase{"NotNumbers", "1,x,1.4,y,5", "2 entries are not whole numbers", {5, 4}, 2},
-                      BadMapCase{"NumberOutOfRange", "1,1.0,1000000", "brick number 1000000 of cell 0 is outside 1..999999", {999999, 1}, 2},
-                      BadMapCase{"NoPiece", "0,0.1,1", "", {1, 1}, 0},
-                      BadMapCase{"Binary", std::string("\x00\x01\xff", 3), "no '.'", {}, 0}),
+    ::testing::Values(
+        BadMapCase{"Sound", "1,1,1.4,5,6", "", {6, 5, 4}, 3},
+        BadMapCase{"FewerNumbers", "1,1,1.5,6", "3 codes but 2 numbers", {6, 5, 1}, 3},
+        BadMapCase{"NoNumberSection", "1,1,1", "no '.'", {1, 1, 1}, 3},
+        BadMapCase{"MoreNumbers", "1,1.4,5,6", "2 codes but 3 numbers", {6, 5, 4}, 2},
+        BadMapCase{"NotNumbers", "1,x,1.4,y,5", "2 entries are not whole numbers", {5, 4}, 2},
+        BadMapCase{
+            "NumberOutOfRange", "1,1.0,1000000", "brick number 1000000 of cell 0 is outside 1..999999", {999999, 1}, 2},
+        BadMapCase{"NoPiece", "0,0.1,1", "", {1, 1}, 0},
+        BadMapCase{"Binary", std::string("\x00\x01\xff", 3), "no '.'", {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SavedList, EveryEntryAWholeNumber) {

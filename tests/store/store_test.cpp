@@ -55,10 +55,10 @@ TEST_F(StoreFixture, FreshInstallWritesTheEightDefaults) {
         const char* key;
         const char* type;
     };
-    for (auto [key, type] : {Expect{"FIRST_INSTALL", "int"}, Expect{"GAME_PLAY_NUM", "int"},
-                             Expect{"LEVEL_COMPLETE", "string"}, Expect{"MUSIC_STATUS", "int"},
-                             Expect{"SOUND_STATUS", "int"}, Expect{"COIN", "int"},
-                             Expect{"SKIP_LEVEL_TRACK", "string"}, Expect{"LEVEL_PASS_SINGULAR", "string"}}) {
+    for (auto [key, type] :
+         {Expect{"FIRST_INSTALL", "int"}, Expect{"GAME_PLAY_NUM", "int"}, Expect{"LEVEL_COMPLETE", "string"},
+          Expect{"MUSIC_STATUS", "int"}, Expect{"SOUND_STATUS", "int"}, Expect{"COIN", "int"},
+          Expect{"SKIP_LEVEL_TRACK", "string"}, Expect{"LEVEL_PASS_SINGULAR", "string"}}) {
         EXPECT_TRUE(PlayerPrefs::HasKey(key)) << key;
         EXPECT_EQ(StoredType(key), type) << key;
     }

@@ -173,8 +173,8 @@ public:
         bool used = false;
         bool playing = false;
         bool loop = false;
-        float length = 0;  // seconds of the clip
-        double start = 0;  // backend clock at Play
+        float length = 0;                 // seconds of the clip
+        double start = 0;                 // backend clock at Play
         const AudioClip* clip = nullptr;  // what Play started
     };
 

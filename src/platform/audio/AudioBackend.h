@@ -36,8 +36,8 @@ std::unique_ptr<AudioBackend> MakeMixerBackend(std::string& error);
 // to the main thread at every other time.
 class MixerBackend {
 public:
-    static bool open();                 // a mixer backend is up
-    static uint64_t Format();           // the open device's sample format as a key; 0: none
+    static bool open();        // a mixer backend is up
+    static uint64_t Format();  // the open device's sample format as a key; 0: none
     // Hands the clip to the clip maker: false if it has its chunk or is handed already.
     static bool Claim(AudioClip& clip);
     // On the clip maker's thread: the clip's samples made and converted to `format`, then

@@ -123,7 +123,8 @@ bool Convert(const PcmClip& pcm, uint64_t key, std::vector<uint8_t>& out, std::s
     const int freq = int(key >> 32), channels = int(key & 0xff);
     const Uint16 format = Uint16(key >> 16);
     SDL_AudioCVT cvt;
-    int need = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(pcm.channels), pcm.sampleRate, format, Uint8(channels), freq);
+    int need =
+        SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(pcm.channels), pcm.sampleRate, format, Uint8(channels), freq);
     if (need < 0) {
         error = SDL_GetError();
         return false;

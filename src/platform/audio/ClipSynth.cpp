@@ -43,33 +43,54 @@ private:
     std::array<float, N + 1> table{};
 };
 
-const Wave& Sine() { static const Wave w{1.0f}; return w; }
-const Wave& Soft() { static const Wave w{1.0f, 0.3f, 0.12f, 0.05f}; return w; }       // pads, bell body
-const Wave& Round() { static const Wave w{1.0f, 0.45f, 0.15f, 0.06f}; return w; }     // bass
-const Wave& Overtones() { static const Wave w{0.0f, 1.0f, 0.0f, 0.35f}; return w; }  // bell strike
-const Wave& Hollow() { static const Wave w{1.0f, 0.0f, 0.2f, 0.0f, 0.06f}; return w; }
-const Wave& Buzz() { static const Wave w{1.0f, 0.5f, 0.33f, 0.25f, 0.2f, 0.16f}; return w; }
-const Wave& Squareish() { static const Wave w{1.0f, 0.0f, 0.33f, 0.0f, 0.2f, 0.0f, 0.14f}; return w; }
+const Wave& Sine() {
+    static const Wave w{1.0f};
+    return w;
+}
+const Wave& Soft() {
+    static const Wave w{1.0f, 0.3f, 0.12f, 0.05f};
+    return w;
+}  // pads, bell body
+const Wave& Round() {
+    static const Wave w{1.0f, 0.45f, 0.15f, 0.06f};
+    return w;
+}  // bass
+const Wave& Overtones() {
+    static const Wave w{0.0f, 1.0f, 0.0f, 0.35f};
+    return w;
+}  // bell strike
+const Wave& Hollow() {
+    static const Wave w{1.0f, 0.0f, 0.2f, 0.0f, 0.06f};
+    return w;
+}
+const Wave& Buzz() {
+    static const Wave w{1.0f, 0.5f, 0.33f, 0.25f, 0.2f, 0.16f};
+    return w;
+}
+const Wave& Squareish() {
+    static const Wave w{1.0f, 0.0f, 0.33f, 0.0f, 0.2f, 0.0f, 0.14f};
+    return w;
+}
 
 float MidiHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
 
 struct Tone {
-    double start = 0.0;      // s
-    double hold = 0.1;       // s from the start until the release begins
-    float freq = 440.0f;     // Hz
-    float freqEnd = 0.0f;    // Hz reached at the end of the hold, gliding evenly in pitch; 0: steady
+    double start = 0.0;    // s
+    double hold = 0.1;     // s from the start until the release begins
+    float freq = 440.0f;   // Hz
+    float freqEnd = 0.0f;  // Hz reached at the end of the hold, gliding evenly in pitch; 0: steady
     float amp = 0.5f;
-    float attack = 0.005f;   // s, linear rise
-    float decay = 0.0f;      // s, time constant of the fall while held; 0: sustained
-    float release = 0.05f;   // s, linear fall to silence
+    float attack = 0.005f;       // s, linear rise
+    float decay = 0.0f;          // s, time constant of the fall while held; 0: sustained
+    float release = 0.05f;       // s, linear fall to silence
     const Wave* wave = nullptr;  // null: sine
     float vibratoHz = 0.0f;
-    float vibratoDepth = 0.0f;   // share of the frequency
+    float vibratoDepth = 0.0f;  // share of the frequency
 };
 
 struct NoiseHit {
-    double start = 0.0;     // s
-    double length = 0.1;    // s
+    double start = 0.0;   // s
+    double length = 0.1;  // s
     float amp = 0.5f;
     float attack = 0.001f;  // s
     float decay = 0.05f;    // s, time constant
@@ -140,8 +161,10 @@ public:
         if (d == 0 || d >= n) return;
         std::vector<float> dry = mix;
         for (size_t i = 0; i < n; ++i) {
-            if (i >= d) mix[i] += gain * dry[i - d];
-            else if (loop) mix[i] += gain * dry[n - d + i];
+            if (i >= d)
+                mix[i] += gain * dry[i - d];
+            else if (loop)
+                mix[i] += gain * dry[n - d + i];
         }
     }
 
@@ -202,8 +225,14 @@ private:
 
 // A struck bell or key: body plus a brighter strike that dies away quickly.
 void Bell(Track& t, double start, float note, double hold, float amp, float decay = 0.35f, float release = 0.25f) {
-    Tone body{.start = start, .hold = hold, .freq = MidiHz(note), .amp = amp, .attack = 0.004f,
-              .decay = decay, .release = release, .wave = &Soft()};
+    Tone body{.start = start,
+              .hold = hold,
+              .freq = MidiHz(note),
+              .amp = amp,
+              .attack = 0.004f,
+              .decay = decay,
+              .release = release,
+              .wave = &Soft()};
     t.Add(body);
     Tone strike = body;
     strike.amp = amp * 0.35f;
@@ -216,15 +245,26 @@ PcmClip MakeBrickTouch() {
     // Soft-edged and quiet: it plays thousands of times in a level. Long enough (80 ms) that
     // a big volley, which never restarts it while it sounds, gives a patter and not a buzz.
     Track t(ClipSynth::Seconds(ClipId::BrickTouch), false);
-    t.Add(Tone{.hold = 0.045, .freq = MidiHz(88), .freqEnd = MidiHz(87.5f), .amp = 1.0f, .attack = 0.002f,
-               .decay = 0.018f, .release = 0.03f, .wave = &Soft()});
+    t.Add(Tone{.hold = 0.045,
+               .freq = MidiHz(88),
+               .freqEnd = MidiHz(87.5f),
+               .amp = 1.0f,
+               .attack = 0.002f,
+               .decay = 0.018f,
+               .release = 0.03f,
+               .wave = &Soft()});
     t.Add(Tone{.hold = 0.03, .freq = MidiHz(100), .amp = 0.2f, .attack = 0.002f, .decay = 0.006f, .release = 0.016f});
     return t.Finish(0.22f);
 }
 
 PcmClip MakeButton() {
     Track t(ClipSynth::Seconds(ClipId::Button), false);
-    t.Add(Tone{.hold = 0.02, .freq = 900.0f, .freqEnd = 620.0f, .amp = 1.0f, .attack = 0.001f, .decay = 0.008f,
+    t.Add(Tone{.hold = 0.02,
+               .freq = 900.0f,
+               .freqEnd = 620.0f,
+               .amp = 1.0f,
+               .attack = 0.001f,
+               .decay = 0.008f,
                .release = 0.012f});
     t.Add(NoiseHit{.length = 0.01, .amp = 0.35f, .decay = 0.003f, .lowpass = 0.5f, .highpass = true});
     return t.Finish(0.35f);
@@ -232,9 +272,15 @@ PcmClip MakeButton() {
 
 PcmClip MakeBoom() {
     Track t(ClipSynth::Seconds(ClipId::Boom), false);
-    t.Add(Tone{.hold = 0.35, .freq = 120.0f, .freqEnd = 38.0f, .amp = 1.0f, .attack = 0.003f, .decay = 0.18f,
+    t.Add(Tone{.hold = 0.35,
+               .freq = 120.0f,
+               .freqEnd = 38.0f,
+               .amp = 1.0f,
+               .attack = 0.003f,
+               .decay = 0.18f,
                .release = 0.3f});
-    t.Add(NoiseHit{.length = 0.85, .amp = 0.9f, .attack = 0.002f, .decay = 0.22f, .lowpass = 0.5f, .lowpassEnd = 0.02f});
+    t.Add(
+        NoiseHit{.length = 0.85, .amp = 0.9f, .attack = 0.002f, .decay = 0.22f, .lowpass = 0.5f, .lowpassEnd = 0.02f});
     t.Add(NoiseHit{.length = 0.12, .amp = 0.3f, .decay = 0.03f, .lowpass = 0.3f, .highpass = true});
     return t.Finish(0.78f);
 }
@@ -243,18 +289,39 @@ PcmClip MakeLaser() {
     // A falling zap with a fifth above it.
     Track t(ClipSynth::Seconds(ClipId::Laser), false);
     for (float ratio : {1.0f, 1.5f})
-        t.Add(Tone{.hold = 0.18, .freq = 1800.0f * ratio, .freqEnd = 260.0f * ratio, .amp = ratio > 1.0f ? 0.3f : 1.0f,
-                   .attack = 0.002f, .decay = 0.12f, .release = 0.05f, .wave = ratio > 1.0f ? nullptr : &Squareish()});
+        t.Add(Tone{.hold = 0.18,
+                   .freq = 1800.0f * ratio,
+                   .freqEnd = 260.0f * ratio,
+                   .amp = ratio > 1.0f ? 0.3f : 1.0f,
+                   .attack = 0.002f,
+                   .decay = 0.12f,
+                   .release = 0.05f,
+                   .wave = ratio > 1.0f ? nullptr : &Squareish()});
     return t.Finish(0.45f);
 }
 
 PcmClip MakeLaserBeam() {
     // A rising buzz with a whine an octave and more above, over a little fizz.
     Track t(ClipSynth::Seconds(ClipId::LaserBeam), false);
-    t.Add(Tone{.hold = 0.4, .freq = 220.0f, .freqEnd = 440.0f, .amp = 0.8f, .attack = 0.02f, .decay = 0.4f,
-               .release = 0.05f, .wave = &Buzz(), .vibratoHz = 28.0f, .vibratoDepth = 0.03f});
-    t.Add(Tone{.hold = 0.4, .freq = 880.0f, .freqEnd = 1760.0f, .amp = 0.3f, .attack = 0.02f, .decay = 0.4f,
-               .release = 0.05f, .vibratoHz = 28.0f, .vibratoDepth = 0.03f});
+    t.Add(Tone{.hold = 0.4,
+               .freq = 220.0f,
+               .freqEnd = 440.0f,
+               .amp = 0.8f,
+               .attack = 0.02f,
+               .decay = 0.4f,
+               .release = 0.05f,
+               .wave = &Buzz(),
+               .vibratoHz = 28.0f,
+               .vibratoDepth = 0.03f});
+    t.Add(Tone{.hold = 0.4,
+               .freq = 880.0f,
+               .freqEnd = 1760.0f,
+               .amp = 0.3f,
+               .attack = 0.02f,
+               .decay = 0.4f,
+               .release = 0.05f,
+               .vibratoHz = 28.0f,
+               .vibratoDepth = 0.03f});
     t.Add(NoiseHit{.length = 0.4, .amp = 0.15f, .attack = 0.01f, .decay = 0.15f, .lowpass = 0.3f});
     return t.Finish(0.4f);
 }
@@ -275,8 +342,14 @@ PcmClip MakeWin() {
     for (float n : {72.0f, 76.0f, 79.0f, 84.0f}) Bell(t, 0.45, n, 0.8, 0.32f, 0.8f, 0.55f);
     Bell(t, 0.62, 88, 0.2, 0.18f, 0.15f, 0.2f);  // sparkle on top
     Bell(t, 0.72, 91, 0.2, 0.15f, 0.15f, 0.2f);
-    t.Add(Tone{.start = 0.45, .hold = 0.8, .freq = MidiHz(48), .amp = 0.35f, .attack = 0.01f, .decay = 0.9f,
-               .release = 0.5f, .wave = &Round()});
+    t.Add(Tone{.start = 0.45,
+               .hold = 0.8,
+               .freq = MidiHz(48),
+               .amp = 0.35f,
+               .attack = 0.01f,
+               .decay = 0.9f,
+               .release = 0.5f,
+               .wave = &Round()});
     return t.Finish(0.6f);
 }
 
@@ -286,10 +359,17 @@ PcmClip MakeLoss() {
     const float notes[] = {67, 66, 65, 64};
     for (int i = 0; i < 4; ++i) {
         const bool last = i == 3;
-        Tone step{.start = 0.3 * i, .hold = last ? 0.7 : 0.24, .freq = MidiHz(notes[i]),
-                  .freqEnd = last ? MidiHz(63.6f) : 0.0f, .amp = 0.6f, .attack = 0.015f,
-                  .decay = last ? 0.9f : 0.0f, .release = last ? 0.3f : 0.05f, .wave = &Hollow(),
-                  .vibratoHz = last ? 5.0f : 0.0f, .vibratoDepth = 0.008f};
+        Tone step{.start = 0.3 * i,
+                  .hold = last ? 0.7 : 0.24,
+                  .freq = MidiHz(notes[i]),
+                  .freqEnd = last ? MidiHz(63.6f) : 0.0f,
+                  .amp = 0.6f,
+                  .attack = 0.015f,
+                  .decay = last ? 0.9f : 0.0f,
+                  .release = last ? 0.3f : 0.05f,
+                  .wave = &Hollow(),
+                  .vibratoHz = last ? 5.0f : 0.0f,
+                  .vibratoDepth = 0.008f};
         t.Add(step);
         step.freq *= 0.5f;
         step.freqEnd *= 0.5f;
@@ -310,11 +390,23 @@ PcmClip MakeWarning() {
 PcmClip MakeBottomTouch() {
     // A heavy low knock and a falling note: a brick has reached the bottom.
     Track t(ClipSynth::Seconds(ClipId::BottomTouch), false);
-    t.Add(Tone{.hold = 0.15, .freq = 150.0f, .freqEnd = 55.0f, .amp = 1.0f, .attack = 0.002f, .decay = 0.12f,
+    t.Add(Tone{.hold = 0.15,
+               .freq = 150.0f,
+               .freqEnd = 55.0f,
+               .amp = 1.0f,
+               .attack = 0.002f,
+               .decay = 0.12f,
                .release = 0.25f});
     t.Add(NoiseHit{.length = 0.2, .amp = 0.45f, .decay = 0.06f, .lowpass = 0.15f, .lowpassEnd = 0.02f});
-    t.Add(Tone{.start = 0.02, .hold = 0.4, .freq = MidiHz(50), .freqEnd = MidiHz(45), .amp = 0.4f, .attack = 0.01f,
-               .decay = 0.3f, .release = 0.18f, .wave = &Hollow()});  // D3 down to A2
+    t.Add(Tone{.start = 0.02,
+               .hold = 0.4,
+               .freq = MidiHz(50),
+               .freqEnd = MidiHz(45),
+               .amp = 0.4f,
+               .attack = 0.01f,
+               .decay = 0.3f,
+               .release = 0.18f,
+               .wave = &Hollow()});  // D3 down to A2
     return t.Finish(0.6f);
 }
 
@@ -338,8 +430,8 @@ PcmClip MakeExtraBall() {
     Track t(ClipSynth::Seconds(ClipId::ExtraBall), false);
     const float notes[] = {84, 86, 88, 91, 93, 96};  // C6 up the pentatonic to C7
     for (int i = 0; i < 6; ++i) Bell(t, 0.045 * i, notes[i], 0.12, 0.5f - 0.04f * i, 0.1f, 0.16f);
-    t.Add(NoiseHit{.start = 0.05, .length = 0.5, .amp = 0.08f, .attack = 0.05f, .decay = 0.2f, .lowpass = 0.6f,
-                   .highpass = true});
+    t.Add(NoiseHit{
+        .start = 0.05, .length = 0.5, .amp = 0.08f, .attack = 0.05f, .decay = 0.2f, .lowpass = 0.6f, .highpass = true});
     return t.Finish(0.5f);
 }
 
@@ -352,7 +444,7 @@ PcmClip MakeMusic() {
     const double length = ClipSynth::Seconds(ClipId::Music);  // kBars * kBar
 
     struct Chord {
-        int root;  // bass note (MIDI, octave 2)
+        int root;    // bass note (MIDI, octave 2)
         int pad[3];  // voicing (MIDI, octaves 3 and 4)
     };
     const Chord C{36, {60, 64, 67}}, Am{45, {57, 60, 64}}, F{41, {53, 57, 60}}, G{43, {55, 59, 62}},
@@ -377,25 +469,64 @@ PcmClip MakeMusic() {
     };
     const Note melody[] = {
         // A: a simple opening phrase
-        {0, 0, 1.5, 76}, {0, 1.5, 0.5, 74}, {0, 2, 1, 72}, {0, 3, 1, 67},
-        {1, 0, 1.5, 69}, {1, 1.5, 0.5, 72}, {1, 2, 2, 76},
-        {2, 0, 1, 77}, {2, 1, 0.5, 76}, {2, 1.5, 0.5, 74}, {2, 2, 1, 72}, {2, 3, 1, 69},
-        {3, 0, 1, 71}, {3, 1, 1, 74}, {3, 2, 2, 79},
+        {0, 0, 1.5, 76},
+        {0, 1.5, 0.5, 74},
+        {0, 2, 1, 72},
+        {0, 3, 1, 67},
+        {1, 0, 1.5, 69},
+        {1, 1.5, 0.5, 72},
+        {1, 2, 2, 76},
+        {2, 0, 1, 77},
+        {2, 1, 0.5, 76},
+        {2, 1.5, 0.5, 74},
+        {2, 2, 1, 72},
+        {2, 3, 1, 69},
+        {3, 0, 1, 71},
+        {3, 1, 1, 74},
+        {3, 2, 2, 79},
         // B: higher and more open
-        {4, 0, 2, 76}, {4, 2, 1, 81}, {4, 3, 1, 79},
-        {5, 0, 1.5, 77}, {5, 1.5, 0.5, 81}, {5, 2, 2, 84},
-        {6, 0, 1, 79}, {6, 1, 1, 76}, {6, 2, 1, 72}, {6, 3, 1, 76},
+        {4, 0, 2, 76},
+        {4, 2, 1, 81},
+        {4, 3, 1, 79},
+        {5, 0, 1.5, 77},
+        {5, 1.5, 0.5, 81},
+        {5, 2, 2, 84},
+        {6, 0, 1, 79},
+        {6, 1, 1, 76},
+        {6, 2, 1, 72},
+        {6, 3, 1, 76},
         {7, 0, 3, 74},
         // A': the opening, answered differently
-        {8, 0, 1.5, 76}, {8, 1.5, 0.5, 79}, {8, 2, 1, 84}, {8, 3, 0.5, 83}, {8, 3.5, 0.5, 79},
-        {9, 0, 1.5, 76}, {9, 1.5, 0.5, 79}, {9, 2, 2, 83},
-        {10, 0, 1, 81}, {10, 1, 0.5, 79}, {10, 1.5, 0.5, 77}, {10, 2, 1, 76}, {10, 3, 1, 72},
-        {11, 0, 2, 74}, {11, 2, 1, 71}, {11, 3, 1, 67},
+        {8, 0, 1.5, 76},
+        {8, 1.5, 0.5, 79},
+        {8, 2, 1, 84},
+        {8, 3, 0.5, 83},
+        {8, 3.5, 0.5, 79},
+        {9, 0, 1.5, 76},
+        {9, 1.5, 0.5, 79},
+        {9, 2, 2, 83},
+        {10, 0, 1, 81},
+        {10, 1, 0.5, 79},
+        {10, 1.5, 0.5, 77},
+        {10, 2, 1, 76},
+        {10, 3, 1, 72},
+        {11, 0, 2, 74},
+        {11, 2, 1, 71},
+        {11, 3, 1, 67},
         // C: a turn that leads back to the top
-        {12, 0, 1, 77}, {12, 1, 1, 81}, {12, 2, 2, 74},
-        {13, 0, 1, 72}, {13, 1, 1, 77}, {13, 2, 1.5, 81}, {13, 3.5, 0.5, 79},
-        {14, 0, 2, 79}, {14, 2, 1, 77}, {14, 3, 1, 74},
-        {15, 0, 2, 71}, {15, 2, 1, 74}, {15, 3, 1, 77},
+        {12, 0, 1, 77},
+        {12, 1, 1, 81},
+        {12, 2, 2, 74},
+        {13, 0, 1, 72},
+        {13, 1, 1, 77},
+        {13, 2, 1.5, 81},
+        {13, 3.5, 0.5, 79},
+        {14, 0, 2, 79},
+        {14, 2, 1, 77},
+        {14, 3, 1, 74},
+        {15, 0, 2, 71},
+        {15, 2, 1, 74},
+        {15, 3, 1, 77},
     };
 
     Track mix(length, true);
@@ -409,37 +540,67 @@ PcmClip MakeMusic() {
         // Pads: two slightly detuned voices per chord note, overlapping into the next bar.
         for (int note : chord.pad)
             for (float detune : {0.998f, 1.002f})
-                mix.Add(Tone{.start = t0, .hold = kBar, .freq = MidiHz(float(note)) * detune, .amp = 0.09f,
-                             .attack = 0.6f, .decay = 4.0f, .release = 1.2f, .wave = &Soft()});
+                mix.Add(Tone{.start = t0,
+                             .hold = kBar,
+                             .freq = MidiHz(float(note)) * detune,
+                             .amp = 0.09f,
+                             .attack = 0.6f,
+                             .decay = 4.0f,
+                             .release = 1.2f,
+                             .wave = &Soft()});
 
         for (const Hit& h : bassPatterns[section])
-            mix.Add(Tone{.start = t0 + h.beat * kBeat, .hold = h.beats * kBeat,
-                         .freq = MidiHz(float(chord.root + h.interval)), .amp = 0.32f, .attack = 0.01f,
-                         .decay = 0.8f, .release = 0.08f, .wave = &Round()});
+            mix.Add(Tone{.start = t0 + h.beat * kBeat,
+                         .hold = h.beats * kBeat,
+                         .freq = MidiHz(float(chord.root + h.interval)),
+                         .amp = 0.32f,
+                         .attack = 0.01f,
+                         .decay = 0.8f,
+                         .release = 0.08f,
+                         .wave = &Round()});
 
         // Arpeggio in the second half: eighths over the chord an octave up.
         if (section >= 2) {
             const int order[8] = {0, 1, 2, 1, 0, 1, 2, 1};
             for (int e = 0; e < 8; ++e)
-                mix.Add(Tone{.start = t0 + e * kBeat / 2, .hold = kBeat / 4,
-                             .freq = MidiHz(float(chord.pad[order[e]] + 12)), .amp = e % 2 == 0 ? 0.05f : 0.035f,
-                             .attack = 0.004f, .decay = 0.15f, .release = 0.1f, .wave = &Soft()});
+                mix.Add(Tone{.start = t0 + e * kBeat / 2,
+                             .hold = kBeat / 4,
+                             .freq = MidiHz(float(chord.pad[order[e]] + 12)),
+                             .amp = e % 2 == 0 ? 0.05f : 0.035f,
+                             .attack = 0.004f,
+                             .decay = 0.15f,
+                             .release = 0.1f,
+                             .wave = &Soft()});
         }
 
         // Percussion: soft kick, quiet hats on the off-beats, a brush on beat 3 later on.
         for (int beat = 0; beat < 4; beat += 2) {
             if (section == 0 && beat == 2) continue;
-            mix.Add(Tone{.start = t0 + beat * kBeat, .hold = 0.16, .freq = 100.0f, .freqEnd = 42.0f, .amp = 0.45f,
-                         .attack = 0.002f, .decay = 0.09f, .release = 0.12f});
+            mix.Add(Tone{.start = t0 + beat * kBeat,
+                         .hold = 0.16,
+                         .freq = 100.0f,
+                         .freqEnd = 42.0f,
+                         .amp = 0.45f,
+                         .attack = 0.002f,
+                         .decay = 0.09f,
+                         .release = 0.12f});
         }
         for (int e = 0; e < 8; ++e) {
             bool offBeat = e % 2 == 1;
             if (!offBeat && section < 2) continue;
-            mix.Add(NoiseHit{.start = t0 + e * kBeat / 2, .length = 0.05, .amp = offBeat ? 0.06f : 0.03f,
-                             .decay = 0.018f, .lowpass = 0.7f, .highpass = true});
+            mix.Add(NoiseHit{.start = t0 + e * kBeat / 2,
+                             .length = 0.05,
+                             .amp = offBeat ? 0.06f : 0.03f,
+                             .decay = 0.018f,
+                             .lowpass = 0.7f,
+                             .highpass = true});
         }
         if (section % 2 == 1 || section == 2)
-            mix.Add(NoiseHit{.start = t0 + 2 * kBeat, .length = 0.12, .amp = 0.08f, .attack = 0.003f, .decay = 0.035f,
+            mix.Add(NoiseHit{.start = t0 + 2 * kBeat,
+                             .length = 0.12,
+                             .amp = 0.08f,
+                             .attack = 0.003f,
+                             .decay = 0.035f,
                              .lowpass = 0.35f});
     }
 

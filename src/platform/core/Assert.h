@@ -8,8 +8,7 @@
 #include <cstdlib>
 
 #if defined(BV_ASSERTS) || !defined(NDEBUG)
-#define BV_ASSERT(condition) \
-    ((condition) ? void(0) : ::BvAssertFailed(#condition, __FILE__, __LINE__))
+#define BV_ASSERT(condition) ((condition) ? void(0) : ::BvAssertFailed(#condition, __FILE__, __LINE__))
 [[noreturn]] inline void BvAssertFailed(const char* condition, const char* file, int line) {
     std::fprintf(stderr, "%s:%d: assertion failed: %s\n", file, line, condition);
     std::abort();

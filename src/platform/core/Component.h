@@ -73,9 +73,12 @@ public:
     void CancelInvoke();
 
     // Conveniences that forward to the object.
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
     bool CompareTag(std::string_view t) const;
     const std::string& name() const;
 
@@ -87,10 +90,10 @@ private:
     bool live_ = false;
     bool started_ = false;
     bool destroyed_ = false;
-    bool doomed_ = false;    // Destroy was called; torn down at the end of the frame
-    bool building_ = false;  // made inside a BuildScope that has not ended yet
-    int liveIndex_ = -1;     // slot in the world's live list
-    int routineCount_ = 0;   // routines it owns that have not ended
-    uint8_t unusedPhases_ = 0;  // per-frame calls it does not override (World's flags)
+    bool doomed_ = false;          // Destroy was called; torn down at the end of the frame
+    bool building_ = false;        // made inside a BuildScope that has not ended yet
+    int liveIndex_ = -1;           // slot in the world's live list
+    int routineCount_ = 0;         // routines it owns that have not ended
+    uint8_t unusedPhases_ = 0;     // per-frame calls it does not override (World's flags)
     uint8_t unusedCallbacks_ = 0;  // physics callbacks it does not override (PhysicsCallback)
 };

@@ -86,9 +86,8 @@ void World::ProcessDestroys() {
         auto comps = std::move(doomedComponents);
         doomedComponents.clear();
         for (auto* c : comps) {
-            bool exists = std::any_of(objects.begin(), objects.end(), [c](auto& o) {
-                return o && o.get() == c->gameObject;
-            });
+            bool exists =
+                std::any_of(objects.begin(), objects.end(), [c](auto& o) { return o && o.get() == c->gameObject; });
             if (exists) DestroyComponentNow(c);
         }
         auto objs = std::move(doomedObjects);

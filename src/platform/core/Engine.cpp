@@ -35,7 +35,9 @@ const std::vector<EngineSystem*>& Engine::Systems() { return W().systems; }
 namespace {
 void StartPass() { W().StartPass(); }
 template <class F>
-void ForLive(uint8_t phase, F&& call) { W().ForLive(phase, call); }
+void ForLive(uint8_t phase, F&& call) {
+    W().ForLive(phase, call);
+}
 }  // namespace
 
 namespace {

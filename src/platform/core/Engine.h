@@ -11,8 +11,8 @@ class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
     virtual void Input() {}
-    virtual void PhysicsStep() {}          // one world step of Time::fixedDeltaTime
-    virtual void DispatchContacts() {}     // callbacks recorded during the step
+    virtual void PhysicsStep() {}       // one world step of Time::fixedDeltaTime
+    virtual void DispatchContacts() {}  // callbacks recorded during the step
     virtual void Render() {}
     virtual void EndOfFrame() {}
     virtual void OnSceneUnloaded() {}

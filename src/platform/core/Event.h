@@ -72,8 +72,10 @@ private:
         bool live = true;
         std::shared_ptr<std::function<void()>> fn;
         void Call() const {
-            if (call) call(target, method);
-            else if (fn && *fn) (*fn)();
+            if (call)
+                call(target, method);
+            else if (fn && *fn)
+                (*fn)();
         }
         bool SameAs(const Entry& o) const {
             return target == o.target && call == o.call && std::memcmp(method, o.method, sizeof method) == 0;

@@ -52,30 +52,35 @@ public:
         Attach(std::move(up));
         return raw;
     }
-    template <class T> T* GetComponent() const {
+    template <class T>
+    T* GetComponent() const {
         for (auto& c : components_)
             if (!c->destroyed_)
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
-    template <class T> void GetComponents(std::vector<T*>& out) const {
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
             if (!c->destroyed_)
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
         if (auto* t = GetComponent<T>()) return t;
         for (auto* ch : transform->children())
             if (auto* t = ch->gameObject->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
-    template <class T> T* GetComponentInParent() const {
+    template <class T>
+    T* GetComponentInParent() const {
         for (const GameObject* g = this; g; g = g->transform->parent() ? g->transform->parent()->gameObject : nullptr)
             if (auto* t = g->GetComponent<T>()) return t;
         return nullptr;
@@ -95,7 +100,8 @@ private:
     friend class World;
     friend class Component;
     friend class Transform;
-    template <class T> void CollectInChildren(std::vector<T*>& out, bool inc) const {
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool inc) const {
         if (!inc && !activeInHierarchy()) return;
         GetComponents<T>(out);
         for (auto* ch : transform->children()) ch->gameObject->CollectInChildren<T>(out, inc);
@@ -111,21 +117,31 @@ private:
     size_t objectIndex_ = 0;  // slot in the world's object list
 };
 
-template <class T> T* Component::GetComponent() const { return gameObject->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool inc) const {
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool inc) const {
     return gameObject->GetComponentInChildren<T>(inc);
 }
-template <class T> T* Component::GetComponentInParent() const { return gameObject->GetComponentInParent<T>(); }
+template <class T>
+T* Component::GetComponentInParent() const {
+    return gameObject->GetComponentInParent<T>();
+}
 
 // Every live component of type T (active objects only unless includeInactive).
-template <class T> T* FindObjectOfType(bool includeInactive = false);
-template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+template <class T>
+T* FindObjectOfType(bool includeInactive = false);
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
 namespace detail {
 void ForEachObject(const std::function<void(GameObject*)>& f);
 }
 
-template <class T> T* FindObjectOfType(bool includeInactive) {
+template <class T>
+T* FindObjectOfType(bool includeInactive) {
     T* found = nullptr;
     detail::ForEachObject([&](GameObject* g) {
         if (found || (!includeInactive && !g->activeInHierarchy())) return;
@@ -133,7 +149,8 @@ template <class T> T* FindObjectOfType(bool includeInactive) {
     });
     return found;
 }
-template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
     detail::ForEachObject([&](GameObject* g) {
         if (!includeInactive && !g->activeInHierarchy()) return;

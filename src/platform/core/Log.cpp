@@ -18,7 +18,7 @@ std::string filePath;  // the path `file` was opened at
 std::vector<std::string> recent;
 constexpr size_t kRecentMax = 256;  // lines kept in memory
 
-std::mutex mu;  // the service worker logs too
+std::mutex mu;                     // the service worker logs too
 constexpr size_t kLineMax = 2000;  // bytes of one line kept; the rest is cut
 
 // Bytes of the UTF-8 sequence at the start of `s`, 0 when it is not one (a stray or missing

@@ -142,7 +142,7 @@ void* FrameAlloc(std::size_t n) {
     std::size_t cls = (n + kFrameClass - 1) / kFrameClass;
     if (cls >= kFrameClasses) return ::operator new(n);
     auto& list = FreeList(cls);
-    if (list.empty()) return ::operator new(cls * kFrameClass);
+    if (list.empty()) return ::operator new(cls* kFrameClass);
     void* p = list.back();
     list.pop_back();
     return p;
@@ -173,8 +173,7 @@ Coroutine Component::StartCoroutine(Routine routine) {
     // Like the engine it mimics: an active object may start routines (from Awake too, and
     // on a disabled component); an inactive one may not.
     if (destroyed_ || !World::ObjectLive(gameObject)) {
-        Log::Warning("routine not started: " + (gameObject ? gameObject->name : std::string("?")) +
-                     " is inactive");
+        Log::Warning("routine not started: " + (gameObject ? gameObject->name : std::string("?")) + " is inactive");
         return {};
     }
     auto h = routine.Release();

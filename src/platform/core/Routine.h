@@ -30,8 +30,8 @@ struct RoutineRecord {
     std::coroutine_handle<> top;   // outermost frame, owned
     std::coroutine_handle<> leaf;  // innermost frame to resume
     WaitKind wait = WaitKind::None;
-    double until = 0;             // time to resume at (Seconds / RealSeconds)
-    uint64_t mark = 0;            // frame or physics step at which the wait began
+    double until = 0;   // time to resume at (Seconds / RealSeconds)
+    uint64_t mark = 0;  // frame or physics step at which the wait began
     std::function<bool()> condition;
     bool running = false;
     bool stopped = false;

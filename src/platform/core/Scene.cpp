@@ -61,8 +61,10 @@ int SceneManager::sceneCountInBuildSettings() { return int(W().scenes.size()); }
 void SceneManager::LoadScene(int i) { W().pendingLoad = i; }
 void SceneManager::LoadScene(const std::string& name) {
     int i = W().IndexOf(name);
-    if (i < 0) Log::Error("scene '" + name + "' is not registered");
-    else W().pendingLoad = i;
+    if (i < 0)
+        Log::Error("scene '" + name + "' is not registered");
+    else
+        W().pendingLoad = i;
 }
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int i) {
     auto op = std::make_shared<AsyncOperation>();

@@ -48,7 +48,8 @@ float Transform::rotation() const { return localAngle_ + (parent_ ? parent_->rot
 void Transform::SetRotation(float d) { SetLocalRotation(d - (parent_ ? parent_->rotation() : 0.0f)); }
 Vector3 Transform::lossyScale() const {
     Vector3 s = localScale_;
-    for (const Transform* p = parent_; p; p = p->parent_) s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
+    for (const Transform* p = parent_; p; p = p->parent_)
+        s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
     return s;
 }
 Vector3 Transform::up() const { return Vector3(Rotate({0, 1}, rotation())); }

@@ -20,7 +20,11 @@ struct Loop {
 void End(Loop& loop) {
     emscripten_cancel_main_loop();
     int status = loop.finish();
-    EM_ASM({ if (Module.bvExited) Module.bvExited($0); }, status);
+    EM_ASM(
+        {
+            if (Module.bvExited) Module.bvExited($0);
+        },
+        status);
 }
 
 void Step(void* arg) {
@@ -29,20 +33,26 @@ void Step(void* arg) {
         // The store opens only once IndexedDB has handed back the saved files.
         if (!EM_ASM_INT({ return Module.bvDataReady ? 1 : 0; })) return;
         loop.started = true;
-        EM_ASM({ if (Module.bvStarted) Module.bvStarted(); });
+        EM_ASM({
+            if (Module.bvStarted) Module.bvStarted();
+        });
         if (!loop.boot()) return End(loop);
     }
     double start = emscripten_get_now();
     bool more = loop.frame();
     // Frames and the time spent in them, for the page and its tests.
-    EM_ASM({
-        Module.bvFrames = (Module.bvFrames | 0) + 1;
-        Module.bvFrameMs = (Module.bvFrameMs || 0) + $0;
-    }, emscripten_get_now() - start);
+    EM_ASM(
+        {
+            Module.bvFrames = (Module.bvFrames | 0) + 1;
+            Module.bvFrameMs = (Module.bvFrameMs || 0) + $0;
+        },
+        emscripten_get_now() - start);
     if (!more) return End(loop);
     if (!loop.drawn) {
         loop.drawn = true;  // the page's loading bar reaches 100% only now
-        EM_ASM({ if (Module.bvFirstFrame) Module.bvFirstFrame(); });
+        EM_ASM({
+            if (Module.bvFirstFrame) Module.bvFirstFrame();
+        });
     }
 }
 
@@ -59,10 +69,11 @@ int Run(const std::string& dataDir, std::function<bool()> boot, std::function<bo
             var dir = UTF8ToString($0);
             FS.mkdirTree(dir);
             FS.mount(IDBFS, {}, dir);
-            FS.syncfs(true, function(err) {
-                if (err) console.warn("brickvolley: the saved data could not be read: " + err);
-                Module.bvDataReady = true;
-            });
+            FS.syncfs(
+                true, function(err) {
+                    if (err) console.warn("brickvolley: the saved data could not be read: " + err);
+                    Module.bvDataReady = true;
+                });
             // Writes the data directory back to IndexedDB: after each commit, and from the
             // page when it is hidden or closed. One write at a time; a call during one queues
             // exactly one more.
@@ -74,16 +85,17 @@ int Run(const std::string& dataDir, std::function<bool()> boot, std::function<bo
                 }
                 Module.bvSyncing = true;
                 var write = function() {
-                    FS.syncfs(false, function(err) {
-                        if (err) console.warn("brickvolley: the saved data could not be kept: " + err);
-                        if (Module.bvSyncAgain) {
-                            Module.bvSyncAgain = false;
-                            write();
-                        } else {
-                            Module.bvSyncing = false;
-                            Module.bvSyncs = (Module.bvSyncs | 0) + 1;
-                        }
-                    });
+                    FS.syncfs(
+                        false, function(err) {
+                            if (err) console.warn("brickvolley: the saved data could not be kept: " + err);
+                            if (Module.bvSyncAgain) {
+                                Module.bvSyncAgain = false;
+                                write();
+                            } else {
+                                Module.bvSyncing = false;
+                                Module.bvSyncs = (Module.bvSyncs | 0) + 1;
+                            }
+                        });
                 };
                 write();
             };

@@ -4,11 +4,9 @@
 
 namespace Host {
 
-int Run(const std::string&, std::function<bool()> boot, std::function<bool()> frame,
-        std::function<int()> finish) {
+int Run(const std::string&, std::function<bool()> boot, std::function<bool()> frame, std::function<int()> finish) {
     if (boot())
-        while (frame()) {
-        }
+        while (frame()) {}
     return finish();
 }
 

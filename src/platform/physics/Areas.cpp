@@ -31,8 +31,10 @@ void PhysicsWorld::PlaceArea(Collider2D* c) {
     for (b2Fixture* f : c->fixtures_)
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i, ++k) {
             b2AABB box = FixtureBox(f, i);
-            if (k < ids.size()) areaTree_.MoveProxy(ids[k], box, b2Vec2(0, 0));
-            else ids.push_back(areaTree_.CreateProxy(box, f));
+            if (k < ids.size())
+                areaTree_.MoveProxy(ids[k], box, b2Vec2(0, 0));
+            else
+                ids.push_back(areaTree_.CreateProxy(box, f));
         }
     while (ids.size() > k) {
         areaTree_.DestroyProxy(ids.back());
@@ -63,8 +65,10 @@ void PhysicsWorld::RayCast(b2RayCastCallback* callback, b2Vec2 p1, b2Vec2 p2) {
         bool stop = false;
         float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
             float r = user->ReportFixture(f, p, n, fraction);
-            if (r == 0) stop = true;
-            else if (r > 0 && r < max) max = r;
+            if (r == 0)
+                stop = true;
+            else if (r > 0 && r < max)
+                max = r;
             return r;
         }
     } clip;
@@ -210,12 +214,13 @@ void PhysicsWorld::UpdateAreas() {
             gather.area = a;
             for (b2Fixture* f : a->fixtures_) {
                 gather.fa = f;
-                for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
-                    world.QueryAABB(&gather, FixtureBox(f, i));
+                for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) world.QueryAABB(&gather, FixtureBox(f, i));
             }
         }
-        if (a->on_ || !list.empty()) areas_[keepAreas++] = a;
-        else a->inAreas_ = false;
+        if (a->on_ || !list.empty())
+            areas_[keepAreas++] = a;
+        else
+            a->inAreas_ = false;
     }
     areas_.resize(keepAreas);
 

@@ -57,9 +57,9 @@ void Rigidbody2D::ApplyMass() {
 void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
     type_ = t;
     if (!body_) return;
-    b2BodyType bt = t == RigidbodyType2D::Dynamic ? b2_dynamicBody
+    b2BodyType bt = t == RigidbodyType2D::Dynamic     ? b2_dynamicBody
                     : t == RigidbodyType2D::Kinematic ? b2_kinematicBody
-                                                       : b2_staticBody;
+                                                      : b2_staticBody;
     if (body_->GetType() != bt) body_->SetType(bt);
     ApplyMass();
     if (world_) world_->MarkBody(this);
@@ -79,8 +79,10 @@ void Rigidbody2D::SetVelocity(Vector2 v) {
 }
 void Rigidbody2D::SetSwept(bool on) {
     if (on == swept_) return;
-    if (world_ && body_) world_->SetSwept(this, on);
-    else swept_ = on;
+    if (world_ && body_)
+        world_->SetSwept(this, on);
+    else
+        swept_ = on;
 }
 float Rigidbody2D::angularVelocity() const {
     return body_ ? body_->GetAngularVelocity() * Mathf::Rad2Deg : angularVelocity_;
@@ -147,8 +149,10 @@ void Rigidbody2D::Sleep() {
     }
 }
 void Rigidbody2D::WakeUp() {
-    if (swept_) sweptAwake_ = true;
-    else if (body_) body_->SetAwake(true);
+    if (swept_)
+        sweptAwake_ = true;
+    else if (body_)
+        body_->SetAwake(true);
 }
 bool Rigidbody2D::IsSleeping() const {
     if (swept_) return !sweptAwake_;
@@ -182,8 +186,10 @@ void Rigidbody2D::AddForce(Vector2 f, ForceMode2D mode) {
         return;
     }
     if (!body_) return;
-    if (mode == ForceMode2D::Impulse) body_->ApplyLinearImpulseToCenter(b2Vec2(f.x, f.y), true);
-    else body_->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
+    if (mode == ForceMode2D::Impulse)
+        body_->ApplyLinearImpulseToCenter(b2Vec2(f.x, f.y), true);
+    else
+        body_->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
 }
 
 // --- Collider2D --------------------------------------------------------------------------
@@ -343,8 +349,8 @@ void BoxCollider2D::MakeShapes(const ShapeFrame& fr, ShapeList& out) const {
         return;
     }
     Vector2 h = size_ * 0.5f, o = offset();
-    b2Vec2 pts[4] = {fr.Map({o.x - h.x, o.y - h.y}), fr.Map({o.x + h.x, o.y - h.y}),
-                     fr.Map({o.x + h.x, o.y + h.y}), fr.Map({o.x - h.x, o.y + h.y})};
+    b2Vec2 pts[4] = {fr.Map({o.x - h.x, o.y - h.y}), fr.Map({o.x + h.x, o.y - h.y}), fr.Map({o.x + h.x, o.y + h.y}),
+                     fr.Map({o.x - h.x, o.y + h.y})};
     MakePolygon(out, pts, 4, edgeRadius_, "BoxCollider2D", name());
 }
 

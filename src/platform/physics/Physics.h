@@ -33,7 +33,7 @@ enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 enum class ForceMode2D { Force, Impulse };
 
 struct PhysicsMaterial2D {
-    float bounciness = 0;   // restitution, 0 (dead) to 1 (keeps its speed)
+    float bounciness = 0;  // restitution, 0 (dead) to 1 (keeps its speed)
     float friction = 0.4f;
 };
 
@@ -73,9 +73,9 @@ struct Collision2D {
 struct RaycastHit2D {
     Collider2D* collider = nullptr;
     Vector2 point;
-    Vector2 normal;       // away from the surface hit
-    float distance = 0;   // from the origin along the cast
-    float fraction = 0;   // distance / cast length
+    Vector2 normal;      // away from the surface hit
+    float distance = 0;  // from the origin along the cast
+    float fraction = 0;  // distance / cast length
     Transform* transform = nullptr;
     Rigidbody2D* rigidbody = nullptr;
     explicit operator bool() const { return collider != nullptr; }
@@ -156,21 +156,21 @@ private:
     bool autoMass_ = false;
     bool simulated_ = true;
     bool sleepingAllowed_ = true;
-    Vector2 velocity_;         // kept until the body exists
+    Vector2 velocity_;  // kept until the body exists
     float angularVelocity_ = 0;
 
-    bool awake_ = false;       // Awake ran (the body exists once a system is there)
+    bool awake_ = false;  // Awake ran (the body exists once a system is there)
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
     std::vector<Collider2D*> colliders_;  // attached to this body
     uint64_t stamp_ = 0;                  // transform stamp the body pose was taken from
     float writtenX_ = 0, writtenY_ = 0, writtenAngle_ = 0;
-    bool moving_ = false;                 // MovePosition pending
+    bool moving_ = false;  // MovePosition pending
     Vector2 moveTarget_;
-    bool swept_ = false;                  // moved by casts, out of the solver
-    bool sweptOn_ = false;                // swept and taking part (active, simulated)
+    bool swept_ = false;    // moved by casts, out of the solver
+    bool sweptOn_ = false;  // swept and taking part (active, simulated)
     bool sweptAwake_ = true;
-    std::vector<Touch> touching_;         // swept: triggers overlapped now
+    std::vector<Touch> touching_;  // swept: triggers overlapped now
 };
 
 class Collider2D : public Component {
@@ -221,7 +221,7 @@ private:
     Rigidbody2D* rb_ = nullptr;  // body owner, or null
     b2Body* ownBody_ = nullptr;  // own static body (solid, or an area when a trigger)
     std::vector<b2Fixture*> fixtures_;
-    uint64_t stamp_ = 0;         // transform stamp the geometry and pose were taken from
+    uint64_t stamp_ = 0;  // transform stamp the geometry and pose were taken from
     Vector3 builtScale_{1, 1, 1};
     std::vector<Weak<Collider2D>> areaTouching_;  // an area: what it overlaps now
     bool areaMarked_ = false;                     // changed since the last area update
@@ -328,9 +328,9 @@ public:
 private:
     friend class PhysicsWorld;
     static bool LayersCollide(int a, int b) { return (collides_[a] >> b) & 1u; }
-    static inline uint32_t collides_[32] = {
-        ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u,
-        ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
+    static inline uint32_t collides_[32] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u,
+                                            ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u,
+                                            ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
     static inline uint64_t matrixVersion_ = 0;
     static inline Vector2 gravity_{0, 0};
 };

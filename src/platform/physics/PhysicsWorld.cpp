@@ -44,12 +44,8 @@ bool SameShape(const b2Shape* a, const b2Shape* b) {
 
 void CopyShape(b2Shape* dst, const b2Shape* src) {
     switch (src->m_type) {
-        case b2Shape::e_circle:
-            *static_cast<b2CircleShape*>(dst) = *static_cast<const b2CircleShape*>(src);
-            break;
-        case b2Shape::e_polygon:
-            *static_cast<b2PolygonShape*>(dst) = *static_cast<const b2PolygonShape*>(src);
-            break;
+        case b2Shape::e_circle: *static_cast<b2CircleShape*>(dst) = *static_cast<const b2CircleShape*>(src); break;
+        case b2Shape::e_polygon: *static_cast<b2PolygonShape*>(dst) = *static_cast<const b2PolygonShape*>(src); break;
         case b2Shape::e_edge: *static_cast<b2EdgeShape*>(dst) = *static_cast<const b2EdgeShape*>(src); break;
         default: break;
     }
@@ -479,8 +475,10 @@ void PhysicsWorld::ApplyOnState(Collider2D* c) {
         const bool inBox2D = on && !Hidden(c);
         if (inBox2D && !b->IsEnabled()) {
             b->SetEnabled(true);
-            if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
-            else WakeSensorsNear(b);
+            if (b->GetType() == b2_dynamicBody)
+                b->SetAwake(true);
+            else
+                WakeSensorsNear(b);
         } else if (!inBox2D && b->IsEnabled()) {
             b->SetEnabled(false);
         }
@@ -534,8 +532,10 @@ void PhysicsWorld::Sync() {
         for (auto* c : queueWork_) {
             if (!c->queued_) continue;  // removed meanwhile
             c->queued_ = false;
-            if (!c->built_ || c->rebuild_) Build(c);
-            else if (c->reshape_) Reshape(c);
+            if (!c->built_ || c->rebuild_)
+                Build(c);
+            else if (c->reshape_)
+                Reshape(c);
         }
         queueWork_.clear();
     }
@@ -711,8 +711,10 @@ void PhysicsWorld::DeliverCollision(Collider2D* self, Collider2D* other, const C
 void PhysicsWorld::DeliverTrigger(Collider2D* self, Collider2D* other, bool enter) {
     if (!self->isActiveAndEnabled()) return;
     auto call = [other, enter](Component* comp) {
-        if (enter) comp->OnTriggerEnter2D(other);
-        else comp->OnTriggerExit2D(other);
+        if (enter)
+            comp->OnTriggerEnter2D(other);
+        else
+            comp->OnTriggerExit2D(other);
     };
     const auto kind = enter ? Component::kTriggerEnter : Component::kTriggerExit;
     Deliver(self->gameObject, kind, call);

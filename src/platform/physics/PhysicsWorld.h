@@ -2,8 +2,8 @@
 // Inside of the physics module: the Box2D world, the component lists, the transform sync,
 // the contact record and the shape helpers. Only the physics .cpp files include this.
 #include <box2d/b2_distance.h>
-#include <box2d/b2_time_of_impact.h>
 #include <box2d/b2_dynamic_tree.h>
+#include <box2d/b2_time_of_impact.h>
 #include <box2d/box2d.h>
 
 #include <vector>
@@ -145,8 +145,8 @@ private:
         b2Vec2 velocity;  // of its body, counted still during the step
         float radius;     // the two shapes' radii together
         bool sensor;
-        bool touched;     // a trigger entered this step
-        bool wasTouching; // a trigger overlapped before this step
+        bool touched;      // a trigger entered this step
+        bool wasTouching;  // a trigger overlapped before this step
     };
     void Sweep(Rigidbody2D* rb, float dt);
     void RecordTrigger(ContactRecord::Kind kind, Collider2D* self, Collider2D* other);
@@ -174,7 +174,7 @@ private:
     std::vector<ContactRecord> incoming_, dispatching_;
     ShapeList scratch_;
     uint64_t matrixVersion_ = 0;
-    bool sleepySensors_ = false;  // a sleeping dynamic body carries a trigger
+    bool sleepySensors_ = false;       // a sleeping dynamic body carries a trigger
     std::vector<Collider2D*> areas_;   // areas that are on or still touch something
     std::vector<Collider2D*> marked_;  // colliders changed since the last area update
     bool areasChanged_ = false;

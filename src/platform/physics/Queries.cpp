@@ -112,8 +112,7 @@ struct RayCollector : b2RayCastCallback {
     }
 };
 
-std::vector<RaycastHit2D> Ray(Vector2 origin, Vector2 direction, float distance, int mask, bool all,
-                              const char* what) {
+std::vector<RaycastHit2D> Ray(Vector2 origin, Vector2 direction, float distance, int mask, bool all, const char* what) {
     std::vector<RaycastHit2D> hits;
     PhysicsWorld* w = QueryWorld(what);
     b2Vec2 d;
@@ -140,8 +139,7 @@ std::vector<RaycastHit2D> Ray(Vector2 origin, Vector2 direction, float distance,
     return hits;
 }
 
-std::vector<Collider2D*> Overlap(PhysicsWorld* w, const b2Shape& shape, const b2Transform& xf, float radius,
-                                 int mask) {
+std::vector<Collider2D*> Overlap(PhysicsWorld* w, const b2Shape& shape, const b2Transform& xf, float radius, int mask) {
     std::vector<Collider2D*> out;
     Candidates q;
     q.mask = mask;

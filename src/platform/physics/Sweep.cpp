@@ -49,9 +49,9 @@ float Separation(const b2DistanceProxy& other, const b2Transform& otherXf, const
 }
 
 struct Touch {
-    float t = -1;       // fraction of the move; -1: no touch
-    float gap = 0;      // distance minus target at t (below 0: started deeper than the target)
-    b2Vec2 normal = b2Vec2(0, 0);   // from the candidate towards the mover
+    float t = -1;                  // fraction of the move; -1: no touch
+    float gap = 0;                 // distance minus target at t (below 0: started deeper than the target)
+    b2Vec2 normal = b2Vec2(0, 0);  // from the candidate towards the mover
     b2Vec2 onOther = b2Vec2(0, 0);
 };
 
@@ -205,8 +205,10 @@ void PhysicsWorld::SweepAll(float dt) {
     for (size_t i = 0; i < swept_.size(); ++i) {
         Rigidbody2D* rb = swept_[i];
         if (!rb->sweptOn_ || !rb->body_) continue;
-        if (rb->sweptAwake_ || rb->moving_) Sweep(rb, dt);  // follows its transforms first
-        else FollowSwept(rb);
+        if (rb->sweptAwake_ || rb->moving_)
+            Sweep(rb, dt);  // follows its transforms first
+        else
+            FollowSwept(rb);
     }
 }
 
@@ -387,8 +389,10 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
         list.resize(keep);
         for (auto& k : candidates_) {
             if (!k.touched) continue;
-            if (Overlapping(k.proxy, k.xf, mover, k.radius)) list.push_back({self, k.collider});
-            else RecordTrigger(ContactRecord::TriggerExit, self, k.collider);
+            if (Overlapping(k.proxy, k.xf, mover, k.radius))
+                list.push_back({self, k.collider});
+            else
+                RecordTrigger(ContactRecord::TriggerExit, self, k.collider);
         }
         pos = mover.xf.p;
     } else {

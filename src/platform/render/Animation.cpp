@@ -13,9 +13,13 @@ namespace {
 template <class T>
 T Lerp(const T& a, const T& b, float f);
 template <>
-float Lerp(const float& a, const float& b, float f) { return a + (b - a) * f; }
+float Lerp(const float& a, const float& b, float f) {
+    return a + (b - a) * f;
+}
 template <>
-Vector3 Lerp(const Vector3& a, const Vector3& b, float f) { return a + (b - a) * f; }
+Vector3 Lerp(const Vector3& a, const Vector3& b, float f) {
+    return a + (b - a) * f;
+}
 
 template <class T>
 T SampleKeys(const std::vector<Keyframe<T>>& keys, float t) {

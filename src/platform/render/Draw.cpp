@@ -137,7 +137,8 @@ TextureHandle Rasterize(std::string_view text, int px, TextAlign align, int& out
     pixels.height = outH;
     pixels.pixels.resize(size_t(outW) * size_t(outH));
     for (int row = 0; row < outH; ++row) {
-        const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(canvas->pixels) + row * canvas->pitch);
+        const auto* src =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(canvas->pixels) + row * canvas->pitch);
         for (int x = 0; x < outW; ++x) pixels.at(x, row) = src[x] << 8 | src[x] >> 24;  // ARGB -> RGBA
     }
     SDL_FreeSurface(canvas);
@@ -267,9 +268,15 @@ void QuadFilled(const Sprite* sprite, const ScreenRect& r, Color tint, FillMetho
         // The visible part as a share of the quad, in uv space (0..1, y down).
         float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
         if (method == FillMethod::Horizontal) {
-            if (origin == FillOrigin::Right) u0 = 1 - amount; else u1 = amount;
+            if (origin == FillOrigin::Right)
+                u0 = 1 - amount;
+            else
+                u1 = amount;
         } else {
-            if (origin == FillOrigin::Top) v1 = amount; else v0 = 1 - amount;
+            if (origin == FillOrigin::Top)
+                v1 = amount;
+            else
+                v0 = 1 - amount;
         }
         auto at = [&](float u, float v) { return Vert({r.x + r.w * u, r.y + r.h * v}, c, {u, v}); };
         s.verts = {at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};

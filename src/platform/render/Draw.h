@@ -88,10 +88,10 @@ Vector2 OutputSize();
 
 // What drawing has cost so far (tests and the benchmark read it).
 struct Stats {
-    uint64_t quads = 0;           // quads, fills, lines and dots sent
-    uint64_t texts = 0;           // texts drawn
-    uint64_t textRasters = 0;     // texts rasterized (cache misses)
-    uint64_t texturesCreated = 0; // every texture made, sprites and texts
+    uint64_t quads = 0;            // quads, fills, lines and dots sent
+    uint64_t texts = 0;            // texts drawn
+    uint64_t textRasters = 0;      // texts rasterized (cache misses)
+    uint64_t texturesCreated = 0;  // every texture made, sprites and texts
 };
 Stats& GetStats();
 

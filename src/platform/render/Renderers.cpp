@@ -223,7 +223,9 @@ Vector3 LineRenderer::GetPosition(int i) const {
 void LineRenderer::Render(const WorldView& view) {
     const int n = positionCount();
     if (n < 2 || (startColor_.a <= 0 && endColor_.a <= 0)) return;
-    auto world = [&](int i) { return worldSpace_ ? points_[size_t(i)] : transform->TransformPoint(points_[size_t(i)]); };
+    auto world = [&](int i) {
+        return worldSpace_ ? points_[size_t(i)] : transform->TransformPoint(points_[size_t(i)]);
+    };
     float total = 0;
     for (int i = 1; i < n; ++i) total += Vector2::Distance(world(i - 1), world(i));
     if (total <= 0) return;

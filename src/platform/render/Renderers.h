@@ -23,9 +23,9 @@ public:
 
 // Info the renderers draw with: how the camera maps world onto pixels.
 struct WorldView {
-    Vector2 center;            // camera position, world
-    float pixelsPerUnit = 1;   // screen pixels per world unit
-    Vector2 screenSize;        // pixels
+    Vector2 center;           // camera position, world
+    float pixelsPerUnit = 1;  // screen pixels per world unit
+    Vector2 screenSize;       // pixels
     Vector2 ToScreen(Vector3 w) const {
         return {(w.x - center.x) * pixelsPerUnit + screenSize.x * 0.5f,
                 (center.y - w.y) * pixelsPerUnit + screenSize.y * 0.5f};
@@ -110,9 +110,15 @@ private:
 
 // Which point of the text's box sits on the object's position.
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 // How the lines of a text line up with one another.
 enum class TextAlignment { Left, Center, Right };

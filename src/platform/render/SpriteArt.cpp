@@ -59,7 +59,7 @@ float SdPolygon(V2 p, const V2* v, int n) {
         V2 e = v[j] - v[i], w = p - v[i];
         V2 b = w - e * Clamp01(Dot(w, e) / Dot(e, e));
         best = std::min(best, Dot(b, b));
-        bool above = p.y >= v[i].y, below = p.y < v[j].y, left = e.x * w.y > e.y * w.x;
+        bool above = p.y >= v[i].y, below = p.y<v[j].y, left = e.x * w.y> e.y * w.x;
         if ((above && below && left) || (!above && !below && !left)) inside = !inside;
     }
     return (inside ? -1.0f : 1.0f) * std::sqrt(best);
@@ -216,15 +216,20 @@ void DrawStarLit(Canvas& c) {
 void DrawStarUnlit(Canvas& c) {
     Star star(c.Full());
     c.Fill(star, 0.30f);
-    c.Fill([&](V2 p) { float d = star(p); return Subtract(d, d + 0.08f); }, 0.55f);
+    c.Fill(
+        [&](V2 p) {
+            float d = star(p);
+            return Subtract(d, d + 0.08f);
+        },
+        0.55f);
 }
 
 void DrawLock(Canvas& c) {
     auto body = [](V2 p) { return SdRoundBox(p, {0.0f, -0.3f}, {0.62f, 0.48f}, 0.14f); };
     auto shackle = [](V2 p) {
         float arc = SdArc(p, {0.0f, 0.3f}, 0.36f, 0.0f, kPi, 0.1f);
-        float legs = Union(SdSegment(p, {-0.36f, 0.3f}, {-0.36f, 0.0f}, 0.1f),
-                           SdSegment(p, {0.36f, 0.3f}, {0.36f, 0.0f}, 0.1f));
+        float legs =
+            Union(SdSegment(p, {-0.36f, 0.3f}, {-0.36f, 0.0f}, 0.1f), SdSegment(p, {0.36f, 0.3f}, {0.36f, 0.0f}, 0.1f));
         return Union(arc, legs);
     };
     auto keyhole = [](V2 p) {
@@ -412,12 +417,39 @@ void CheckSize(int size) {
 }
 
 constexpr const char* kNames[] = {
-    "rounded_square", "triangle_bottom_left", "triangle_bottom_right", "triangle_top_left",
-    "triangle_top_right", "circle", "ring", "star_lit", "star_unlit", "lock", "icon_sound_on",
-    "icon_sound_off", "icon_pause", "icon_recall", "icon_speed_up", "icon_home", "icon_retry",
-    "icon_next", "icon_close", "icon_play", "laser_horizontal", "laser_vertical", "laser_cross",
-    "rotator", "extra_ball", "bomb_horizontal", "bomb_vertical", "bomb_cross", "bomb_square",
-    "soft_dot", "solid", "glow", "beam",
+    "rounded_square",
+    "triangle_bottom_left",
+    "triangle_bottom_right",
+    "triangle_top_left",
+    "triangle_top_right",
+    "circle",
+    "ring",
+    "star_lit",
+    "star_unlit",
+    "lock",
+    "icon_sound_on",
+    "icon_sound_off",
+    "icon_pause",
+    "icon_recall",
+    "icon_speed_up",
+    "icon_home",
+    "icon_retry",
+    "icon_next",
+    "icon_close",
+    "icon_play",
+    "laser_horizontal",
+    "laser_vertical",
+    "laser_cross",
+    "rotator",
+    "extra_ball",
+    "bomb_horizontal",
+    "bomb_vertical",
+    "bomb_cross",
+    "bomb_square",
+    "soft_dot",
+    "solid",
+    "glow",
+    "beam",
 };
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == size_t(ArtId::Count), "one name per picture");
 
@@ -501,8 +533,7 @@ Pixmap SpriteArt::Make(ArtId id, int size) {
         case ArtId::SoftDot: DrawRadial(c, 0.45f, 0.95f, false); break;
         case ArtId::Glow: DrawRadial(c, 0.08f, 1.0f, true); break;
         case ArtId::Beam: DrawBeam(c); break;
-        default:
-            throw std::invalid_argument("SpriteArt::Make: no picture for id " + std::to_string(int(id)));
+        default: throw std::invalid_argument("SpriteArt::Make: no picture for id " + std::to_string(int(id)));
     }
     return c.ToPixmap();
 }

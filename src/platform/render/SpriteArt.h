@@ -38,10 +38,10 @@ enum class ArtId {
     IconRecall,   // arrow going up and over, coming back down
     IconSpeedUp,  // fast-forward
     IconHome,
-    IconRetry,    // circular arrow, clockwise
-    IconNext,     // arrow to the right
-    IconClose,    // X
-    IconPlay,     // triangle to the right
+    IconRetry,        // circular arrow, clockwise
+    IconNext,         // arrow to the right
+    IconClose,        // X
+    IconPlay,         // triangle to the right
     LaserHorizontal,  // bright beam with glow across a dim rounded square
     LaserVertical,
     LaserCross,

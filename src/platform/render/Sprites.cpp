@@ -17,7 +17,7 @@ struct Entry {
     Sprite sprite;
     bool fromArt = false;
     ArtId id = ArtId::Count;
-    Pixmap custom;  // pictures added in code keep their pixels for a later window
+    Pixmap custom;                  // pictures added in code keep their pixels for a later window
     std::function<Pixmap()> paint;  // makes `custom` at the first draw when it is empty
 };
 
@@ -84,8 +84,10 @@ Pixmap Halve(const Pixmap& p) {
                 r += pr * pa, g += pg * pa, b += pb * pa, a += pa;
                 rr += pr, gg += pg, bb += pb;
             }
-            if (a > 0) r /= a, g /= a, b /= a;
-            else r = rr / 4, g = gg / 4, b = bb / 4;
+            if (a > 0)
+                r /= a, g /= a, b /= a;
+            else
+                r = rr / 4, g = gg / 4, b = bb / 4;
             auto q = [](float v) { return uint32_t(std::clamp(std::lround(v), 0l, 255l)); };
             out.at(x, y) = q(r) << 24 | q(g) << 16 | q(b) << 8 | q(a / 4);
         }
@@ -213,7 +215,8 @@ void Sprites::CreateTextures(WindowBackend* backend) {
     for (auto& e : r.entries) {
         if (Deferred(e))
             e.sprite.unbaked = true;
-        else Build(backend, e);
+        else
+            Build(backend, e);
     }
 }
 

@@ -21,8 +21,8 @@ struct WindowSettings {
     bool fullscreen = false;        // desktop-sized borderless fullscreen
     bool resizable = true;
     bool vsync = true;
-    bool highDpi = true;            // draw at the display's full pixel density
-    bool forceSoftware = false;     // skip the accelerated renderer
+    bool highDpi = true;         // draw at the display's full pixel density
+    bool forceSoftware = false;  // skip the accelerated renderer
 };
 
 // A texture made by a backend; the zero handle is none (drawn as nothing, or white where a
@@ -76,11 +76,11 @@ public:
     virtual void Clear(Color color) = 0;
     // A texture stretched over `dst`, tinted, turned rotationDeg counter-clockwise about the
     // point `pivot` of dst (pixels from its top-left corner), flipped as asked.
-    virtual void DrawQuad(TextureHandle texture, const ScreenRect& dst, Color tint, float rotationDeg,
-                          Vector2 pivot, bool flipX, bool flipY) = 0;
+    virtual void DrawQuad(TextureHandle texture, const ScreenRect& dst, Color tint, float rotationDeg, Vector2 pivot,
+                          bool flipX, bool flipY) = 0;
     // Triangles by index (three per triangle); no texture draws the vertex colours alone.
-    virtual void DrawTriangles(TextureHandle texture, const DrawVertex* vertices, int vertexCount,
-                               const int* indices, int indexCount) = 0;
+    virtual void DrawTriangles(TextureHandle texture, const DrawVertex* vertices, int vertexCount, const int* indices,
+                               int indexCount) = 0;
     // Everything drawn until the next SetClip stays inside `clip`; nullptr draws everywhere.
     virtual void SetClip(const ClipRect* clip) = 0;
     virtual void Present() = 0;

@@ -25,8 +25,10 @@ namespace {
 // a window is open. Headless runs, where the game's own code is tested, stay checked.
 void IgnoreDriverAllocations(bool on) {
 #if defined(__SANITIZE_ADDRESS__)
-    if (on) __lsan_disable();
-    else __lsan_enable();
+    if (on)
+        __lsan_disable();
+    else
+        __lsan_enable();
 #else
     (void)on;
 #endif
@@ -111,8 +113,8 @@ public:
         if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
         if (s.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
         if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height,
-                                   flags);
+        window_ =
+            SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
         if (!window_) {
             error = "cannot open a " + std::to_string(s.width) + " x " + std::to_string(s.height) +
                     " window: " + SDL_GetError();
@@ -177,9 +179,9 @@ public:
     }
 
     float FrameSeconds() override {
-        auto now = uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(
-                                std::chrono::steady_clock::now().time_since_epoch())
-                                .count());
+        auto now = uint64_t(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
         float dt = lastTicks_ ? float(now - lastTicks_) / 1e6f : Engine::kHeadlessFrame;
         lastTicks_ = now;
         return dt;
@@ -187,8 +189,8 @@ public:
 
     TextureHandle CreateTexture(const Pixmap& p) override {
         if (!renderer_ || p.empty()) return {};
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, p.width,
-                                           p.height);
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
         if (!t) {
             Log::Error(std::string("render: texture failed: ") + SDL_GetError());
             return {};
@@ -248,7 +250,8 @@ public:
         }
         verts_.resize(size_t(n));
         for (int i = 0; i < n; ++i)
-            verts_[size_t(i)] = SDL_Vertex{{v[i].position.x, v[i].position.y}, ToSdl(v[i].color), {v[i].uv.x, v[i].uv.y}};
+            verts_[size_t(i)] =
+                SDL_Vertex{{v[i].position.x, v[i].position.y}, ToSdl(v[i].color), {v[i].uv.x, v[i].uv.y}};
         SDL_RenderGeometry(renderer_, t, verts_.data(), n, indexCount > 0 ? indices : nullptr, indexCount);
     }
 
@@ -315,7 +318,7 @@ private:
     uint64_t lastTicks_ = 0;
     std::vector<SDL_Texture*> textures_;  // by handle id - 1; nullptr in a free slot
     std::vector<uint32_t> freeSlots_;
-    std::vector<SDL_Vertex> verts_;       // reused by DrawTriangles
+    std::vector<SDL_Vertex> verts_;  // reused by DrawTriangles
 };
 
 }  // namespace

@@ -12,8 +12,8 @@ struct App {
     const char* genre;
     const char* rating;
     const char* initials;
-    uint32_t icon;     // the icon's colour
-    uint32_t sky;      // the picture's background
+    uint32_t icon;  // the icon's colour
+    uint32_t sky;   // the picture's background
     uint32_t palette[4];
 };
 // Made-up apps of a made-up advertiser (none of them is ours or anyone's).
@@ -62,11 +62,12 @@ void Picture(const App& a, int creative, const ScreenRect& r, float dp, float t)
             for (int col = 0; col < 8; ++col) {
                 if ((row * 3 + col * 5) % 4 == 0) continue;
                 float y = r.y + r.h - (row + 1) * cell;
-                Box({r.x + col * cell + 2 * dp, y + 2 * dp, cell - 4 * dp, cell - 4 * dp}, Rgb(a.palette[(row + col) % 4]),
-                    4 * dp);
+                Box({r.x + col * cell + 2 * dp, y + 2 * dp, cell - 4 * dp, cell - 4 * dp},
+                    Rgb(a.palette[(row + col) % 4]), 4 * dp);
             }
         float fall = std::fmod(t * 0.8f, 1.0f);
-        Box({r.x + 3 * cell + 2 * dp, r.y + fall * (r.h - 5 * cell), cell - 4 * dp, cell - 4 * dp}, Rgb(0xFFFFFF), 4 * dp);
+        Box({r.x + 3 * cell + 2 * dp, r.y + fall * (r.h - 5 * cell), cell - 4 * dp, cell - 4 * dp}, Rgb(0xFFFFFF),
+            4 * dp);
     } else if (kind == 1) {  // a bird hopping between clouds and ledges
         for (int i = 0; i < 3; ++i) {
             float x = r.x + std::fmod(i * r.w * 0.4f - t * 30 * dp + 3 * r.w, r.w + 80 * dp) - 60 * dp;

@@ -41,7 +41,7 @@ struct Settings {
 struct AdUnit {
     std::string id;
     AdNetwork::UnitView view;
-    float timer = 0;      // loading: seconds to the outcome; views: to the next refresh
+    float timer = 0;       // loading: seconds to the outcome; views: to the next refresh
     bool created = false;  // views
     double failedAt = -1;  // service clock of the last failed load (-1: none since the last fill)
 };
@@ -124,7 +124,10 @@ AdViewEvents& ViewEvents(const std::string& format) { return format == "BANNER" 
 bool IsView(const std::string& format) { return format == "BANNER" || format == "MREC"; }
 
 const char* FormatName(const std::string& format) {
-    return format == "INTER" ? "interstitial" : format == "REWARDED" ? "rewarded" : format == "BANNER" ? "banner" : "MREC";
+    return format == "INTER"      ? "interstitial"
+           : format == "REWARDED" ? "rewarded"
+           : format == "BANNER"   ? "banner"
+                                  : "MREC";
 }
 std::string At() {
     char buf[32];
@@ -169,8 +172,10 @@ void FinishLoad(AdUnit& u) {
         u.view.state = AdNetwork::State::Ready;
         u.timer = fs.refresh;
         AdInfo info = InfoOf(u);
-        if (IsView(u.view.format)) ViewEvents(u.view.format).OnAdLoadedEvent.Raise(id, info);
-        else FullscreenEvents(u.view.format).OnAdLoadedEvent.Raise(id, info);
+        if (IsView(u.view.format))
+            ViewEvents(u.view.format).OnAdLoadedEvent.Raise(id, info);
+        else
+            FullscreenEvents(u.view.format).OnAdLoadedEvent.Raise(id, info);
     } else {
         u.view.state = AdNetwork::State::NotLoaded;
         u.failedAt = N().clock;
@@ -178,8 +183,10 @@ void FinishLoad(AdUnit& u) {
         Log::Info(std::string("ad network: ") + FormatName(u.view.format) + " load failed (" + AdErrorName(fs.error) +
                   ") at " + At());
         AdErrorInfo e{fs.error, "no ad to show"};
-        if (IsView(u.view.format)) ViewEvents(u.view.format).OnAdLoadFailedEvent.Raise(id, e);
-        else FullscreenEvents(u.view.format).OnAdLoadFailedEvent.Raise(id, e);
+        if (IsView(u.view.format))
+            ViewEvents(u.view.format).OnAdLoadFailedEvent.Raise(id, e);
+        else
+            FullscreenEvents(u.view.format).OnAdLoadFailedEvent.Raise(id, e);
     }
 }
 
@@ -203,7 +210,8 @@ void Show(const std::string& format, const std::string& id) {
     }
     AdInfo info = InfoOf(u);
     if (fails) {
-        n.posted.push_back([format, id, failure, info] { FullscreenEvents(format).OnAdDisplayFailedEvent.Raise(id, failure, info); });
+        n.posted.push_back(
+            [format, id, failure, info] { FullscreenEvents(format).OnAdDisplayFailedEvent.Raise(id, failure, info); });
         return;
     }
     u.view.state = AdNetwork::State::Showing;
@@ -265,8 +273,10 @@ void ReadFormat(const nlohmann::json& root, const char* name, FormatSettings& f,
     auto de = o.find("display_error");
     if (de != o.end() && !de->is_null()) {
         std::string d = ServiceFiles::Text(o, "display_error", "AdDisplayFailed", file);
-        if (AdErrorFromName(d, f.displayError)) f.displayFails = true;
-        else Log::Error(file + ": '" + d + "' is no error code name");
+        if (AdErrorFromName(d, f.displayError))
+            f.displayFails = true;
+        else
+            Log::Error(file + ": '" + d + "' is no error code name");
     }
     f.seconds = float(std::max(0.5, ServiceFiles::Number(o, "seconds", f.seconds, file)));
     f.refresh = float(std::max(1.0, ServiceFiles::Number(o, "refresh_seconds", f.refresh, file)));
@@ -280,8 +290,10 @@ void ReadSettings() {
     s.network = ServiceFiles::Text(j, "network", s.network, kFile);
     s.revenue = ServiceFiles::Number(j, "revenue", s.revenue, kFile);
     std::string viewer = ServiceFiles::Text(j, "viewer", "watch", kFile);
-    if (viewer == "close_early") s.closeEarly = true;
-    else if (viewer != "watch") Log::Error(std::string(kFile) + ": 'viewer' is \"watch\" or \"close_early\", not '" + viewer + "'");
+    if (viewer == "close_early")
+        s.closeEarly = true;
+    else if (viewer != "watch")
+        Log::Error(std::string(kFile) + ": 'viewer' is \"watch\" or \"close_early\", not '" + viewer + "'");
     s.closeAfter = float(std::max(0.0, ServiceFiles::Number(j, "close_after_seconds", s.closeAfter, kFile)));
     s.viewerClicks = ServiceFiles::Flag(j, "viewer_clicks", false, kFile);
     FormatSettings base;
@@ -333,10 +345,10 @@ const char* AdErrorName(AdErrorCode c) {
 }
 
 bool AdErrorFromName(const std::string& name, AdErrorCode& out) {
-    for (AdErrorCode c : {AdErrorCode::Unspecified, AdErrorCode::NoFill, AdErrorCode::AdLoadFailed,
-                          AdErrorCode::AdDisplayFailed, AdErrorCode::NetworkError, AdErrorCode::NetworkTimeout,
-                          AdErrorCode::NoNetwork, AdErrorCode::FullscreenAdAlreadyShowing,
-                          AdErrorCode::FullscreenAdNotReady})
+    for (AdErrorCode c :
+         {AdErrorCode::Unspecified, AdErrorCode::NoFill, AdErrorCode::AdLoadFailed, AdErrorCode::AdDisplayFailed,
+          AdErrorCode::NetworkError, AdErrorCode::NetworkTimeout, AdErrorCode::NoNetwork,
+          AdErrorCode::FullscreenAdAlreadyShowing, AdErrorCode::FullscreenAdNotReady})
         if (name == AdErrorName(c)) {
             out = c;
             return true;
@@ -406,8 +418,9 @@ void CreateView(const std::string& format, const std::string& id, AdViewPosition
 void SetViewVisible(const std::string& format, const std::string& id, bool on) {
     AdUnit* u = FindUnit(format, id);
     if (!u || !u->created) {
-        if (on) Log::Warning(std::string("ad network: show asked for a ") + (format == "BANNER" ? "banner" : "MREC") +
-                             " view that was never created");
+        if (on)
+            Log::Warning(std::string("ad network: show asked for a ") + (format == "BANNER" ? "banner" : "MREC") +
+                         " view that was never created");
         return;
     }
     u->view.visible = on;
@@ -509,7 +522,8 @@ float AdNetwork::SecondsLeft() { return N().show.active ? std::max(0.0f, N().sho
 bool AdNetwork::ShowingRewarded() { return N().show.active && N().show.rewarded; }
 bool AdNetwork::DebuggerShown() { return N().debugger; }
 void AdNetwork::SetFill(double fill) {
-    for (FormatSettings* f : {&N().s.inter, &N().s.rewarded, &N().s.banner, &N().s.mrec}) f->fill = std::clamp(fill, 0.0, 1.0);
+    for (FormatSettings* f : {&N().s.inter, &N().s.rewarded, &N().s.banner, &N().s.mrec})
+        f->fill = std::clamp(fill, 0.0, 1.0);
 }
 int AdNetwork::DebuggerOpens() { return N().debuggerOpens; }
 
@@ -523,20 +537,48 @@ ScreenRect AdNetwork::ViewRect(const std::string& id) {
     bool adaptive = false;
     for (auto& [k, v] : u->view.extras) adaptive = adaptive || (k == "adaptive_banner" && v == "true");
     // An adaptive banner spans the screen's width; the others are the standard 320 x 50 points.
-    Vector2 size = u->view.format == "BANNER" ? Vector2{adaptive ? out.x : 320 * dp, 50 * dp} : Vector2{300 * dp, 250 * dp};
+    Vector2 size =
+        u->view.format == "BANNER" ? Vector2{adaptive ? out.x : 320 * dp, 50 * dp} : Vector2{300 * dp, 250 * dp};
     int p = int(u->view.position);
     int col = p == int(AdViewPosition::Centered) ? 1 : 0;
     int row = 0;
     switch (u->view.position) {
-        case AdViewPosition::TopLeft: col = 0; row = 0; break;
-        case AdViewPosition::TopCenter: col = 1; row = 0; break;
-        case AdViewPosition::TopRight: col = 2; row = 0; break;
-        case AdViewPosition::Centered: col = 1; row = 1; break;
-        case AdViewPosition::CenterLeft: col = 0; row = 1; break;
-        case AdViewPosition::CenterRight: col = 2; row = 1; break;
-        case AdViewPosition::BottomLeft: col = 0; row = 2; break;
-        case AdViewPosition::BottomCenter: col = 1; row = 2; break;
-        case AdViewPosition::BottomRight: col = 2; row = 2; break;
+        case AdViewPosition::TopLeft:
+            col = 0;
+            row = 0;
+            break;
+        case AdViewPosition::TopCenter:
+            col = 1;
+            row = 0;
+            break;
+        case AdViewPosition::TopRight:
+            col = 2;
+            row = 0;
+            break;
+        case AdViewPosition::Centered:
+            col = 1;
+            row = 1;
+            break;
+        case AdViewPosition::CenterLeft:
+            col = 0;
+            row = 1;
+            break;
+        case AdViewPosition::CenterRight:
+            col = 2;
+            row = 1;
+            break;
+        case AdViewPosition::BottomLeft:
+            col = 0;
+            row = 2;
+            break;
+        case AdViewPosition::BottomCenter:
+            col = 1;
+            row = 2;
+            break;
+        case AdViewPosition::BottomRight:
+            col = 2;
+            row = 2;
+            break;
     }
     float x = col == 0 ? 0 : col == 1 ? (out.x - size.x) / 2 : out.x - size.x;
     float y = row == 0 ? 0 : row == 1 ? (out.y - size.y) / 2 : out.y - size.y;
@@ -556,8 +598,10 @@ void AdNetwork::Click(Vector2 p) {
         return;
     }
     if (n.show.active) {
-        if (CloseButtonRect().Contains(p)) CloseShowing();
-        else ClickShowing();
+        if (CloseButtonRect().Contains(p))
+            CloseShowing();
+        else
+            ClickShowing();
         return;
     }
     for (auto& [key, u] : n.units)
@@ -586,8 +630,10 @@ void DrawViews() {
     for (auto& [key, u] : N().units) {
         if (!u.created || !u.view.visible || u.view.state != AdNetwork::State::Ready) continue;
         ScreenRect r = AdNetwork::ViewRect(u.id);
-        if (u.view.format == "BANNER") AdCreatives::DrawBanner(r, dp, CreativeOf(u));
-        else AdCreatives::DrawMrec(r, dp, CreativeOf(u), float(N().clock));
+        if (u.view.format == "BANNER")
+            AdCreatives::DrawBanner(r, dp, CreativeOf(u));
+        else
+            AdCreatives::DrawMrec(r, dp, CreativeOf(u), float(N().clock));
     }
 }
 
@@ -617,7 +663,8 @@ void DrawFullscreen() {
     ::Draw::Quad(nullptr, {0, out.y - 6 * dp, out.x * done, 6 * dp}, Color::FromRGB(0xffe08a));
     ScreenRect close = AdNetwork::CloseButtonRect();
     ::Draw::Quad(Sprites::Get(ArtId::Circle), close, Color(1, 1, 1, 0.22f));
-    ::Draw::Quad(Sprites::Get(ArtId::IconClose), ScreenRect::Centered(close.center(), {14 * dp, 14 * dp}), Color(1, 1, 1));
+    ::Draw::Quad(Sprites::Get(ArtId::IconClose), ScreenRect::Centered(close.center(), {14 * dp, 14 * dp}),
+                 Color(1, 1, 1));
 }
 
 Color StateColor(AdNetwork::State s) {
@@ -652,7 +699,8 @@ void DrawDebugger() {
         ::Draw::NineSlice(Sprites::Get(ArtId::RoundedSquare), row, Color(1, 1, 1), 0.25f, 6 * dp);
         std::string name = FormatName(u.view.format);
         name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
-        ::Draw::Text(name + "  #" + std::to_string(++i), {row.x + 12 * dp, row.y + 15 * dp}, int(13 * dp), ink, {0, 0.5f});
+        ::Draw::Text(name + "  #" + std::to_string(++i), {row.x + 12 * dp, row.y + 15 * dp}, int(13 * dp), ink,
+                     {0, 0.5f});
         std::string detail = std::to_string(u.view.loads) + " loads, " + std::to_string(u.view.shows) + " shows";
         if (u.created) detail += u.view.visible ? ", on screen" : ", hidden";
         ::Draw::Text(detail, {row.x + 12 * dp, row.y + 33 * dp}, int(10 * dp), soft, {0, 0.5f});

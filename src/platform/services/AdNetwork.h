@@ -36,7 +36,17 @@ const char* AdErrorName(AdErrorCode code);
 bool AdErrorFromName(const std::string& name, AdErrorCode& out);
 
 // The nine anchors of a banner or MREC view.
-enum class AdViewPosition { TopLeft, TopCenter, TopRight, Centered, CenterLeft, CenterRight, BottomLeft, BottomCenter, BottomRight };
+enum class AdViewPosition {
+    TopLeft,
+    TopCenter,
+    TopRight,
+    Centered,
+    CenterLeft,
+    CenterRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight
+};
 
 struct AdInfo {
     std::string adUnitIdentifier;
@@ -128,12 +138,12 @@ public:
     struct UnitView {
         std::string format;  // "INTER", "REWARDED", "BANNER", "MREC"
         State state = State::NotLoaded;
-        bool visible = false;                // views: shown
+        bool visible = false;  // views: shown
         AdViewPosition position = AdViewPosition::BottomCenter;
         std::vector<std::pair<std::string, std::string>> extras;  // banner extra parameters
         Color background{0, 0, 0, 1};
-        int loads = 0;      // loads asked for
-        int shows = 0;      // shows asked for
+        int loads = 0;  // loads asked for
+        int shows = 0;  // shows asked for
     };
     static UnitView Unit(const std::string& adUnitId);
     // Seconds left on the ad on screen (0 when none), and whether it is a rewarded one.

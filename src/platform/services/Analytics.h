@@ -19,7 +19,14 @@ using ServiceValue = std::variant<std::monostate, std::string, double, int64_t>;
 using ServiceParams = std::vector<std::pair<std::string, ServiceValue>>;
 
 // The outcome of the platform's dependency check.
-enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing, UnavailableUpdating, UnavailableOther };
+enum class DependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailableUpdating,
+    UnavailableOther
+};
 
 class AnalyticsService {
 public:
@@ -69,7 +76,7 @@ namespace AnalyticsFile {
 void WriteLine(const std::string& line);
 // The JSON text of a value as the file keeps it.
 std::string ValueJson(const ServiceValue& v);
-}
+}  // namespace AnalyticsFile
 
 // The analytics platform's default app instance.
 struct AnalyticsApp {

@@ -63,7 +63,7 @@ struct Stamp {
 };
 Stamp seen;
 float sinceCheck = 0;
-std::string settingsPath;  // made at Reset: the check every half second allocates nothing
+std::string settingsPath;              // made at Reset: the check every half second allocates nothing
 constexpr float kCheckSeconds = 0.5f;  // how often the settings file is looked at
 const char* const kSettingsFile = "remote_settings.json";
 
@@ -97,8 +97,10 @@ std::shared_ptr<ServiceTask> RemoteConfigService::FetchAsync(double cacheExpiryS
         std::map<std::string, int64_t> got;
         for (auto& [k, v] : j.items()) {
             int64_t n;
-            if (ToLong(v, n)) got[k] = n;
-            else Log::Error("remote_config.json: '" + k + "' is not a whole number; ignored");
+            if (ToLong(v, n))
+                got[k] = n;
+            else
+                Log::Error("remote_config.json: '" + k + "' is not a whole number; ignored");
         }
         std::lock_guard<std::mutex> lock(configMu);
         fetched = std::move(got);

@@ -11,7 +11,7 @@ namespace ServiceFiles {
 namespace {
 std::string dataDir;
 constexpr std::uintmax_t kMaxFileBytes = 1 << 20;  // a settings file is a few hundred bytes
-}
+}  // namespace
 
 void SetDataDir(const std::string& dir) { dataDir = dir; }
 const std::string& DataDir() { return dataDir; }

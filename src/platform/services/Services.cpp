@@ -41,8 +41,10 @@ void ServicesSystem::Input() {
     if (!options_.headless)
         for (const PointerEvent& e : Input::pointerEvents())
             if (e.type == PointerEventType::Up) {
-                if (StoreReview::Covering()) StoreReview::Click(e.position);
-                else AdNetwork::Click(e.position);
+                if (StoreReview::Covering())
+                    StoreReview::Click(e.position);
+                else
+                    AdNetwork::Click(e.position);
             }
     AdNetwork::Tick(dt);
     RemoteSettingsService::Tick(dt);

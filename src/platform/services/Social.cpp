@@ -156,9 +156,11 @@ void StoreReview::Draw() {
     ::Draw::Quad(nullptr, {0, 0, out.x, out.y}, Color(0, 0, 0, 0.45f));
     ScreenRect box = PromptRect();
     ::Draw::NineSlice(round, box, Color::FromRGB(0xffffff), 0.25f, 16 * dp);
-    ::Draw::NineSlice(round, {box.x + 20 * dp, box.y + 16 * dp, 36 * dp, 36 * dp}, Color::FromRGB(0x3d5afe), 0.25f, 8 * dp);
+    ::Draw::NineSlice(round, {box.x + 20 * dp, box.y + 16 * dp, 36 * dp, 36 * dp}, Color::FromRGB(0x3d5afe), 0.25f,
+                      8 * dp);
     ::Draw::Text("BV", {box.x + 38 * dp, box.y + 34 * dp}, int(14 * dp), Color(1, 1, 1), {0.5f, 0.5f});
-    ::Draw::Text("Rate this app", {box.x + 66 * dp, box.y + 26 * dp}, int(16 * dp), Color::FromRGB(0x202124), {0, 0.5f});
+    ::Draw::Text("Rate this app", {box.x + 66 * dp, box.y + 26 * dp}, int(16 * dp), Color::FromRGB(0x202124),
+                 {0, 0.5f});
     ::Draw::Text("Tell others what you think", {box.x + 66 * dp, box.y + 46 * dp}, int(11 * dp),
                  Color::FromRGB(0x5f6368), {0, 0.5f});
     for (int i = 0; i < 5; ++i)

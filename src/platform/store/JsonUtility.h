@@ -31,11 +31,11 @@
 #include <vector>
 
 // Inside a record's struct: its name, then its fields in declaration order.
-#define BV_RECORD(Type, ...)                                          \
-    using RecordType = Type;                                          \
-    static constexpr std::string_view recordName = #Type;            \
+#define BV_RECORD(Type, ...)                                           \
+    using RecordType = Type;                                           \
+    static constexpr std::string_view recordName = #Type;              \
     static constexpr std::string_view recordFieldNames = #__VA_ARGS__; \
-    auto RecordFields() { return std::tie(__VA_ARGS__); }             \
+    auto RecordFields() { return std::tie(__VA_ARGS__); }              \
     auto RecordFields() const { return std::tie(__VA_ARGS__); }
 
 namespace json_detail {
@@ -44,12 +44,14 @@ using Json = nlohmann::ordered_json;
 
 template <class T>
 concept Record = requires(const T& r) {
-    { r.RecordFields() };
-    { T::recordFieldNames };
+    {r.RecordFields()};
+    {T::recordFieldNames};
 };
 
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
 
 template <class T>
 constexpr size_t FieldCount = std::tuple_size_v<decltype(std::declval<const T&>().RecordFields())>;
@@ -93,9 +95,8 @@ void Write(Json& j, const T& value) {
         constexpr auto names = FieldNames<T>();
         j = Json::object();
         auto fields = value.RecordFields();
-        [&]<size_t... I>(std::index_sequence<I...>) {
-            (Write(j[std::string(names[I])], std::get<I>(fields)), ...);
-        }(std::make_index_sequence<names.size()>{});
+        [&]<size_t... I>(std::index_sequence<I...>) { (Write(j[std::string(names[I])], std::get<I>(fields)), ...); }
+        (std::make_index_sequence<names.size()>{});
     } else if constexpr (IsVector<T>::value) {
         j = Json::array();
         for (const auto& item : value) {
@@ -104,8 +105,7 @@ void Write(Json& j, const T& value) {
         }
     } else if constexpr (std::is_same_v<T, float>) {
         j = FloatForJson(value);
-    } else if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> ||
-                         std::is_same_v<T, std::string>) {
+    } else if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
         j = value;
     } else {
         static_assert(sizeof(T) == 0, "JsonUtility: field type not supported");
@@ -134,9 +134,8 @@ void Read(const Json& j, T& value, const std::string& path) {
         if (!j.is_object()) wrong("an object");
         constexpr auto names = FieldNames<T>();
         auto fields = value.RecordFields();
-        [&]<size_t... I>(std::index_sequence<I...>) {
-            (ReadField(j, names[I], std::get<I>(fields), path), ...);
-        }(std::make_index_sequence<names.size()>{});
+        [&]<size_t... I>(std::index_sequence<I...>) { (ReadField(j, names[I], std::get<I>(fields), path), ...); }
+        (std::make_index_sequence<names.size()>{});
     } else if constexpr (IsVector<T>::value) {
         if (!j.is_array()) wrong("an array");
         T items;
@@ -152,14 +151,17 @@ void Read(const Json& j, T& value, const std::string& path) {
         value = j.get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
         if (!j.is_number_integer()) wrong("an integer");
-        bool fits = j.is_number_unsigned() ? std::in_range<T>(j.get<std::uint64_t>())
-                                           : std::in_range<T>(j.get<std::int64_t>());
+        bool fits =
+            j.is_number_unsigned() ? std::in_range<T>(j.get<std::uint64_t>()) : std::in_range<T>(j.get<std::int64_t>());
         if (!fits) throw ReadError{path, "integer " + j.dump() + " out of range"};
         value = j.is_number_unsigned() ? T(j.get<std::uint64_t>()) : T(j.get<std::int64_t>());
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (j.is_null()) value = std::numeric_limits<T>::quiet_NaN();
-        else if (!j.is_number()) wrong("a number");
-        else value = T(j.get<double>());
+        if (j.is_null())
+            value = std::numeric_limits<T>::quiet_NaN();
+        else if (!j.is_number())
+            wrong("a number");
+        else
+            value = T(j.get<double>());
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) wrong("a string");
         value = j.get<std::string>();

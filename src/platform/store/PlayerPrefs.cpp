@@ -202,7 +202,8 @@ struct Writes {
             return;
         }
         std::vector<Write>& list = keys[key];
-        if (w.kind == Write::Put || w.kind == Write::Remove) list.clear();
+        if (w.kind == Write::Put || w.kind == Write::Remove)
+            list.clear();
         else if (!list.empty() && list.back().kind == w.kind) {
             int64_t& amount = list.back().value.i;
             amount = w.kind == Write::Add ? ClampInt(amount + w.value.i) : std::max(amount, w.value.i);
@@ -264,8 +265,7 @@ enum class OpenResult { Ok, NotADatabase, Busy, Failed };
 OpenResult Classify(int rc) {
     int primary = rc & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return OpenResult::Busy;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? OpenResult::NotADatabase
-                                                                 : OpenResult::Failed;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? OpenResult::NotADatabase : OpenResult::Failed;
 }
 
 // Runs a statement that returns at most one text row (pragmas); the row lands in *row.
@@ -324,11 +324,10 @@ OpenResult Prepare(sqlite3* db, Statements& s, std::string& why) {
 }
 
 // Opens the file, sets it up and checks it is a store we can use.
-OpenResult TryOpen(const std::string& path, sqlite3*& outDb, Statements& outStmts,
-                   std::string& why) {
+OpenResult TryOpen(const std::string& path, sqlite3*& outDb, Statements& outStmts, std::string& why) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     auto fail = [&](int code, OpenResult result) {
         why = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
         sqlite3_close_v2(db);
@@ -413,8 +412,7 @@ std::string BrokenName(const std::string& path) {
     std::string base = path + ".broken-" + Stamp();
     std::string name = base;
     std::error_code ec;
-    for (int n = 2; fs::exists(name, ec) || fs::exists(name + "-wal", ec); ++n)
-        name = base + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(name, ec) || fs::exists(name + "-wal", ec); ++n) name = base + "-" + std::to_string(n);
     return name;
 }
 
@@ -481,7 +479,8 @@ std::string OpenedPath(const std::string& file) {
 
 bool IsStorageError(int rc) {
     int primary = rc & 0xff;
-    return primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY ||
+           primary == SQLITE_CANTOPEN;
 }
 
 bool IsBusy(int rc) {
@@ -529,8 +528,10 @@ bool CanWrite(const std::string& what) {
         return false;
     }
     if (state.doomed) {
-        if (state.cannotSave) ++state.failedMeanwhile;
-        else Log::Error("PlayerPrefs: dropped " + what + ": its transaction already failed and was rolled back");
+        if (state.cannotSave)
+            ++state.failedMeanwhile;
+        else
+            Log::Error("PlayerPrefs: dropped " + what + ": its transaction already failed and was rolled back");
         return false;
     }
     return true;
@@ -564,7 +565,7 @@ std::string What(const std::string& key, const Write& w) {
 // Binds and steps the statement of one write (an empty key: every key deleted); the SQLite
 // result code.
 int StepWrite(const std::string& key, const Write& w) {
-    sqlite3_stmt* stmt = key.empty()              ? state.stmts.removeAll
+    sqlite3_stmt* stmt = key.empty()               ? state.stmts.removeAll
                          : w.kind == Write::Remove ? state.stmts.remove
                          : w.kind == Write::Add    ? state.stmts.add
                          : w.kind == Write::Raise  ? state.stmts.raise
@@ -575,9 +576,12 @@ int StepWrite(const std::string& key, const Write& w) {
         sqlite3_bind_int64(stmt, 2, v.i);
     } else if (w.kind == Write::Put) {
         sqlite3_bind_text(stmt, 2, v.type, -1, SQLITE_STATIC);
-        if (v.type == kInt) sqlite3_bind_int64(stmt, 3, v.i);
-        else if (v.type == kFloat) sqlite3_bind_double(stmt, 3, v.f);
-        else sqlite3_bind_text(stmt, 3, v.s.data(), int(v.s.size()), SQLITE_STATIC);
+        if (v.type == kInt)
+            sqlite3_bind_int64(stmt, 3, v.i);
+        else if (v.type == kFloat)
+            sqlite3_bind_double(stmt, 3, v.f);
+        else
+            sqlite3_bind_text(stmt, 3, v.s.data(), int(v.s.size()), SQLITE_STATIC);
     }
     int rc = sqlite3_step(stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(state.db);
     sqlite3_reset(stmt);
@@ -591,7 +595,8 @@ int WriteKept(const Writes& kept) {
     auto one = [](const std::string& key, const Write& w) {
         int rc = StepWrite(key, w);
         if (rc != SQLITE_OK)
-            Failed(rc, "PlayerPrefs: could not " + What(key, w) + " in " + state.path + ": " + sqlite3_errmsg(state.db));
+            Failed(rc,
+                   "PlayerPrefs: could not " + What(key, w) + " in " + state.path + ": " + sqlite3_errmsg(state.db));
         return rc;
     };
     if (kept.removeAll)
@@ -668,8 +673,10 @@ void Submit(const std::string& key, const Write& w, const std::string& what) {
         rc = StepWrite(key, w);
     }
     if (rc == SQLITE_OK) {
-        if (state.depth == 0) Committed();  // a write outside a transaction commits at once
-        else state.inTransaction.Apply(key, w);
+        if (state.depth == 0)
+            Committed();  // a write outside a transaction commits at once
+        else
+            state.inTransaction.Apply(key, w);
         return;
     }
     if (state.depth == 0 && IsBusy(rc)) {
@@ -765,8 +772,8 @@ bool PlayerPrefs::Open(const std::string& file) {
                        ") and could not be moved aside: " + moveWhy);
             return false;
         }
-        Log::Warning("PlayerPrefs: " + file + " is not a readable database (" + why + "); moved it to " +
-                     broken + " and started a fresh one");
+        Log::Warning("PlayerPrefs: " + file + " is not a readable database (" + why + "); moved it to " + broken +
+                     " and started a fresh one");
         Notice::Post("Saved progress could not be read.\nIt was kept aside; the game starts afresh.");
         result = TryOpenWaiting(opened, state.db, state.stmts, why);
     }
@@ -961,8 +968,10 @@ PlayerPrefs::Transaction::Transaction() : generation(state.db ? state.generation
         Failed(rc, "PlayerPrefs: could not begin a transaction in " + state.path + ": " + sqlite3_errmsg(state.db));
         // A disk that fails it: the writes are kept whole; any other fault drops them rather
         // than letting them land one by one.
-        if (IsStorageError(rc)) state.deferred = true;
-        else state.doomed = true;
+        if (IsStorageError(rc))
+            state.deferred = true;
+        else
+            state.doomed = true;
         state.staged = {};
         return;
     }
@@ -972,8 +981,10 @@ PlayerPrefs::Transaction::Transaction() : generation(state.db ? state.generation
             state.pendingInTransaction = true;
         } else {
             RollBackOpenTransaction();
-            if (IsStorageError(rc)) state.deferred = true;
-            else state.doomed = true;
+            if (IsStorageError(rc))
+                state.deferred = true;
+            else
+                state.doomed = true;
             state.staged = {};
         }
     }
@@ -1007,8 +1018,10 @@ bool PlayerPrefs::Transaction::Commit() {
         state.doomed = false;
         state.deferred = false;
         state.staged = {};
-        if (state.cannotSave) ++state.failedMeanwhile;
-        else Log::Error("PlayerPrefs: transaction not committed: it failed and was rolled back");
+        if (state.cannotSave)
+            ++state.failedMeanwhile;
+        else
+            Log::Error("PlayerPrefs: transaction not committed: it failed and was rolled back");
         return false;
     }
     if (state.deferred) {

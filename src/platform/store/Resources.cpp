@@ -22,8 +22,7 @@ void CheckName(std::string_view name) {
     if (plain) return;
     std::string shown;  // a NUL byte would cut the message short
     for (char c : name) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
-    throw AssetError("\"" + shown +
-                         "\" is not a valid asset name: assets are plain names without '/', '\\' or \"..\"");
+    throw AssetError("\"" + shown + "\" is not a valid asset name: assets are plain names without '/', '\\' or \"..\"");
 }
 
 std::string PathOf(std::string_view name) { return assetsDir + "/" + std::string(name) + ".txt"; }
@@ -56,8 +55,7 @@ std::string Resources::LoadText(std::string_view name) {
                          " bytes; a text asset may hold at most " + std::to_string(kMaxTextBytes));
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw AssetError("text asset \"" + key + "\" could not be opened at " + path + ": " +
-                         std::strerror(errno));
+        throw AssetError("text asset \"" + key + "\" could not be opened at " + path + ": " + std::strerror(errno));
     std::string text;
     char buf[16384];
     while (in.read(buf, sizeof buf) || in.gcount() > 0) {

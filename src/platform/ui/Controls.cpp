@@ -34,7 +34,8 @@ void Button::OnDisable() {
 }
 
 void Button::LateUpdate() {
-    if (Graphic* g = targetGraphic()) g->SetTint(!interactable_ ? colors.disabled : isPressed() ? colors.pressed : colors.normal);
+    if (Graphic* g = targetGraphic())
+        g->SetTint(!interactable_ ? colors.disabled : isPressed() ? colors.pressed : colors.normal);
 }
 
 // --- slider -------------------------------------------------------------------------------
@@ -63,9 +64,7 @@ void Slider::Set(float v, bool notify) {
     if (notify) onValueChanged.Invoke(value_);
 }
 
-void Slider::SetInteractable(bool on) {
-    interactable_ = on;
-}
+void Slider::SetInteractable(bool on) { interactable_ = on; }
 
 void Slider::SetFillRect(RectTransform* r) {
     fill_ = r;
@@ -155,7 +154,8 @@ void Slider::OnDisable() {
 }
 
 void Slider::LateUpdate() {
-    if (Graphic* g = targetGraphic()) g->SetTint(!interactable_ ? colors.disabled : down_ ? colors.pressed : colors.normal);
+    if (Graphic* g = targetGraphic())
+        g->SetTint(!interactable_ ? colors.disabled : down_ ? colors.pressed : colors.normal);
 }
 
 // --- scroll view --------------------------------------------------------------------------
@@ -206,13 +206,17 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
     if (movement_ == MovementType::Unrestricted || !ViewAndContent(view, content)) return offset;
     if (horizontal_) {
         float lo = content.min.x + delta.x, hi = content.max.x + delta.x;
-        if (view.min.x - lo < -0.001f) offset.x = view.min.x - lo;       // gap at the left
-        else if (view.max.x - hi > 0.001f) offset.x = view.max.x - hi;   // gap at the right
+        if (view.min.x - lo < -0.001f)
+            offset.x = view.min.x - lo;  // gap at the left
+        else if (view.max.x - hi > 0.001f)
+            offset.x = view.max.x - hi;  // gap at the right
     }
     if (vertical_) {
         float lo = content.min.y + delta.y, hi = content.max.y + delta.y;
-        if (view.max.y - hi > 0.001f) offset.y = view.max.y - hi;        // gap at the top
-        else if (view.min.y - lo < -0.001f) offset.y = view.min.y - lo;  // gap at the bottom
+        if (view.max.y - hi > 0.001f)
+            offset.y = view.max.y - hi;  // gap at the top
+        else if (view.min.y - lo < -0.001f)
+            offset.y = view.min.y - lo;  // gap at the bottom
     }
     return offset;
 }

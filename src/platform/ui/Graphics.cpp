@@ -96,7 +96,8 @@ bool Image::ContainsFilled(Vector2 local, const UIFrame& f) const {
     if (fillAmount_ >= 1) return f.rect.Contains(local);
     Rect r = drawRect(f);
     if (fillAmount_ <= 0 || !r.Contains(local)) return false;
-    if (fillMethod_ != FillMethod::Radial360) return UIGeometry::FilledRect(r, fillMethod_, fillOrigin_, fillAmount_).Contains(local);
+    if (fillMethod_ != FillMethod::Radial360)
+        return UIGeometry::FilledRect(r, fillMethod_, fillOrigin_, fillAmount_).Contains(local);
     // Inside the fan: the point's sweep from the start edge, measured in the square space.
     Vector2 c{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
     float ux = (local.x - c.x) / (r.width * 0.5f), uy = (local.y - c.y) / (r.height * 0.5f);
@@ -119,7 +120,8 @@ void Image::Render(const UIFrame& f) {
     if (c.a <= 0 || fillAmount_ <= 0) return;
     ScreenRect r = f.UnrotatedScreenRectOf(drawRect(f));
     if (fillAmount_ >= 1 && sliced() && f.rotation == 0)
-        Draw::NineSlice(sprite_, r, c, sliceShare_, sliceUnits_ * f.canvasScale * std::min(std::fabs(f.scale.x), std::fabs(f.scale.y)));
+        Draw::NineSlice(sprite_, r, c, sliceShare_,
+                        sliceUnits_ * f.canvasScale * std::min(std::fabs(f.scale.x), std::fabs(f.scale.y)));
     else if (fillAmount_ >= 1)
         Draw::Quad(sprite_, r, c, f.rotation, f.scale.x < 0, f.scale.y < 0);
     else
@@ -336,7 +338,8 @@ void Text::LayoutAt(float canvasScale, float widthPixels, float fit) {
                 float w = Draw::MeasureText(chunk, current).x;
                 if (wrap && lines.back().width > 0) {
                     size_t word = chunk.find_last_not_of(' ');
-                    float wordWidth = word == std::string_view::npos ? 0 : Draw::MeasureText(chunk.substr(0, word + 1), current).x;
+                    float wordWidth =
+                        word == std::string_view::npos ? 0 : Draw::MeasureText(chunk.substr(0, word + 1), current).x;
                     if (lines.back().width + wordWidth > widthPixels + 0.5f) lines.push_back({pieces_.size()});
                 }
                 append(chunk, current, w);

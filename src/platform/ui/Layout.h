@@ -36,9 +36,9 @@ struct PointerEventData {
 struct UIFrame {
     Vector2 origin;
     Vector2 scale{1, 1};
-    float rotation = 0;    // degrees counter-clockwise
-    Rect rect;             // local space
-    float canvasScale = 1; // screen pixels per canvas unit
+    float rotation = 0;     // degrees counter-clockwise
+    Rect rect;              // local space
+    float canvasScale = 1;  // screen pixels per canvas unit
     float screenHeight = 0;
 
     Vector2 LocalToCanvas(Vector2 p) const;
@@ -166,7 +166,7 @@ public:
     virtual bool HandlesPress() const { return false; }  // down and up
     virtual bool HandlesClick() const { return false; }
     virtual bool HandlesDrag() const { return false; }
-    virtual bool HandlesHover() const { return false; }  // enter and exit
+    virtual bool HandlesHover() const { return false; }   // enter and exit
     virtual bool HandlesScroll() const { return false; }  // the mouse wheel
 
     virtual void OnPointerDown(const PointerEventData&) {}

@@ -68,8 +68,7 @@ bool MaskOn(const GameObject* g) {
 }
 
 // Walks one canvas tree in drawing order, keeping the last element that takes the pointer.
-void RaycastNode(GameObject* g, const UIFrame& f, Vector2 px, bool clipped, const ScreenRect& clip,
-                 GameObject*& hit) {
+void RaycastNode(GameObject* g, const UIFrame& f, Vector2 px, bool clipped, const ScreenRect& clip, GameObject*& hit) {
     if (clipped && !clip.Contains(px)) return;  // a mask above hides this whole branch here
     Vector2 local = f.ScreenToLocal(px);
     for (auto& c : g->components()) {
@@ -115,9 +114,7 @@ void DrawNode(GameObject* g, const UIFrame& f) {
     if (mask) Draw::PopClip();
 }
 
-bool LiveRoot(const Canvas* c) {
-    return c->isActiveAndEnabled() && !c->IsDestroyed() && c->isRootCanvas();
-}
+bool LiveRoot(const Canvas* c) { return c->isActiveAndEnabled() && !c->IsDestroyed() && c->isRootCanvas(); }
 }  // namespace
 
 UISystem::UISystem() { instance = this; }

@@ -274,9 +274,7 @@ TEST_F(AudioSilent, NewClipStopsThePlay) {
 
 TEST_F(AudioSilent, VolumeIsClampedAndNotANumberIsRefused) {
     auto* s = Source(&half, "vol");
-    const struct {
-        float in, out;
-    } cases[] = {{0.5f, 0.5f}, {-1.0f, 0.0f}, {2.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}};
+    const struct { float in, out; } cases[] = {{0.5f, 0.5f}, {-1.0f, 0.0f}, {2.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}};
     for (auto c : cases) {
         s->SetVolume(c.in);
         EXPECT_FLOAT_EQ(s->volume(), c.out) << "given " << c.in;

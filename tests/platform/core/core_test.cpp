@@ -7,8 +7,8 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Event.h"
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -160,7 +160,8 @@ TEST_F(Fresh, DestroyHappensAtEndOfFrameAndWeakHandlesEmpty) {
     EXPECT_FALSE(weakObj);
     EXPECT_EQ(GameObject::FindIncludingInactive("doomed"), nullptr);
     EXPECT_EQ(Only("d.").back(), "d.OnDestroy");
-    EXPECT_EQ(Only("k."), (std::vector<std::string>{"k.Awake", "k.OnEnable", "k.Start", "k.Update", "k.OnDisable", "k.OnDestroy"}));
+    EXPECT_EQ(Only("k."),
+              (std::vector<std::string>{"k.Awake", "k.OnEnable", "k.Start", "k.Update", "k.OnDisable", "k.OnDestroy"}));
 }
 
 TEST_F(Fresh, TransformHierarchy) {
@@ -462,8 +463,9 @@ void BuildHalfWiredScene() {
 TEST_F(Fresh, WiringCheckNamesEveryEmptyFieldOfTheSceneInOneLine) {
     EXPECT_EQ(Wiring::CheckAll("Empty"), "");
     BuildHalfWiredScene();
-    EXPECT_EQ(Wiring::CheckAll("Pause"), "Pause: WiredPanel on 'pausePanel' misses label; "
-                                         "WiredPanel on 'settingsPanel' misses button, label");
+    EXPECT_EQ(Wiring::CheckAll("Pause"),
+              "Pause: WiredPanel on 'pausePanel' misses label; "
+              "WiredPanel on 'settingsPanel' misses button, label");
 }
 
 TEST_F(Fresh, ASceneBuiltWithAnEmptyReferenceIsCaughtAtItsLoad) {

@@ -250,7 +250,8 @@ TEST_F(Physics, AnAreaTracksStaticAndKinematicCollidersAsTheyChange) {
     beam->SetActive(false);
     std::vector<Probe*> bricks;
     for (int i = 0; i < 3; ++i)
-        bricks.push_back(Block("brick" + std::to_string(i), {-2.0f + 2.0f * float(i), 0}, {0.68f, 0.68f})->AddComponent<Probe>());
+        bricks.push_back(
+            Block("brick" + std::to_string(i), {-2.0f + 2.0f * float(i), 0}, {0.68f, 0.68f})->AddComponent<Probe>());
     GameObject* piece = Block("piece", {0, 3}, {0.5f, 0.5f});
     piece->GetComponent<BoxCollider2D>()->SetTrigger(true);
     auto* body = piece->AddComponent<Rigidbody2D>();
@@ -307,7 +308,7 @@ TEST_F(Physics, RaycastSeesOnlyItsLayerMask) {
         {{0, 0}, 1.5f, Physics2D::AllLayers, false, nullptr, 0},
         {{0, 0}, 50, Physics2D::AllLayers, true, "zone", 0.75f},
         {{1.5f, 0}, 50, Physics2D::AllLayers, true, "near", 1.75f},  // a trigger past the first hit
-        {{2, 1}, 50, Physics2D::AllLayers, false, "near", 2},  // starts inside: distance 0
+        {{2, 1}, 50, Physics2D::AllLayers, false, "near", 2},        // starts inside: distance 0
     };
     for (const Case& c : cases) {
         Physics2D::queriesHitTriggers = c.hitTriggers;

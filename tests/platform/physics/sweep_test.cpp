@@ -122,8 +122,8 @@ TEST_F(SweepTest, BouncesOffEveryShapeAsTheSolverDoes) {
         const char* name;
         int kind;  // 0 square brick, 1-4 triangle by corner, 5 long wall, 6 tilted box
     };
-    const Shape shapes[] = {{"square", 0}, {"triangle0", 1}, {"triangle1", 2}, {"triangle2", 3},
-                            {"triangle3", 4}, {"wall", 5},     {"tilted", 6}};
+    const Shape shapes[] = {{"square", 0},    {"triangle0", 1}, {"triangle1", 2}, {"triangle2", 3},
+                            {"triangle3", 4}, {"wall", 5},      {"tilted", 6}};
     int cases = 0, compared = 0;
     float worstDirection = 0, worstNormal = 0;
     for (const Shape& s : shapes)
@@ -208,7 +208,8 @@ TEST_F(SweepTest, NoBallLeavesTheBoardAtFourTimesTheSpeed) {
             ASSERT_LT(std::fabs(p.x), halfW - kRadius + 0.01f) << "step " << step;
             ASSERT_LT(std::fabs(p.y), halfH - kRadius + 0.01f) << "step " << step;
             for (Vector2 c : bricks)
-                ASSERT_FALSE(std::fabs(p.x - c.x) < 0.2f && std::fabs(p.y - c.y) < 0.2f) << "inside a brick, step " << step;
+                ASSERT_FALSE(std::fabs(p.x - c.x) < 0.2f && std::fabs(p.y - c.y) < 0.2f)
+                    << "inside a brick, step " << step;
         }
     }
     for (Ear* b : balls) hits += long(b->heard.size());
@@ -228,7 +229,7 @@ TEST_F(SweepTest, TriggerEventsMatchTheSolver) {
         GameObject* b = Sensor("B", {0, 3}, {0.68f, 0.68f});
         Box("wall", {0, 6}, {4, 0.3f});
         Ear* ball = Ball({0, -2}, {0, 12}, swept);
-        Steps(60);  // up through A and B, off the wall, down through B and A
+        Steps(60);                      // up through A and B, off the wall, down through B and A
         ball->rb->SetPosition({0, 3});  // into B
         ball->rb->SetVelocity({0, 0});
         Steps(3);

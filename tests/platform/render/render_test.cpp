@@ -74,11 +74,8 @@ struct ScreenCase {
 
 TEST_F(RenderTest, ScreenCornersAndCentreMapToTheVisibleWorld) {
     const ScreenCase cases[] = {
-        {540, 960, 6, {0, 0, -10}},
-        {1080, 1920, 6, {0, 0, -10}},
-        {720, 1280, 5, {1.5f, -2, -10}},
-        {1280, 720, 4, {0, 0.59f, -10}},
-        {1080, 2340, 6.93f, {0, 0, -10}},
+        {540, 960, 6, {0, 0, -10}},      {1080, 1920, 6, {0, 0, -10}},     {720, 1280, 5, {1.5f, -2, -10}},
+        {1280, 720, 4, {0, 0.59f, -10}}, {1080, 2340, 6.93f, {0, 0, -10}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -246,7 +243,7 @@ TEST_F(RenderTest, AnimatorInterpolatesKeysInGameTime) {
 
     anim->Play("Pop");
     const Sample samples[] = {
-        {0.0f, 1.0f, 0.0f, 0.0f, 0},  {0.1f, 1.2f, 0.5f, 0.4f, 0},   {0.25f, 1.5f, 1.0f, 1.0f, 0},
+        {0.0f, 1.0f, 0.0f, 0.0f, 0},  {0.1f, 1.2f, 0.5f, 0.4f, 0},    {0.25f, 1.5f, 1.0f, 1.0f, 0},
         {0.5f, 2.0f, 1.0f, 2.0f, 0},  {0.75f, 1.75f, 1.0f, 3.0f, 45}, {1.0f, 1.5f, 1.0f, 4.0f, 90},
         {1.5f, 1.5f, 1.0f, 4.0f, 90},
     };
@@ -441,8 +438,8 @@ TEST_F(WindowTest, AFrameShowsARedSquareOnTheDarkBackground) {
     square->SetSortingLayerName("Board");
     ASSERT_TRUE(square->sprite()->hasTexture());
 
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("render_test_" + std::to_string(getpid()) + ".png")).string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("render_test_" + std::to_string(getpid()) + ".png")).string();
     bool ok = false;
     std::string err;
     rs->RequestScreenshot(path, [&](bool k, const std::string& e) { ok = k, err = e; });
@@ -484,7 +481,8 @@ TEST_F(WindowTest, APictureIsBakedAtItsFirstDrawOnly) {
     Engine::AddSystem(rs.get());
     MakeCamera(6);
     // The window is up and nothing is drawn yet: no picture is made.
-    for (int i = 0; i < SpriteArt::Count; ++i) EXPECT_FALSE(Sprites::Get(ArtId(i))->baked()) << SpriteArt::Name(ArtId(i));
+    for (int i = 0; i < SpriteArt::Count; ++i)
+        EXPECT_FALSE(Sprites::Get(ArtId(i))->baked()) << SpriteArt::Name(ArtId(i));
     auto* ring = GameObject::Create("ring")->AddComponent<SpriteRenderer>();
     ring->SetSprite(Sprites::Get(ArtId::Ring));
     ring->SetSize({2, 2});
@@ -564,9 +562,9 @@ TEST_F(WindowTest, FillsAndClipsCoverOnlyTheirShare) {
     auto lit = [&](int x, int y) { return ((px[size_t(y * 540 + x)] >> 16) & 255) > 128; };
     EXPECT_TRUE(lit(20, 50));
     EXPECT_FALSE(lit(80, 50));
-    EXPECT_TRUE(lit(440, 40));   // top-right quadrant
-    EXPECT_FALSE(lit(360, 40));  // top-left
-    EXPECT_FALSE(lit(440, 160)); // bottom-right
+    EXPECT_TRUE(lit(440, 40));    // top-right quadrant
+    EXPECT_FALSE(lit(360, 40));   // top-left
+    EXPECT_FALSE(lit(440, 160));  // bottom-right
     EXPECT_TRUE(lit(50, 350));
     EXPECT_FALSE(lit(150, 350));
     EXPECT_TRUE(lit(100, 500));
@@ -587,8 +585,8 @@ TEST_F(WindowTest, CopiesOfASpriteBlendLikeThatManyRenderers) {
         r->SetSize({2, 2});
         return r;
     };
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("copies_test_" + std::to_string(getpid()) + ".png")).string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("copies_test_" + std::to_string(getpid()) + ".png")).string();
     auto shot = [&] {
         bool ok = false;
         std::string err;

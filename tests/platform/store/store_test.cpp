@@ -145,8 +145,7 @@ TEST_F(PlayerPrefsTest, ValuesSurviveReopenWithTheirTypes) {
 }
 
 TEST_F(PlayerPrefsTest, FloatsReadBackBitForBit) {
-    const float cases[] = {-5.445f, 0.1f, 1.0f / 3.0f, -0.0f, FLT_MIN, FLT_MAX, FLT_TRUE_MIN, 16777217.0f,
-                           INFINITY};
+    const float cases[] = {-5.445f, 0.1f, 1.0f / 3.0f, -0.0f, FLT_MIN, FLT_MAX, FLT_TRUE_MIN, 16777217.0f, INFINITY};
     for (size_t i = 0; i < std::size(cases); ++i) PlayerPrefs::SetFloat(NumberedKey("f", i), cases[i]);
     Reopen();
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -288,8 +287,9 @@ TEST_F(PlayerPrefsTest, WriteFailingInsideTransactionRollsItAllBack) {
     PlayerPrefs::SetInt("b", 1);
     {
         RawDb raw(file);
-        raw.Exec("CREATE TRIGGER poison BEFORE INSERT ON prefs WHEN NEW.key = 'poison' "
-                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        raw.Exec(
+            "CREATE TRIGGER poison BEFORE INSERT ON prefs WHEN NEW.key = 'poison' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     }
     PlayerPrefs::Transaction t;
     PlayerPrefs::SetInt("a", 2);
@@ -390,7 +390,7 @@ TEST_F(PlayerPrefsTest, WritesFindingTheFileLockedAreKeptAndLandInOrder) {
     EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
     EXPECT_FALSE(PlayerPrefs::HasKey("never"));
     EXPECT_EQ(other.Scalar("SELECT group_concat(key || '=' || value, ' ') FROM (SELECT * FROM prefs ORDER BY key)"),
-              "gone=x plays=4 unlocked=3");  // nothing written
+              "gone=x plays=4 unlocked=3");      // nothing written
     ASSERT_EQ(LogLinesWith("kept").size(), 1u);  // one line for the whole spell
 
     // The other writer counts a play and unlocks further meanwhile: both survive.
@@ -428,8 +428,9 @@ TEST_F(PlayerPrefsTest, KeptWritesLandFirstInTheNextTransaction) {
         EXPECT_TRUE(t.Commit());
     }
     EXPECT_FALSE(PlayerPrefs::Pending());
-    EXPECT_EQ(RawDb(file).Scalar("SELECT group_concat(key || '=' || value, ' ') FROM (SELECT * FROM prefs ORDER BY key)"),
-              "a=5 b=1 n=3");
+    EXPECT_EQ(
+        RawDb(file).Scalar("SELECT group_concat(key || '=' || value, ' ') FROM (SELECT * FROM prefs ORDER BY key)"),
+        "a=5 b=1 n=3");
 }
 
 // Closing with writes kept waits for the lock (the game is closing: no frame to freeze).
@@ -755,10 +756,9 @@ TEST_F(JsonUtilityTest, FloatsPrintShortAndReadBackBitForBit) {
         float value;
         const char* json;  // nullptr: only the round trip is checked
     } cases[] = {
-        {-5.445f, R"({"f":-5.445})"}, {0.1f, R"({"f":0.1})"},    {2.0f, R"({"f":2.0})"},
-        {-0.0f, R"({"f":-0.0})"},     {1.0f / 3.0f, nullptr},   {FLT_MIN, nullptr},
-        {FLT_TRUE_MIN, nullptr},      {FLT_MAX, nullptr},       {16777216.0f, nullptr},
-        {3.4028233e38f, nullptr},     {8.589973e9f, nullptr},   {1.00000012f, nullptr},
+        {-5.445f, R"({"f":-5.445})"}, {0.1f, R"({"f":0.1})"},   {2.0f, R"({"f":2.0})"},  {-0.0f, R"({"f":-0.0})"},
+        {1.0f / 3.0f, nullptr},       {FLT_MIN, nullptr},       {FLT_TRUE_MIN, nullptr}, {FLT_MAX, nullptr},
+        {16777216.0f, nullptr},       {3.4028233e38f, nullptr}, {8.589973e9f, nullptr},  {1.00000012f, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -782,7 +782,8 @@ TEST_F(JsonUtilityTest, FloatsPrintShortAndReadBackBitForBit) {
 }
 
 TEST_F(JsonUtilityTest, MissingFieldsKeepDefaultsAndUnknownOnesAreIgnored) {
-    Mixed fromText = JsonUtility::FromJson<Mixed>(R"({"count":9,"unknown":{"deep":[1,2]},"info":{"isPush200ToServer":true}})");
+    Mixed fromText =
+        JsonUtility::FromJson<Mixed>(R"({"count":9,"unknown":{"deep":[1,2]},"info":{"isPush200ToServer":true}})");
     Mixed expected;
     expected.count = 9;
     expected.info.isPush200ToServer = true;
@@ -840,7 +841,9 @@ protected:
 
 TEST_F(ResourcesTest, LoadsTextByName) {
     WriteFile(dir / "mapdata1.txt", "1,2,3,\r\n4,5,6.7,8");
-    WriteFile(dir / "ball_starting.txt", "\xEF\xBB\xBF" "10\n20\n");
+    WriteFile(dir / "ball_starting.txt",
+              "\xEF\xBB\xBF"
+              "10\n20\n");
     EXPECT_EQ(Resources::AssetsDir(), dir.string());
     EXPECT_TRUE(Resources::HasText("mapdata1"));
     EXPECT_FALSE(Resources::HasText("mapdata2"));
@@ -872,8 +875,8 @@ TEST_F(ResourcesTest, NamesThatAreNotPlainAreRejected) {
     WriteFile(dir / "secret.txt", "x");
     fs::create_directory(dir / "sub");
     WriteFile(dir / "sub" / "a.txt", "x");
-    const std::string names[] = {"", "../secret", "sub/a", "sub\\a", "..", "a..b", std::string("secret\0x", 8),
-                                 dir.string() + "/secret"};
+    const std::string names[] = {
+        "", "../secret", "sub/a", "sub\\a", "..", "a..b", std::string("secret\0x", 8), dir.string() + "/secret"};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         for (auto call : {+[](std::string_view n) { (void)Resources::LoadText(n); },

@@ -265,7 +265,7 @@ TEST_F(UiTest, ClickNeedsPressAndReleaseOnTheSameButton) {
     EXPECT_TRUE(clicks.empty()) << "pressed on A, released on B";
 
     Down(Px(200, 0));
-    MoveTo(Px(0, 0));  // leaves B
+    MoveTo(Px(0, 0));     // leaves B
     MoveTo(Px(210, 10));  // comes back
     Up(Px(210, 10));
     EXPECT_EQ(clicks, (std::vector<std::string>{"B"}));
@@ -279,8 +279,9 @@ TEST_F(UiTest, ClickNeedsPressAndReleaseOnTheSameButton) {
 
 TEST_F(UiTest, EachPointerBatchIsDispatchedOnce) {
     int downs = 0;
-    Box("Area", nullptr, {0, 0}, {200, 200})->AddComponent<PointerArea>()->onPointerDown.AddListener(
-        [&downs](const PointerEventData&) { ++downs; });
+    Box("Area", nullptr, {0, 0}, {200, 200})
+        ->AddComponent<PointerArea>()
+        ->onPointerDown.AddListener([&downs](const PointerEventData&) { ++downs; });
     Down(Px(0, 0));
     Engine::RemoveSystem(&input);  // frames without the input system: nothing new, nothing again
     Frames(3);
@@ -374,7 +375,7 @@ TEST_F(SliderTest, DraggedToAQuarterReadsAQuarter) {
 }
 
 TEST_F(SliderTest, PressOffTheHandleJumpsAndEndsOfTheBarClamp) {
-    Down({370, 480});  // three quarters
+    Down({370, 480});    // three quarters
     MoveTo({600, 480});  // past the right end, and off the slider: still dragged
     Up({600, 470});
     EXPECT_FLOAT_EQ(slider->value(), 1);
@@ -500,10 +501,10 @@ TEST(RichText, SizeTagsBecomeRuns) {
     } cases[] = {
         {"ver: <size=20>1.2.3</size>", R{{"ver: ", 30}, {"1.2.3", 20}}},
         {"a<size=40>b<size=12>c</size>d</size>e", R{{"a", 30}, {"b", 40}, {"c", 12}, {"d", 40}, {"e", 30}}},
-        {"<size=20>open", R{{"<size=20>open", 30}}},             // never closed: shown as written
-        {"x</size>y", R{{"x</size>y", 30}}},                      // closed, never opened
+        {"<size=20>open", R{{"<size=20>open", 30}}},                      // never closed: shown as written
+        {"x</size>y", R{{"x</size>y", 30}}},                              // closed, never opened
         {"<size=20>a<size=8>b</size>", R{{"<size=20>a", 30}, {"b", 8}}},  // the inner pair holds
-        {"<b>bold</b> <size=x>", R{{"<b>bold</b> <size=x>", 30}}},  // other tags are text
+        {"<b>bold</b> <size=x>", R{{"<b>bold</b> <size=x>", 30}}},        // other tags are text
         {"<size=30>same</size>", R{{"same", 30}}},
         {"<size=20></size>", R{}},
         {"", R{}},

@@ -5,7 +5,8 @@
 namespace {
 
 struct Palette {
-    static constexpr uint32_t kColors[] = {0xff4d6d, 0xffb703, 0x3ddc97, 0x4cc9f0, 0x9d4edd, 0xf77f00, 0x06d6a0, 0xef476f};
+    static constexpr uint32_t kColors[] = {0xff4d6d, 0xffb703, 0x3ddc97, 0x4cc9f0,
+                                           0x9d4edd, 0xf77f00, 0x06d6a0, 0xef476f};
 };
 
 GameObject* MakeSprite(const char* name, ArtId art, Vector3 pos, Vector2 size, Color color, const char* layer,
@@ -72,21 +73,27 @@ void BuildShowcase() {
                              "Board", 1);
                     break;
                 }
-                case '2': MakeSprite(cell.c_str(), ArtId::TriangleBottomLeft, at, {brick, brick}, color, "Board"); break;
-                case '3': MakeSprite(cell.c_str(), ArtId::TriangleBottomRight, at, {brick, brick}, color, "Board"); break;
+                case '2':
+                    MakeSprite(cell.c_str(), ArtId::TriangleBottomLeft, at, {brick, brick}, color, "Board");
+                    break;
+                case '3':
+                    MakeSprite(cell.c_str(), ArtId::TriangleBottomRight, at, {brick, brick}, color, "Board");
+                    break;
                 case '4': MakeSprite(cell.c_str(), ArtId::TriangleTopLeft, at, {brick, brick}, color, "Board"); break;
                 case '5': MakeSprite(cell.c_str(), ArtId::TriangleTopRight, at, {brick, brick}, color, "Board"); break;
-                case '6': MakeSprite(cell.c_str(), ArtId::ExtraBall, at, {0.5f, 0.5f}, Color::FromRGB(0x9be564), "Board"); break;
+                case '6':
+                    MakeSprite(cell.c_str(), ArtId::ExtraBall, at, {0.5f, 0.5f}, Color::FromRGB(0x9be564), "Board");
+                    break;
                 case '7': {
-                    GameObject* rot = MakeSprite(cell.c_str(), ArtId::Rotator, at, {0.6f, 0.6f},
-                                                 Color::FromRGB(0x4cc9f0), "Board");
+                    GameObject* rot =
+                        MakeSprite(cell.c_str(), ArtId::Rotator, at, {0.6f, 0.6f}, Color::FromRGB(0x4cc9f0), "Board");
                     auto* anim = rot->AddComponent<Animator>();
                     anim->AddState("Spin", AnimationClip{2.0f, true}.Rotation(0, 0).Rotation(2.0f, -360));
                     break;
                 }
                 case '8': {
-                    GameObject* s = MakeSprite(cell.c_str(), ArtId::StarLit, at, {0.62f, 0.62f},
-                                               Color::FromRGB(0xffd166), "Board");
+                    GameObject* s =
+                        MakeSprite(cell.c_str(), ArtId::StarLit, at, {0.62f, 0.62f}, Color::FromRGB(0xffd166), "Board");
                     auto* anim = s->AddComponent<Animator>();
                     anim->AddState("Pulse", AnimationClip{1.2f, true}
                                                 .Scale(0, {1, 1, 1})
@@ -99,8 +106,8 @@ void BuildShowcase() {
     }
 
     // A bigger brick showing how numbers sit on a stretched picture.
-    GameObject* big = MakeSprite("Big brick", ArtId::RoundedSquare, {-1.5f, 0.4f}, {1.43f, brick},
-                                 Color::FromRGB(0xef476f), "Board");
+    GameObject* big =
+        MakeSprite("Big brick", ArtId::RoundedSquare, {-1.5f, 0.4f}, {1.43f, brick}, Color::FromRGB(0xef476f), "Board");
     MakeText("Number", "128", big->transform->position(), 0.34f, Color::white(), big->transform, "Board", 1);
     MakeSprite("Laser", ArtId::LaserHorizontal, {1.5f, 0.4f}, {brick, brick}, Color::FromRGB(0xff5d8f), "Board");
 
@@ -129,5 +136,6 @@ void BuildShowcase() {
     al->SetSortingLayerName("Effects");
 
     MakeSprite("Ball", ArtId::Circle, ball, {0.22f, 0.22f}, Color::white(), "Balls");
-    MakeText("Ball count", "x24", {ball.x + 0.45f, ball.y + 0.05f}, 0.24f, Color::FromRGB(0xc9cfdd), nullptr, "Balls", 0);
+    MakeText("Ball count", "x24", {ball.x + 0.45f, ball.y + 0.05f}, 0.24f, Color::FromRGB(0xc9cfdd), nullptr, "Balls",
+             0);
 }
