@@ -334,7 +334,7 @@ void BuildHomeScene() {
     Text** aidTexts[3] = {&aidSettings->textUndo, &aidSettings->textSpeed, &aidSettings->textAim};
     for (int i = 0; i < 3; ++i) {
         Button* b = MakeButton(aidNames[i], aids->transform, "-", {S::kButtonAltColor, 36, 28, 10});
-        PlaceCentre(b->gameObject, 0, S::kAidSettingsHeight / 2 - 75 - 125 * float(i), 660, 105);
+        PlaceCentre(b->gameObject, 0, S::kAidSettingsHeight / 2 - 75 - 125 * float(i), 560, 105);
         *aidTexts[i] = LabelOf(b);
         b->onClick.Add(aidSettings, aidButtons[i]);
     }
