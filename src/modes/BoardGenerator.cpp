@@ -9,6 +9,7 @@
 
 #include "modes/BoardRng.h"
 #include "modes/Designs.h"
+#include "modes/ModeClock.h"
 
 namespace BoardGen {
 namespace {
@@ -347,18 +348,6 @@ std::string MapText(const Board& board) {
 
 namespace BoardGen {
 namespace {
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-int64_t DaysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-}  // namespace
-
-namespace {
 // A brick in the rows above the first nine (the rows that enter after the first turn).
 bool BricksBeyondFirstBoard(const Board& board) {
     for (size_t r = 0; r + 9 < board.size(); ++r)
@@ -371,9 +360,7 @@ bool BricksBeyondFirstBoard(const Board& board) {
 // The week climbs: Monday's board follows an early level's curve, Sunday's a later one; the
 // date's own draw picks the level within the day's band (never a boss) and the board's seed.
 DailyRecipe DailyFor(int yyyymmdd) {
-    const int y = yyyymmdd / 10000, m = yyyymmdd / 100 % 100, d = yyyymmdd % 100;
-    const int64_t days = DaysFromCivil(y, m, d);
-    const int weekday = int(((days + 3) % 7 + 7) % 7);  // 0 Monday .. 6 Sunday (1970-01-01 was a Thursday)
+    const int weekday = ModeClock::Weekday(yyyymmdd);  // 0 Monday .. 6 Sunday
     BoardRng rng(uint64_t(yyyymmdd) * 0x9E3779B97F4A7C15ull ^ 0xDA11C0DEull);
     DailyRecipe r;
     r.level = 36 + 22 * weekday + rng.RandInt(0, 14);
