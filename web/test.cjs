@@ -152,6 +152,11 @@ async function playFromHome(label) {
     await sleep(600);  // let its panels settle for the picture
     if (label === 'first visit') await shot('home.png');
     await tapBox(home.play);
+    // A fresh install shows how to play once before its first level; Back closes it and the level opens.
+    if (await waitFor(() => bvProbe.shown('panelHowtoPlay'), 3000)) {
+      await sleep(500);
+      await backs(1);
+    }
   } else {
     console.log(`      ${label}: no home screen in this build; the game opened a level directly`);
   }
