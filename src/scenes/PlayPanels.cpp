@@ -21,6 +21,7 @@
 #include "screens/ControlEndgame.h"
 #include "screens/NoVideoNotice.h"
 #include "screens/SettingPause.h"
+#include "screens/SoundLevelSettings.h"
 
 namespace S = SceneSettings;
 using namespace Kit;
@@ -314,7 +315,7 @@ PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey) {
     sound->onClick.Add(soundSwitch, &SettingStart::ButtonSound);
     Button* howBtn = RowButton(top->transform, "ButHowtoPlay", "How to Play", Style(S::kButtonAltColor, 46), 400, 130);
     howBtn->onClick.Add(pause, &SettingPause::ButHowtoPlay);
-    GameObject* bottom = Row("leave", box, At(-kMrecClear - 110), 150, 20);
+    GameObject* bottom = Row("leave", box, At(-kMrecClear - 100), 150, 20);
     Button* retryBtn =
         RowButton(bottom->transform, "ButRetry", "Retry", Style(S::kButtonColor, 48), 290, 150, ArtId::IconRetry);
     Button* levels =
@@ -324,8 +325,17 @@ PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey) {
     Button* menu =
         RowButton(bottom->transform, "ButtonMenu", "Menu", Style(S::kButtonColor, 48), 290, 150, ArtId::IconHome);
     menu->onClick.Add(pause, &SettingPause::ButtonMenu);
+    // Music and effects each on or off, as on the home screen's settings panel.
+    auto* soundLevels = out.pause->AddComponent<SoundLevelSettings>();
+    GameObject* levelsRow = Row("soundLevels", box, At(-kMrecClear - 250), 110, 20);
+    Button* musicBtn = RowButton(levelsRow->transform, "ButtonMusic", "-", Style(S::kButtonAltColor, 38), 330, 110);
+    soundLevels->textMusic = LabelOf(musicBtn);
+    musicBtn->onClick.Add(soundLevels, &SoundLevelSettings::ButtonMusic);
+    Button* effectsBtn = RowButton(levelsRow->transform, "ButtonEffects", "-", Style(S::kButtonAltColor, 38), 330, 110);
+    soundLevels->textEffects = LabelOf(effectsBtn);
+    effectsBtn->onClick.Add(soundLevels, &SoundLevelSettings::ButtonEffects);
     Text* paused = MakeText("note", box, "Your board waits right where you left it", 38, Rgb(S::kDimTextColor));
-    PlaceCentre(paused->gameObject, 0, At(-kMrecClear - 270), 900, 60);
+    PlaceCentre(paused->gameObject, 0, At(-kMrecClear - 357), 900, 46);
 
     // The layers over the pause panel.
     GameObject* how = BuildHowToPlay(root, out.pause);

@@ -22,6 +22,7 @@
 #include "screens/StartGame.h"
 #include "services/MoreAppController.h"
 #include "store/DBController.h"
+#include "store/SoundLevels.h"
 
 namespace {
 // A data directory holding DATA/ads.json, for plays whose videos behave a given way.
@@ -450,6 +451,39 @@ TEST(Sound, TheSwitchStoresTheSettingAndTheNextLaunchShowsIt) {
     EXPECT_FALSE(SettingPause::sound);
     w.gc()->ButtonPause();
     EXPECT_EQ(Panel<SettingPause>(w, "panelPause")->textSound->text(), "Sound Off");
+}
+
+// Music and effects switch on the pause panel too: the same stored keys and event as the
+// settings panel's, and the settings panel of the next run shows what was chosen in play.
+TEST(Sound, ThePausePanelSwitchesMusicAndEffects) {
+    PlayWorld w(2);
+    w.gc()->ButtonPause();
+    w.Seconds(0.5f);  // the panel takes taps once it has opened
+    GameObject* pause = Obj(w, "panelPause");
+    auto label = [](GameObject* b) { return b->GetComponentInChildren<Text>(true)->text(); };
+    GameObject* music = ButtonIn(pause, "ButtonMusic");
+    GameObject* effects = ButtonIn(pause, "ButtonEffects");
+    ASSERT_TRUE(music && effects);
+    EXPECT_EQ(label(music), "Music: On");
+    w.harness().Click(music);
+    w.harness().Click(effects);
+    w.Frames(1);
+    EXPECT_EQ(label(music), "Music: Off");
+    EXPECT_EQ(label(effects), "Effects: Off");
+    EXPECT_EQ(w.harness().PrefInt(SoundLevels::musicOff), 1);
+    EXPECT_EQ(w.harness().PrefInt(SoundLevels::effectsOff), 1);
+    EXPECT_EQ(w.Sent("\"sound_setting\""), 2);
+    EXPECT_TRUE(ControlSound::instance()->bgMusic->mute() || !ControlSound::instance()->bgMusic->isPlaying());
+    w.harness().Click(effects);
+    w.Frames(1);
+    EXPECT_EQ(label(effects), "Effects: On");
+    GameHarness& h = w.harness();
+    h.Reopen({});
+    ASSERT_TRUE(h.RunUntil(AtHome, 3));
+    h.Find("panelSetting")->SetActive(true);
+    h.Frames(1);
+    EXPECT_EQ(label(ButtonIn(h.Find("panelSetting"), "ButtonMusic")), "Music: Off");
+    EXPECT_EQ(label(ButtonIn(h.Find("panelSetting"), "ButtonEffects")), "Effects: On");
 }
 
 TEST(HomeSettings, TheSlideInTakesItsTime) {
