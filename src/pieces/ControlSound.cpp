@@ -29,7 +29,8 @@ void ControlSound::Restart(AudioSource* source, const char* sound) {
 }
 
 void ControlSound::StartIfIdle(AudioSource* source, const char* sound) {
-    if (!EffectsEnabled() || source->isPlaying()) return;
+    // Playing first: the switches are read from the store, and bricks call this on every hit.
+    if (source->isPlaying() || !EffectsEnabled()) return;
     source->Play();
     if (onPlay) onPlay(sound);
 }
