@@ -18,11 +18,9 @@
 #include "scenes/SceneSettings.h"
 #include "scenes/Scenes.h"
 #include "scenes/ScreenArt.h"
+#include "scenes/SettingsPanel.h"
 #include "scenes/UiKit.h"
-#include "screens/ColourBlindSetting.h"
-#include "screens/PlayAidsSettings.h"
 #include "screens/SettingPause.h"
-#include "screens/SoundLevelSettings.h"
 #include "screens/StartGame.h"
 #include "services/MoreAppController.h"
 #include "store/GameConfig.h"
@@ -315,81 +313,14 @@ void BuildHomeScene() {
     Place(version->gameObject, {1, 1}, {-190, -50}, {340, 50});
     version->gameObject->AddComponent<ApplicationVersion>()->versionTxt = version;
 
-    // Settings panel: slides in from the right.
-    Transform* box = nullptr;
-    // The panel's own entries in its upper part, the play aids' settings under them.
-    const float ownHeight = 1040, setHeight = ownHeight + S::kAidSettingsHeight;
-    GameObject* settings = MakeModal("panelSetting", root, 800, setHeight, box, S::kPanelColor, false);
-    MakeModalTitle(box, setHeight, "Settings");
-    settings->AddComponent<BackLayerStart>()->status = StartBackStatus::kSettings;
-    GameObject* upper = UI::CreateElement("upper", box);
-    upper->GetComponent<RectTransform>()->Place({0.5f, 1}, {0.5f, 1}, {0, -ownHeight / 2}, {800, ownHeight});
-    GameObject* aids = UI::CreateElement("aids", box);
-    aids->GetComponent<RectTransform>()->Place({0.5f, 0}, {0.5f, 0}, {0, S::kAidSettingsHeight / 2},
-                                               {800, S::kAidSettingsHeight});
-    auto* aidSettings = aids->AddComponent<PlayAidsSettings>();
-    const char* aidNames[3] = {"ButtonAidUndo", "ButtonAidSpeed", "ButtonAidAim"};
-    void (PlayAidsSettings::*aidButtons[3])() = {&PlayAidsSettings::ButtonUndo, &PlayAidsSettings::ButtonSpeed,
-                                                 &PlayAidsSettings::ButtonAim};
-    Text** aidTexts[3] = {&aidSettings->textUndo, &aidSettings->textSpeed, &aidSettings->textAim};
-    for (int i = 0; i < 3; ++i) {
-        Button* b = MakeButton(aidNames[i], aids->transform, "-", {S::kButtonAltColor, 36, 28, 10});
-        PlaceCentre(b->gameObject, 0, S::kAidSettingsHeight / 2 - 75 - 125 * float(i), 560, 105);
-        *aidTexts[i] = LabelOf(b);
-        b->onClick.Add(aidSettings, aidButtons[i]);
-    }
-    Transform* panelBox = box;
-    box = upper->transform;
-    auto* setting = settings->AddComponent<SettingStart>();
-    setting->soundOn = Sprites::Get(ArtId::IconSoundOn);
-    setting->soundOff = Sprites::Get(ArtId::IconSoundOff);
-    Button* soundBtn = MakeButton("ButtonSound", box, "Sound On", {S::kButtonColor, 56, 34, 12}, ArtId::IconSoundOn);
-    PlaceCentre(soundBtn->gameObject, 0, 290, 560, 140);
-    setting->textSound = LabelOf(soundBtn);
-    setting->imgSound = soundBtn->transform->GetChild(0)->Find("icon")->gameObject->GetComponent<Image>();
-    soundBtn->onClick.Add(setting, &SettingStart::ButtonSound);
-    // Music and effects each on or off, under the one switch.
-    auto* levels = settings->AddComponent<SoundLevelSettings>();
-    Button* musicBtn = MakeButton("ButtonMusic", box, "-", {S::kButtonAltColor, 38, 28, 10});
-    PlaceCentre(musicBtn->gameObject, -142, 140, 275, 110);
-    levels->textMusic = LabelOf(musicBtn);
-    musicBtn->onClick.Add(levels, &SoundLevelSettings::ButtonMusic);
-    Button* effectsBtn = MakeButton("ButtonEffects", box, "-", {S::kButtonAltColor, 38, 28, 10});
-    PlaceCentre(effectsBtn->gameObject, 142, 140, 275, 110);
-    levels->textEffects = LabelOf(effectsBtn);
-    effectsBtn->onClick.Add(levels, &SoundLevelSettings::ButtonEffects);
-    auto* palette = settings->AddComponent<ColourBlindSetting>();
-    Button* paletteBtn = MakeButton("ButtonColourBlind", box, "-", {S::kButtonAltColor, 38, 28, 10});
-    PlaceCentre(paletteBtn->gameObject, 0, -417, 560, 110);
-    palette->textColourBlind = LabelOf(paletteBtn);
-    paletteBtn->onClick.Add(palette, &ColourBlindSetting::ButtonColourBlind);
     auto* startGame = root->gameObject->AddComponent<StartGame>();
     startGame->urlMoregame = S::kMoreGamesLink;
     StartGame::storeLink = S::kStoreLink;
-    Button* howBtn = MakeButton("ButHowtoPlay", box, "How to Play", {S::kButtonAltColor, 52, 34, 12});
-    PlaceCentre(howBtn->gameObject, 0, 0, 560, 130);
-    Button* more = MakeButton("ButtonMoreGame", box, "More Games", {S::kButtonAltColor, 52, 34, 12});
-    PlaceCentre(more->gameObject, 0, -145, 560, 130);
-    more->onClick.Add(startGame, &StartGame::ButtonMoreGame);
-    Button* rate = MakeButton("ButtonRate", box, "Rate Us", {S::kVideoColor, 52, 34, 12}, ArtId::StarLit);
-    PlaceCentre(rate->gameObject, 0, -290, 560, 130);
-    rate->onClick.Add(startGame, &StartGame::ButtonRate);
-    if (Transform* icon = rate->transform->GetChild(0)->Find("icon")) {
-        icon->gameObject->GetComponent<Image>()->SetSprite(GoldStar());
-        icon->gameObject->GetComponent<Image>()->SetColor(Color::white());
-    }
-    Text* setVersion = MakeText("txtVersion", box, "", 34, Rgb(S::kDimTextColor));
-    PlaceCentre(setVersion->gameObject, 0, -496, 600, 44);
-    setVersion->gameObject->AddComponent<ApplicationVersion>()->versionTxt = setVersion;
-    Button* closeSet = MakeButton("ButtonClose", box, "", {S::kWarnColor, 50, 30, 10}, ArtId::IconClose);
-    Place(closeSet->gameObject, {1, 1}, {-10, -10}, {110, 110});
-    EnlargeHit(closeSet, S::kMinHit);
-    auto* slide = panelBox->parent()->gameObject->AddComponent<PanelSettingMove>();
-    slide->panelSetting = settings;
-    slide->distance = -S::kPanelSlideDistance;
-    slide->speed = S::kPanelSlideSpeed;
-    panelBox->parent()->GetComponent<RectTransform>()->SetAnchoredPosition({S::kPanelSlideDistance, 0});
-    closeSet->onClick.Add(slide, &PanelSettingMove::Move);
+    SettingsPanel settingsPanel = BuildSettingsPanel(root, startGame);
+    GameObject* settings = settingsPanel.panel;
+    Button* howBtn = settingsPanel.howToPlay;
+    PanelSettingMove* slide = settingsPanel.slide;
+    Transform* box = nullptr;
     gear->onClick.Add([settings] {
         if (auto* s = ControlSound::instance()) s->PlaySoundButton();
         settings->SetActive(true);

@@ -102,8 +102,7 @@ constexpr float kCornerButton = 110;  // pause and recall buttons' pictures, squ
 constexpr float kCornerInset = 90;    // their centres from the screen's side
 constexpr float kCornerGap = 24;      // between the recall button and the finish button beside it
 constexpr float kUndoArrowSize = 84;
-constexpr float kAidSettingsHeight = 400;  // the play aids' settings under the settings panel's own        // the undo
-                                           // arrow by the launch marker, square
+// arrow by the launch marker, square
 constexpr float kScoreBarY = 1725;
 constexpr float kScoreBarWidth = 620;
 constexpr float kScoreBarHeight = 26;

@@ -168,6 +168,29 @@ GameObject* MakeModal(const std::string& name, Transform* root, float width, flo
     return dim->gameObject;
 }
 
+ScrollList MakeScrollList(const std::string& name, Transform* parent, float spacing) {
+    ScrollList out;
+    GameObject* view = UI::CreateElement(name, parent);
+    out.view = view->GetComponent<RectTransform>();
+    Image* catcher = view->AddComponent<Image>();
+    catcher->SetColor(Color(1, 1, 1, 0));  // takes drags between the entries
+    view->AddComponent<RectMask2D>();
+    out.scroll = view->AddComponent<ScrollRect>();
+    out.scroll->SetMovementType(MovementType::Clamped);
+    out.content = UI::CreateElement("Content", view->transform);
+    auto* contentRt = out.content->GetComponent<RectTransform>();
+    contentRt->Place({0, 1}, {1, 1}, {0, 0}, {0, 0});
+    contentRt->SetPivot({0.5f, 1});
+    out.content->AddComponent<ColumnLayout>()->spacing = spacing;
+    out.scroll->SetContent(contentRt);
+    Image* bar = MakeRound("scrollBar", view->transform, Rgb(S::kDimTextColor, 0.6f), 5);
+    Place(bar->gameObject, {1, 1}, {-6, 0}, {10, 60});
+    auto* hint = view->AddComponent<ScrollBarHint>();
+    hint->scroll = out.scroll;
+    hint->bar = bar->rectTransform();
+    return out;
+}
+
 Text* MakeModalTitle(Transform* box, float boxHeight, const std::string& title) {
     Image* strip = MakeRound("titleStrip", box, Rgb(S::kTitleStrip), 40);
     Place(strip->gameObject, {0.5f, 1}, {0, -20}, {620, 120});
@@ -240,6 +263,37 @@ void RowLayout::LateUpdate() {
         rt->SetAnchoredPosition({x + w / 2, 0});
         x += w + spacing;
     }
+}
+
+void ColumnLayout::LateUpdate() {
+    auto* own = GetComponent<RectTransform>();
+    float y = 0;
+    bool first = true;
+    for (int i = 0; i < transform->childCount(); ++i) {
+        GameObject* c = transform->GetChild(i)->gameObject;
+        if (!c->activeSelf()) continue;
+        auto* rt = c->GetComponent<RectTransform>();
+        if (!first) y += spacing;
+        first = false;
+        const float h = rt->sizeDelta().y;
+        rt->SetAnchors({0.5f, 1}, {0.5f, 1});
+        rt->SetAnchoredPosition({0, -(y + h / 2)});
+        y += h;
+    }
+    if (own) own->SetSizeDelta({own->sizeDelta().x, y});
+}
+
+void ScrollBarHint::LateUpdate() {
+    if (!scroll || !bar || !scroll->content()) return;
+    const float view = scroll->viewport()->rect().height, all = scroll->content()->rect().height;
+    const bool scrolls = all > view + 1;
+    if (bar->gameObject->activeSelf() != scrolls) bar->gameObject->SetActive(scrolls);
+    if (!scrolls) return;
+    const float length = std::max(view * view / all, 60.0f);
+    // 1 at the top end, 0 at the bottom end.
+    const float at = Mathf::Clamp01(scroll->verticalNormalizedPosition());
+    bar->SetSizeDelta({bar->sizeDelta().x, length});
+    bar->SetAnchoredPosition({bar->anchoredPosition().x, -(1 - at) * (view - length) - length / 2});
 }
 
 void PressGuard::OnEnable() {

@@ -62,6 +62,16 @@ GameObject* MakeModal(const std::string& name, Transform* root, float width, flo
 // Two-tone title strip at the top of a modal box.
 Text* MakeModalTitle(Transform* box, float boxHeight, const std::string& title);
 
+// A list that scrolls up and down when its entries are taller than its view: `view` is the
+// clipping view (placed by the caller), `content` takes the entries, which a ColumnLayout
+// stacks `spacing` apart from the top; a thin bar at the view's right shows where the list is.
+struct ScrollList {
+    RectTransform* view = nullptr;
+    GameObject* content = nullptr;
+    ScrollRect* scroll = nullptr;
+};
+ScrollList MakeScrollList(const std::string& name, Transform* parent, float spacing);
+
 }  // namespace Kit
 
 // Sinks a button's face onto its lip while the button is held, and dims it when disabled.
@@ -110,6 +120,24 @@ private:
     void Lower(bool hideShield);
     float t_ = 0;
     bool up_ = false;
+};
+
+// Stacks its active children from its top down, `spacing` apart, each centred and keeping its
+// own height, and takes their height as its own: a list whose entries come and go stays closed.
+class ColumnLayout final : public Component {
+public:
+    float spacing = 20;
+    void OnEnable() override { LateUpdate(); }
+    void LateUpdate() override;
+};
+
+// The bar beside a scrolling list: as long as the view's share of the list, where the view is;
+// hidden while the whole list fits.
+class ScrollBarHint final : public Component {
+public:
+    ScrollRect* scroll = nullptr;
+    RectTransform* bar = nullptr;
+    void LateUpdate() override;
 };
 
 // Lays its active children out in one row centred in it, `spacing` apart, each keeping its

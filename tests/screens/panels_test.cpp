@@ -504,6 +504,49 @@ TEST(HomeSettings, TheSlideInTakesItsTime) {
     ASSERT_TRUE(h.RunUntil([panel] { return !panel->activeSelf(); }, 2)) << "the slide out hides the panel";
 }
 
+// The settings panel's own list: on a 9:16 phone it scrolls (a drag brings the version line
+// into view and its entries still take taps there); a tall phone shows it whole.
+TEST(HomeSettings, TheListScrollsWhereItMustAndShowsWholeWhereItFits) {
+    struct Case {
+        const char* window;
+        bool scrolls;
+    };
+    for (Case c : {Case{"540x960", true}, Case{"1080x2340", false}}) {
+        SCOPED_TRACE(c.window);
+        GameHarness h({"--window", c.window});
+        ASSERT_TRUE(h.RunUntil(AtHome, 2));
+        h.Find("panelSetting")->SetActive(true);
+        h.Seconds(1);
+        auto* view = h.Find("settingsList")->GetComponent<RectTransform>();
+        auto inView = [&](const char* name) {
+            GameObject* g = nullptr;  // the list's own (the home screen has a version line too)
+            for (RectTransform* rt : view->gameObject->GetComponentsInChildren<RectTransform>(true))
+                if (rt->gameObject->name == name) g = rt->gameObject;
+            ScreenRect v = view->screenRect(), r = g->GetComponent<RectTransform>()->screenRect();
+            return r.y >= v.y - 1 && r.y + r.h <= v.y + v.h + 1;
+        };
+        EXPECT_TRUE(inView("ButtonMusic"));
+        EXPECT_EQ(inView("txtVersion"), !c.scrolls);
+        EXPECT_EQ(h.Find("scrollBar")->activeInHierarchy(), c.scrolls);
+        // A drag upward over an entry moves the list, not the entry's button.
+        ScreenRect v = view->screenRect();
+        const Vector2 from{v.x + v.w / 2, v.y + v.h * 0.8f};
+        h.PointerDown(from);
+        h.Frames(1);
+        for (int i = 1; i <= 10; ++i) {
+            h.PointerMove({from.x, from.y - v.h * 0.06f * float(i)});
+            h.Frames(1);
+        }
+        h.PointerUp({from.x, from.y - v.h * 0.6f});
+        h.Seconds(1);
+        EXPECT_TRUE(inView("txtVersion"));
+        EXPECT_EQ(h.PrefInt("optUndoOff"), 0) << "the drag pressed no entry";
+        h.Click(h.Find("ButtonColourBlind"));
+        h.Frames(1);
+        EXPECT_EQ(h.PrefInt("optColourBlind"), 1);
+    }
+}
+
 // --- looking at one screen ------------------------------------------------------------------
 TEST(PanelOption, NamesAndSizesAreChecked) {
     struct Case {
