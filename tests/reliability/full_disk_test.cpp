@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <string>
 
@@ -14,77 +13,11 @@
 #include "app/Bot.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
+#include "reliability/FullDisk.h"
 #include "reliability/StoreSnapshot.h"
 #include "support/Harness.h"
 
 namespace {
-// Every SQLite file opened after Install() goes through this file system, which fails every
-// write with SQLITE_FULL while `full` holds: a disk without a free byte.
-namespace FullDisk {
-std::atomic<bool> full{false};
-sqlite3_vfs* base = nullptr;
-sqlite3_vfs vfs;
-sqlite3_io_methods methods;
-
-struct File {
-    sqlite3_file file;
-    sqlite3_file* real;
-};
-sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
-
-int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* out) {
-    File* shim = reinterpret_cast<File*>(f);
-    shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
-    int rc = base->xOpen(base, name, shim->real, flags, out);
-    shim->file.pMethods = shim->real->pMethods ? &methods : nullptr;
-    return rc;
-}
-
-void Install() {
-    if (base) return;
-    base = sqlite3_vfs_find(nullptr);
-    vfs = *base;
-    vfs.zName = "fulldisk";
-    vfs.szOsFile = int(sizeof(File)) + base->szOsFile;
-    vfs.xOpen = Open;
-    methods.iVersion = 3;
-    methods.xClose = [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); };
-    methods.xRead = [](sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
-        return Real(f)->pMethods->xRead(Real(f), p, n, at);
-    };
-    methods.xWrite = [](sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
-        return full ? SQLITE_FULL : Real(f)->pMethods->xWrite(Real(f), p, n, at);
-    };
-    methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return Real(f)->pMethods->xTruncate(Real(f), n); };
-    methods.xSync = [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); };
-    methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return Real(f)->pMethods->xFileSize(Real(f), n); };
-    methods.xLock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); };
-    methods.xUnlock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); };
-    methods.xCheckReservedLock = [](sqlite3_file* f, int* r) {
-        return Real(f)->pMethods->xCheckReservedLock(Real(f), r);
-    };
-    methods.xFileControl = [](sqlite3_file* f, int op, void* a) {
-        return Real(f)->pMethods->xFileControl(Real(f), op, a);
-    };
-    methods.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
-    methods.xDeviceCharacteristics = [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); };
-    methods.xShmMap = [](sqlite3_file* f, int i, int size, int extend, void volatile** p) {
-        return Real(f)->pMethods->xShmMap(Real(f), i, size, extend, p);
-    };
-    methods.xShmLock = [](sqlite3_file* f, int at, int n, int flags) {
-        return Real(f)->pMethods->xShmLock(Real(f), at, n, flags);
-    };
-    methods.xShmBarrier = [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); };
-    methods.xShmUnmap = [](sqlite3_file* f, int del) { return Real(f)->pMethods->xShmUnmap(Real(f), del); };
-    methods.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** p) {
-        return Real(f)->pMethods->xFetch(Real(f), at, n, p);
-    };
-    methods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* p) {
-        return Real(f)->pMethods->xUnfetch(Real(f), at, p);
-    };
-    sqlite3_vfs_register(&vfs, 1);
-}
-}  // namespace FullDisk
 
 std::string LogText() {
     std::string all;
@@ -150,10 +83,13 @@ TEST(FullDisk, KeptWritesLandWholeAndInOrderAtTheFirstWriteThatSucceeds) {
 }
 
 // The game: the bot wins level 1 with the disk full, space comes back, play goes on (and, in
-// one case, the game is killed): the win is in the store.
+// one case, the game is killed): the win is in the store. Killed while the store's disk still
+// refuses writes, the win waits in the journal (which the disk still took) and the next start
+// lands it.
 struct SpaceCase {
     const char* name;
-    bool killed;  // SIGKILL once the space came back, instead of closing
+    bool killed;     // SIGKILL instead of closing
+    bool spaceBack;  // the store's disk takes writes again before the end
 };
 void PrintTo(const SpaceCase& c, std::ostream* os) { *os << c.name; }
 class WinOnAFullDisk : public ::testing::TestWithParam<SpaceCase> {};
@@ -171,6 +107,10 @@ TEST_P(WinOnAFullDisk, IsStoredOnceSpaceComesBack) {
             if (!h.RunUntil([] { return Bot::finished; }, 120)) _exit(3);
             if (Bot::resultJson.find("\"won\"") == std::string::npos) _exit(4);
             if (Read(dir + "/prefs.sqlite3").Int("b", 1) != 1) _exit(5);  // not in the file yet
+            if (!GetParam().spaceBack) {
+                h.Frames(2);  // the frame after the writes were kept puts them in the journal
+                raise(SIGKILL);
+            }
             FullDisk::full = false;
             h.Seconds(1.5f);  // play goes on: the frame's retry lands the kept writes
             if (GetParam().killed) raise(SIGKILL);
@@ -184,6 +124,7 @@ TEST_P(WinOnAFullDisk, IsStoredOnceSpaceComesBack) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
     else
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit " << WEXITSTATUS(status);
+    if (!GetParam().spaceBack) GameHarness next({"--data-dir", dir});
     Snapshot s = Read(dir + "/prefs.sqlite3");
     EXPECT_EQ(s.integrity, "ok");
     EXPECT_EQ(s.Int("b"), 2) << "the win unlocked level 2";
@@ -193,5 +134,6 @@ TEST_P(WinOnAFullDisk, IsStoredOnceSpaceComesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Space, WinOnAFullDisk,
-                         ::testing::Values(SpaceCase{"ThenClosed", false}, SpaceCase{"ThenKilled", true}),
+                         ::testing::Values(SpaceCase{"ThenClosed", false, true}, SpaceCase{"ThenKilled", true, true},
+                                           SpaceCase{"KilledWhileFull", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -13,7 +17,9 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <random>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -21,6 +27,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Notice.h"
 #include "platform/host/Host.h"
+#include "platform/store/LockedFile.h"
 
 namespace fs = std::filesystem;
 
@@ -183,6 +190,11 @@ struct Write {
 struct Writes {
     bool removeAll = false;  // first, every key deleted
     std::map<std::string, std::vector<Write>, std::less<>> keys;
+    // Of kept writes: what the file held when a key's first write was kept (none: no row), and
+    // the whole file's fingerprint when every key was first deleted. A journal replayed in a
+    // later run lands a plain value only over what it replaced.
+    std::map<std::string, std::optional<Value>, std::less<>> bases;
+    std::optional<uint64_t> allBase;
 
     bool Empty() const { return !removeAll && keys.empty(); }
     size_t Count() const { return keys.size() + (removeAll ? 1 : 0); }
@@ -244,14 +256,24 @@ struct State {
     bool busy = false;                  // logged that writes are kept
     bool lookOnly = false;              // writes stay in memory (pending), never in the file
     Writes inTransaction;               // the open transaction's writes, kept if the disk fails it
+    // The kept writes on disk beside the store, so they outlive the process: written in the
+    // frame after they change, deleted once they land, replayed at the next open otherwise.
+    std::string opened;                                  // the store's path with its folders resolved
+    LockedFile journal;                                  // held while it holds the kept writes of now
+    std::string session;                                 // this open's part of the journal's name
+    unsigned batch = 0;                                  // kept writes since none were: each batch has an id of its own
+    bool journalDirty = false;                           // the kept writes changed since the journal was written
+    bool journalFailing = false;                         // logged that it cannot be written
+    std::chrono::steady_clock::time_point journalRetry;  // the next try after a failure
 };
 State state;
 
 const char* const kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)";
-constexpr int kBusyTimeoutMs = 2000;  // reads and Open wait this long for another process's lock
-constexpr int kCloseWaitMs = 10000;   // Close waits this long to land kept writes
-constexpr int kOpenRetryMs = 20;      // pause between two set-up attempts on a busy file
+constexpr int kBusyTimeoutMs = 2000;   // reads and Open wait this long for another process's lock
+constexpr int kCloseWaitMs = 10000;    // Close waits this long to land kept writes
+constexpr int kOpenRetryMs = 20;       // pause between two set-up attempts on a busy file
+constexpr int kJournalRetryMs = 1000;  // a journal the disk refused is tried again this much later
 
 void Finalize(Statements& s) {
     for (sqlite3_stmt* p : {s.upsert, s.add, s.raise, s.select, s.remove, s.removeAll}) sqlite3_finalize(p);
@@ -589,6 +611,275 @@ int StepWrite(const std::string& key, const Write& w) {
     return rc;
 }
 
+std::optional<Value> ReadStored(std::string_view key);
+
+// ---- The journal of kept writes ----
+//
+// "<store>.kept-<session>", one per open store (so two processes never write the same one):
+//
+//     brickvolley kept writes 1
+//     {"id": ..., "removeAll": ..., "allBase": ..., "keys": [{"key", "base", "writes"}]}
+//     fnv1a64 <hex of the line above>
+//
+// The id names one batch of kept writes; the transaction that lands the batch, here or in a
+// replay, records it in kept_landed, so a journal found after its batch landed is not applied
+// again. Replayed, per key: a raise lands as the greater of the two values (a level's stars and
+// "b" never go down); an addition adds to what the file holds; a plain value or a deletion lands
+// only if the file still holds what it held when the write was kept (else another process wrote
+// after it, and its value stays), and the additions that followed it go with it.
+
+const char* const kJournalHead = "brickvolley kept writes 1";
+const char* const kLandedTable = "CREATE TABLE IF NOT EXISTS kept_landed(id TEXT PRIMARY KEY, at INTEGER NOT NULL)";
+
+uint64_t Fnv1a(std::string_view bytes, uint64_t h = 1469598103934665603ull) {
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+std::string Hex64(uint64_t v) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+    return text;
+}
+
+std::string HexOf(std::string_view bytes) {
+    static const char* const digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+std::string BytesOfHex(const std::string& hex) {
+    if (hex.size() % 2) throw std::runtime_error("odd hex text");
+    std::string out;
+    for (size_t k = 0; k < hex.size(); k += 2) {
+        unsigned byte = 0;
+        auto [p, err] = std::from_chars(hex.data() + k, hex.data() + k + 2, byte, 16);
+        if (err != std::errc() || p != hex.data() + k + 2) throw std::runtime_error("not hex: " + hex.substr(k, 2));
+        out += char(byte);
+    }
+    return out;
+}
+
+bool SameValue(const std::optional<Value>& a, const std::optional<Value>& b) {
+    if (!a || !b) return !a && !b;
+    if (a->column != b->column || a->type != b->type) return false;
+    switch (a->column) {
+        case SQLITE_INTEGER: return a->i == b->i;
+        case SQLITE_FLOAT: return std::bit_cast<uint64_t>(a->f) == std::bit_cast<uint64_t>(b->f);
+        default: return a->s == b->s;
+    }
+}
+
+// Every row of the file, hashed in key order: whether anything changed since.
+uint64_t Fingerprint() {
+    sqlite3_stmt* stmt = nullptr;
+    uint64_t h = Fnv1a("");
+    if (sqlite3_prepare_v2(state.db, "SELECT key, type, value FROM prefs ORDER BY key", -1, &stmt, nullptr) !=
+        SQLITE_OK)
+        return h;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        for (int c = 0; c < 3; ++c) {
+            Value v = FromSql(sqlite3_column_value(stmt, c));
+            h = Fnv1a(std::to_string(v.column) + ":" + StoredText(v) + ";", h);
+        }
+    sqlite3_finalize(stmt);
+    return h;
+}
+
+nlohmann::json JsonOf(const Value& v) {
+    nlohmann::json j = {{"type", v.type ? v.type : ""}, {"column", v.column}};
+    if (v.column == SQLITE_INTEGER)
+        j["i"] = v.i;
+    else if (v.column == SQLITE_FLOAT)
+        j["bits"] = std::bit_cast<uint64_t>(v.f);  // exact, and NaN or infinity too
+    else
+        j["hex"] = HexOf(v.s);
+    return j;
+}
+
+Value ValueOf(const nlohmann::json& j) {
+    Value v;
+    const std::string type = j.at("type").get<std::string>();
+    v.type = type == kInt ? kInt : type == kFloat ? kFloat : type == kString ? kString : nullptr;
+    if (!type.empty() && !v.type) throw std::runtime_error("unknown type \"" + type + "\"");
+    v.column = j.at("column").get<int>();
+    if (v.column == SQLITE_INTEGER)
+        v.i = j.at("i").get<int64_t>();
+    else if (v.column == SQLITE_FLOAT)
+        v.f = std::bit_cast<double>(j.at("bits").get<uint64_t>());
+    else if (v.column == SQLITE_TEXT || v.column == SQLITE_BLOB)
+        v.s = BytesOfHex(j.at("hex").get<std::string>());
+    else
+        throw std::runtime_error("unknown column type " + std::to_string(v.column));
+    return v;
+}
+
+std::string JournalText(const Writes& kept, const std::string& id) {
+    nlohmann::json keys = nlohmann::json::array();
+    for (const auto& [key, writes] : kept.keys) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const Write& w : writes) {
+            switch (w.kind) {
+                case Write::Put: list.push_back({{"op", "put"}, {"value", JsonOf(w.value)}}); break;
+                case Write::Remove: list.push_back({{"op", "remove"}}); break;
+                case Write::Add: list.push_back({{"op", "add"}, {"n", w.value.i}}); break;
+                case Write::Raise: list.push_back({{"op", "raise"}, {"n", w.value.i}}); break;
+            }
+        }
+        auto base = kept.bases.find(key);
+        nlohmann::json entry = {{"key", HexOf(key)}, {"writes", list}};
+        entry["base"] = base != kept.bases.end() && base->second ? JsonOf(*base->second) : nlohmann::json();
+        keys.push_back(entry);
+    }
+    nlohmann::json body = {{"id", id}, {"removeAll", kept.removeAll}, {"keys", keys}};
+    body["allBase"] = kept.allBase ? nlohmann::json(Hex64(*kept.allBase)) : nlohmann::json();
+    std::string line = body.dump();
+    return std::string(kJournalHead) + "\n" + line + "\nfnv1a64 " + Hex64(Fnv1a(line)) + "\n";
+}
+
+// The kept writes of a journal's text; false, with why, for a text that is not one whole.
+bool ParseJournal(const std::string& text, Writes& kept, std::string& id, std::string& why) {
+    const std::string head = std::string(kJournalHead) + "\n";
+    if (text.compare(0, head.size(), head) != 0) {
+        why = text.empty() ? "it is empty" : "its first line is not \"" + std::string(kJournalHead) + "\"";
+        return false;
+    }
+    size_t end = text.find('\n', head.size());
+    const std::string sum = end == std::string::npos ? "" : text.substr(end + 1);
+    const std::string line = text.substr(head.size(), end - head.size());
+    if (sum != "fnv1a64 " + Hex64(Fnv1a(line)) + "\n") {
+        why = "its check sum does not match (cut short or changed)";
+        return false;
+    }
+    try {
+        nlohmann::json body = nlohmann::json::parse(line);
+        id = body.at("id").get<std::string>();
+        if (id.empty()) throw std::runtime_error("empty id");
+        kept = {};
+        kept.removeAll = body.at("removeAll").get<bool>();
+        if (!body.at("allBase").is_null())
+            kept.allBase = std::stoull(body.at("allBase").get<std::string>(), nullptr, 16);
+        for (const nlohmann::json& entry : body.at("keys")) {
+            std::string key = BytesOfHex(entry.at("key").get<std::string>());
+            if (key.empty()) throw std::runtime_error("an empty key");
+            std::vector<Write>& list = kept.keys[key];
+            for (const nlohmann::json& jw : entry.at("writes")) {
+                const std::string op = jw.at("op").get<std::string>();
+                Write w;
+                if (op == "put") {
+                    w.value = ValueOf(jw.at("value"));
+                    if (!w.value.type) throw std::runtime_error("a plain value without a type");
+                } else if (op == "remove") {
+                    w.kind = Write::Remove;
+                } else if (op == "add" || op == "raise") {
+                    w = Write{op == "add" ? Write::Add : Write::Raise, IntValue(jw.at("n").get<int64_t>())};
+                } else {
+                    throw std::runtime_error("unknown write \"" + op + "\"");
+                }
+                list.push_back(w);
+            }
+            if (!entry.at("base").is_null())
+                kept.bases[key] = ValueOf(entry.at("base"));
+            else
+                kept.bases[key] = std::nullopt;
+        }
+    } catch (const std::exception& e) {
+        why = std::string("its writes cannot be read: ") + e.what();
+        return false;
+    }
+    return true;
+}
+
+std::string JournalPrefix() { return fs::path(state.opened).filename().string() + ".kept-"; }
+
+std::string JournalId() { return state.session + "." + std::to_string(state.batch); }
+
+// A write was kept: remember what the file held before it, and write the journal again soon.
+void NoteKept(const std::string& key) {
+    if (state.lookOnly) return;
+    state.journalDirty = true;
+    if (key.empty()) {
+        if (!state.pending.allBase) state.pending.allBase = Fingerprint();
+    } else if (!state.pending.bases.count(key)) {
+        state.pending.bases[key] = ReadStored(key);
+    }
+}
+
+void Keep(const std::string& key, const Write& w) {
+    state.pending.Apply(key, w);
+    NoteKept(key);
+}
+
+void KeepAll(const Writes& later) {
+    state.pending.Merge(later);
+    if (later.removeAll) NoteKept("");
+    for (const auto& entry : later.keys) NoteKept(entry.first);
+}
+
+// Puts the kept writes of now in the journal; false when the disk refused (logged once a spell).
+bool WriteJournal() {
+    const std::string path = (fs::path(state.opened).parent_path() / (JournalPrefix() + state.session)).string();
+    std::string why;
+    bool ok = false;
+    try {
+        ok = state.journal.Replace(path, JournalText(state.pending, JournalId()), why);
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
+    if (!ok) {
+        state.journalRetry = std::chrono::steady_clock::now() + std::chrono::milliseconds(kJournalRetryMs);
+        if (!state.journalFailing)
+            Log::Warning("PlayerPrefs: no journal holds the kept writes (" + why +
+                         "); if the game is killed before they land, they are lost");
+        state.journalFailing = true;
+        return false;
+    }
+    if (state.journalFailing) Log::Info("PlayerPrefs: the kept writes are in their journal " + path + " again");
+    state.journalFailing = false;
+    state.journalDirty = false;
+    return true;
+}
+
+// The kept writes landed or were dropped: their journal goes, and the next batch has a new id.
+void EndJournal() {
+    state.journalDirty = false;
+    state.journalFailing = false;
+    if (!state.journal.Held()) return;
+    ++state.batch;
+    std::string why;
+    if (!state.journal.Remove(why))
+        Log::Warning("PlayerPrefs: could not delete the journal of writes that landed (" + why +
+                     "); it is not applied again");
+}
+
+// Runs one statement with one bound text; the SQLite result code.
+int ExecWith(const char* sql, const std::string& text, bool* row = nullptr) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(state.db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return sqlite3_extended_errcode(state.db);
+    sqlite3_bind_text(stmt, 1, text.data(), int(text.size()), SQLITE_STATIC);
+    rc = sqlite3_step(stmt);
+    if (row) *row = rc == SQLITE_ROW;
+    while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(state.db);
+}
+
+// In the open transaction: the batch `id` has landed (older records go after a year).
+int RecordLanded(const std::string& id) {
+    int rc = ExecOne(state.db, kLandedTable);
+    if (rc == SQLITE_OK)
+        rc = ExecWith("INSERT OR IGNORE INTO kept_landed(id, at) VALUES(?1, CAST(strftime('%s', 'now') AS INTEGER))",
+                      id);
+    if (rc == SQLITE_OK)
+        rc = ExecOne(state.db, "DELETE FROM kept_landed WHERE at < CAST(strftime('%s', 'now') AS INTEGER) - 31536000");
+    return rc == SQLITE_OK ? rc : sqlite3_extended_errcode(state.db);
+}
+
 // Every kept write, into the transaction open on the file; the result code of the first that
 // fails (logged), or SQLITE_OK.
 int WriteKept(const Writes& kept) {
@@ -604,6 +895,13 @@ int WriteKept(const Writes& kept) {
     for (const auto& [key, writes] : kept.keys)
         for (const Write& w : writes)
             if (int rc = one(key, w); rc != SQLITE_OK) return rc;
+    // A journal of these is on disk: with the record, a replay of it never applies them twice.
+    if (state.journal.Held())
+        if (int rc = RecordLanded(JournalId()); rc != SQLITE_OK) {
+            Failed(rc, "PlayerPrefs: could not record the kept writes as landed in " + state.path + ": " +
+                           sqlite3_errmsg(state.db));
+            return rc;
+        }
     return SQLITE_OK;
 }
 
@@ -620,10 +918,12 @@ void DropKept(const char* why) {
                state.pending.KeyList() + "): " + why);
     state.pending = {};
     state.busy = false;
+    EndJournal();
 }
 
 void KeptLanded() {
     state.pending = {};
+    EndJournal();
     if (!state.busy) return;
     state.busy = false;
     Log::Info("PlayerPrefs: the kept writes landed in " + state.path);
@@ -663,7 +963,7 @@ void Submit(const std::string& key, const Write& w, const std::string& what) {
         return;
     }
     if (state.depth == 0 && (!state.pending.Empty() || state.lookOnly)) {
-        state.pending.Apply(key, w);
+        Keep(key, w);
         FlushKept();
         return;
     }
@@ -681,7 +981,7 @@ void Submit(const std::string& key, const Write& w, const std::string& what) {
     }
     if (state.depth == 0 && IsBusy(rc)) {
         KeepWhileBusy();
-        state.pending.Apply(key, w);
+        Keep(key, w);
         return;
     }
     Failed(rc, "PlayerPrefs: could not " + What(key, w) + " in " + state.path + ": " + sqlite3_errmsg(state.db));
@@ -689,7 +989,7 @@ void Submit(const std::string& key, const Write& w, const std::string& what) {
         // The disk failed it (full, read-only, I/O): kept, with its transaction's writes so far,
         // to land whole and in order once a write succeeds again.
         if (state.depth == 0) {
-            state.pending.Apply(key, w);
+            Keep(key, w);
             return;
         }
         RollBackOpenTransaction();
@@ -744,6 +1044,132 @@ std::optional<Value> Lookup(std::string_view key) {
     return v;
 }
 
+enum class Replayed { Landed, AlreadyLanded, Busy, Failed };
+
+// Applies a journal's writes in one transaction that records its id. Counts what landed and
+// what stayed behind a newer value of another process.
+Replayed ApplyJournal(const Writes& kept, const std::string& id, int& landed, int& skipped) {
+    landed = skipped = 0;
+    int rc = ExecOne(state.db, "BEGIN IMMEDIATE");
+    if (IsBusy(rc)) return Replayed::Busy;
+    bool done = false;
+    if (rc == SQLITE_OK) rc = ExecOne(state.db, kLandedTable);
+    if (rc == SQLITE_OK) rc = ExecWith("SELECT 1 FROM kept_landed WHERE id = ?1", id, &done);
+    if (rc == SQLITE_OK && done) {
+        RollBackOpenTransaction();
+        return Replayed::AlreadyLanded;
+    }
+    // Whether each key still holds what it held when its write was kept, looked at before any
+    // write of the journal; a deletion of every key lands only over a file that did not change.
+    const bool all = kept.removeAll && kept.allBase && Fingerprint() == *kept.allBase;
+    std::map<std::string, bool, std::less<>> unchanged;
+    for (const auto& entry : kept.keys) {
+        auto base = kept.bases.find(entry.first);
+        unchanged[entry.first] = all || (base != kept.bases.end() && SameValue(ReadStored(entry.first), base->second));
+    }
+    if (rc == SQLITE_OK && kept.removeAll) {
+        if (all) {
+            rc = StepWrite("", Write{Write::Remove, {}});
+            ++landed;
+        } else {
+            ++skipped;
+        }
+    }
+    for (auto it = kept.keys.begin(); rc == SQLITE_OK && it != kept.keys.end(); ++it) {
+        bool behind = false;  // a plain value of this key stayed behind a newer one
+        for (const Write& w : it->second) {
+            bool lands = true;  // a raise always: it never lowers what is there
+            if (w.kind == Write::Add)
+                lands = !behind;
+            else if (w.kind != Write::Raise)
+                lands = !(behind = !unchanged[it->first]);
+            if (!lands) {
+                ++skipped;
+                continue;
+            }
+            if ((rc = StepWrite(it->first, w)) != SQLITE_OK) break;
+            ++landed;
+        }
+    }
+    if (rc == SQLITE_OK) rc = RecordLanded(id);
+    if (rc == SQLITE_OK) rc = ExecOne(state.db, "COMMIT");
+    if (rc != SQLITE_OK) {
+        Log::Error("PlayerPrefs: could not replay kept writes in " + state.path + ": " + sqlite3_errmsg(state.db));
+        RollBackOpenTransaction();
+        return IsBusy(rc) ? Replayed::Busy : Replayed::Failed;
+    }
+    return Replayed::Landed;
+}
+
+// Journals other runs left beside the store: their writes land now, before anything is read,
+// newest first (so of two plain values kept over the same one, the newer lands). A journal a
+// running game holds is its own to land; a leftover temporary file is deleted; a journal that
+// cannot be read is moved aside.
+void ReplayJournals() {
+    const fs::path folder = fs::path(state.opened).parent_path();
+    const std::string prefix = JournalPrefix();
+    auto isName = [](std::string_view rest) {
+        return rest.size() == 16 && rest.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+    };
+    std::vector<std::pair<fs::file_time_type, fs::path>> journals;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string_view rest = std::string_view(name).substr(prefix.size());
+        if (rest.size() == 20 && rest.substr(16) == ".tmp" && isName(rest.substr(0, 16))) {
+            LockedFile temp;
+            std::string bytes, why;
+            if (temp.TakeOver(e.path().string(), bytes, why) == LockedFile::Take::Taken && temp.Remove(why))
+                Log::Info("PlayerPrefs: deleted " + e.path().string() + ", a journal a killed run had not finished");
+        } else if (isName(rest)) {
+            std::error_code tec;
+            journals.emplace_back(fs::last_write_time(e.path(), tec), e.path());
+        }
+    }
+    std::sort(journals.begin(), journals.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [when, path] : journals) {
+        LockedFile file;
+        std::string bytes, why, id;
+        LockedFile::Take take = file.TakeOver(path.string(), bytes, why);
+        if (take == LockedFile::Take::InUse) continue;  // its game runs and lands it itself
+        if (take == LockedFile::Take::Failed) {
+            Log::Warning("PlayerPrefs: cannot replay the kept writes of an earlier run: " + why);
+            continue;
+        }
+        Writes kept;
+        if (!ParseJournal(bytes, kept, id, why)) {
+            const std::string aside = BrokenName(path.string());
+            std::error_code rec;
+            fs::rename(path, aside, rec);
+            Log::Warning("PlayerPrefs: the journal " + path.string() + " of an earlier run's kept writes is damaged (" +
+                         why + "); " + (rec ? "could not move it aside: " + rec.message() : "moved it to " + aside) +
+                         "; none of its writes were replayed");
+            Notice::Post("Progress from the last run could not be read.\nIt was kept aside.");
+            continue;
+        }
+        int landed = 0, skipped = 0;
+        switch (ApplyJournal(kept, id, landed, skipped)) {
+            case Replayed::Busy:
+                Log::Warning("PlayerPrefs: " + state.path + " is locked by another process; the kept writes in " +
+                             path.string() + " land at a later start");
+                continue;
+            case Replayed::Failed: continue;  // logged; it stays for a later start
+            case Replayed::AlreadyLanded:
+                Log::Info("PlayerPrefs: the kept writes in " + path.string() + " had landed already; deleted it");
+                break;
+            case Replayed::Landed:
+                Log::Info("PlayerPrefs: replayed the kept writes of an earlier run from " + path.string() + " (" +
+                          kept.KeyList() + "): " + std::to_string(landed) + " landed, " + std::to_string(skipped) +
+                          " left out for a newer value of another process");
+                Notice::Post("Progress kept from the last run\nis saved now.");
+                Committed();
+                break;
+        }
+        if (!file.Remove(why)) Log::Warning("PlayerPrefs: " + why + "; its writes are not applied again");
+    }
+}
+
 }  // namespace
 
 bool PlayerPrefs::Open(const std::string& file) {
@@ -784,7 +1210,12 @@ bool PlayerPrefs::Open(const std::string& file) {
         return false;
     }
     state.path = file;
+    state.opened = opened;
     ++state.generation;
+    std::random_device random;
+    state.session = Hex64((uint64_t(random()) << 32) ^ random());
+    state.batch = 0;
+    ReplayJournals();
     return true;
 }
 
@@ -801,12 +1232,22 @@ void PlayerPrefs::Close() {
         // The game is closing: waiting here freezes no frame.
         Log::Info("PlayerPrefs: waiting for another process to finish writing " + state.path +
                   " to land the kept writes");
-        if (!FlushKept(kCloseWaitMs))
-            DropKept(state.cannotSave ? "the file still cannot be written"
-                                      : ("the file was still locked by another process after " +
-                                         std::to_string(kCloseWaitMs / 1000) + " s")
-                                            .c_str());
+        if (!FlushKept(kCloseWaitMs)) {
+            const std::string why = state.cannotSave ? "the file still cannot be written"
+                                                     : "the file was still locked by another process after " +
+                                                           std::to_string(kCloseWaitMs / 1000) + " s";
+            if ((!state.journalDirty && state.journal.Held()) || WriteJournal()) {
+                Log::Warning("PlayerPrefs: " + why + "; the " + std::to_string(state.pending.Count()) +
+                             " kept writes (" + state.pending.KeyList() + ") are in the journal " +
+                             state.journal.Path() + " and land at the next start");
+                Notice::Post("Progress is kept\nand saved at the next start.");
+                state.journal.Release();
+            } else {
+                DropKept(why.c_str());
+            }
+        }
     }
+    state.journal.Release();
     Finalize(state.stmts);
     sqlite3_close_v2(state.db);
     state.db = nullptr;
@@ -936,7 +1377,13 @@ void PlayerPrefs::SetLookOnly(bool on) {
 }
 
 void PlayerPrefs::Retry() {
-    if (state.db && state.depth == 0) FlushKept();
+    if (!state.db || state.depth > 0) return;
+    FlushKept();
+    // Still kept: on disk too, so a kill or power cut does not lose them (as far as the disk
+    // takes the journal).
+    if (state.journalDirty && !state.pending.Empty() && !state.lookOnly &&
+        std::chrono::steady_clock::now() >= state.journalRetry)
+        WriteJournal();
 }
 
 PlayerPrefs::Transaction::Transaction() : generation(state.db ? state.generation : 0) {
@@ -1026,7 +1473,7 @@ bool PlayerPrefs::Transaction::Commit() {
     }
     if (state.deferred) {
         state.deferred = false;
-        state.pending.Merge(state.staged);
+        KeepAll(state.staged);
         state.staged = {};
         FlushKept();
         return committed = true;
@@ -1042,7 +1489,7 @@ bool PlayerPrefs::Transaction::Commit() {
         RollBackOpenTransaction();
         if (!IsStorageError(rc)) return false;
         // Kept whole behind the earlier kept writes, to land once a write succeeds.
-        state.pending.Merge(state.inTransaction);
+        KeepAll(state.inTransaction);
         state.inTransaction = {};
         return committed = true;
     }

@@ -22,8 +22,20 @@
 // and lands in order, whole with its transaction, at the next Retry(), write or transaction that
 // gets the lock. A write or transaction the disk refuses (full, read-only, failing) is kept the
 // same way, logged and shown once a spell, and lands at the first Retry() or write that
-// succeeds. Reads see kept writes. Close waits up to 10 s to land them; what is still kept
-// after that is dropped with one error line naming the keys.
+// succeeds. Reads see kept writes. Close waits up to 10 s to land them.
+//
+// Kept writes are also put in a journal beside the store, "<file>.kept-<16 hex>" (one per open,
+// written again in the frame after they change, replaced whole with fsync; deleted once they
+// land), so a kill, a power cut or an exit before they land loses none, as long as the disk takes
+// that small file (a disk without a free byte takes neither; what cannot be journaled by the end
+// of Close is dropped with one error line naming the keys). Open replays the journals other runs
+// left, before anything is read, newest first, each in one transaction that records its id in
+// the table kept_landed, so none is applied twice; the rule: a raise lands as the greater value
+// (never lowering "b" or a level's stars), an addition adds, and a plain value or a deletion
+// lands only if the file still holds what it held when the write was kept (a newer value of
+// another process stays; so do the additions that followed the plain value). The journal of a
+// game still running (it holds a lock on it) is left to that game; one that is not whole is
+// moved aside to "<journal>.broken-YYYYMMDD-HHMMSS" with a warning, and nothing of it lands.
 //
 // While no file is open, reads return their defaults and every write is dropped with one error
 // line naming the key. Main thread only.
@@ -85,7 +97,8 @@ public:
     static void Save();
     // Writes are kept: another process held the file's write lock, or the disk refused them.
     static bool Pending();
-    // Tries to land kept writes, without waiting; called every frame.
+    // Tries to land kept writes, without waiting, and journals those still kept; called every
+    // frame.
     static void Retry();
     // On: every write from now on is seen by reads but kept in memory and never reaches the
     // file (a run that only looks at a screen); they are forgotten, and the mode ends, at Close.
