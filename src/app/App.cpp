@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "app/Bot.h"
+#include "art/ClipSynth.h"
 #include "modes/ModeClock.h"
 #include "modes/ModeLaunch.h"
 #include "platform/audio/Audio.h"
@@ -241,6 +242,7 @@ struct App::Systems {
             services->DrawOverlay();
         });
         physics = std::make_unique<PhysicsSystem>();
+        ClipSynth::Register();  // before the device, which makes the registered clips for it
         audio = AudioSystem::Create(o.headless);
         // The renderer pumps window events in its Input hook, so it goes first.
         for (EngineSystem* s : std::initializer_list<EngineSystem*>{render.get(), input.get(), services.get(), ui.get(),

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "art/SpriteArt.h"
 #include "modes/ModeLaunch.h"
 #include "pieces/ControlSound.h"
 #include "platform/core/Application.h"
@@ -170,7 +171,7 @@ GameObject* BuildRow(GameObject* panelLoading) {
             sl->stars.push_back(star);
         }
         sl->starOn = GoldStar();
-        sl->starOff = Sprites::Get(ArtId::StarUnlit);
+        sl->starOff = SpriteArt::Get(ArtId::StarUnlit);
         Image* lock = MakeImage("imgLock", face, ArtId::Lock, Rgb(0xc9d1ea));
         lock->SetPreserveAspect(true);
         lock->rectTransform()->Place({0.5f, 0}, {0.5f, 0}, {0, 38}, {50, 50});

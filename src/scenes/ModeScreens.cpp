@@ -1,5 +1,6 @@
 // The home screen's Endless, Daily and Records entries and their panels.
 #include "scenes/ModeScreens.h"
+#include "art/SpriteArt.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 // The play scene's panels, built in code with the screens' kit. The end screen and the pause
 // panel keep the middle of the screen free: the MREC view sits there while they are open.
 #include "scenes/PlayPanels.h"
+#include "art/SpriteArt.h"
 
 #include <string>
 
@@ -120,7 +121,7 @@ GameObject* EndScreen(Transform* root) {
         fx->img = img;
         fx->rectTransform = img->rectTransform();
         fx->starOn = GoldStar();
-        fx->starOff = Sprites::Get(ArtId::StarUnlit);
+        fx->starOff = SpriteArt::Get(ArtId::StarUnlit);
         end->effectStar.push_back(fx);
         end->starPop.push_back(StarPop(img->gameObject));
     }
@@ -286,8 +287,8 @@ PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey) {
     out.pause = TallPanel("panelPause", root, box);
     MakeModalTitle(box, kTallHeight, "Paused");
     auto* pause = out.pause->AddComponent<SettingPause>();
-    pause->soundOn = Sprites::Get(ArtId::IconSoundOn);
-    pause->soundOff = Sprites::Get(ArtId::IconSoundOff);
+    pause->soundOn = SpriteArt::Get(ArtId::IconSoundOn);
+    pause->soundOff = SpriteArt::Get(ArtId::IconSoundOff);
     // Continue, and beside it Undo while the play may take its last turn back.
     GameObject* resumeRow = Row("resume", box, At(680), 170);
     Button* resume =

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/RemoteSettings.h"
+#include "art/SpriteArt.h"
 #include "pieces/Bounds.h"
 #include "pieces/Effects.h"
 #include "pieces/Layers.h"
@@ -50,7 +51,7 @@ public:
 
 SpriteRenderer* AddSprite(GameObject* go, ArtId art, Vector2 size, Color color, const char* layer, int order = 0) {
     auto* sr = go->AddComponent<SpriteRenderer>();
-    sr->SetSprite(Sprites::Get(art));
+    sr->SetSprite(SpriteArt::Get(art));
     sr->SetSize(size);
     sr->SetColor(color);
     sr->SetSortingLayerName(layer);
@@ -108,7 +109,7 @@ LineRenderer* PreviewLine(const char* name, Transform* parent) {
     lr->SetColor(Rgb(S::kPreviewColor, S::kPreviewAlpha), Rgb(S::kPreviewColor, S::kPreviewEndAlpha));
     lr->SetDotted(true);
     lr->SetDotSpacing(S::kPreviewSpacing);
-    lr->SetDotSprite(Sprites::Get(ArtId::Circle));
+    lr->SetDotSprite(SpriteArt::Get(ArtId::Circle));
     lr->SetSortingLayerName("Effects");
     lr->SetEnabled(false);
     return lr;
@@ -157,7 +158,7 @@ void PlaceCorner(GameObject* go, int side, float y) {
 Image* MakeImage(const char* name, Transform* parent, ArtId art, Color color, bool takesPointer = false) {
     GameObject* g = UI::CreateElement(name, parent);
     auto* img = g->AddComponent<Image>();
-    img->SetSprite(Sprites::Get(art));
+    img->SetSprite(SpriteArt::Get(art));
     img->SetColor(color);
     img->SetRaycastTarget(takesPointer);
     return img;
@@ -420,7 +421,7 @@ void BuildPlayScene() {
         fx->img = img;
         fx->rectTransform = img->rectTransform();
         fx->starOn = Kit::GoldStar();
-        fx->starOff = Sprites::Get(ArtId::StarUnlit);
+        fx->starOff = SpriteArt::Get(ArtId::StarUnlit);
         stars[i] = fx;
     }
     gc->effectStar1 = stars[0];

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "art/SpriteArt.h"
 #include "platform/core/Math.h"
-#include "platform/render/SpriteArt.h"
 #include "platform/render/Sprites.h"
 #include "scenes/SceneSettings.h"
 

@@ -5,6 +5,7 @@
 
 #include "ads/ApplovinMaxController.h"
 #include "ads/RemoteSettings.h"
+#include "art/SpriteArt.h"
 #include "platform/render/Render.h"
 #include "platform/services/ServiceFiles.h"
 #include "platform/ui/UI.h"
@@ -43,7 +44,7 @@ void BuildAdController() {
 Image* Picture(const char* name, Transform* parent, ArtId art, Color color, bool takesPointer = false) {
     GameObject* g = UI::CreateElement(name, parent);
     auto* img = g->AddComponent<Image>();
-    img->SetSprite(Sprites::Get(art));
+    img->SetSprite(SpriteArt::Get(art));
     img->SetColor(color);
     img->SetRaycastTarget(takesPointer);
     return img;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "art/SpriteArt.h"
 #include "pieces/ControlSound.h"
 #include "platform/render/Sprites.h"
 #include "platform/ui/UI.h"
@@ -69,8 +70,8 @@ SettingsPanel BuildSettingsPanel(Transform* root, StartGame* startGame) {
 
     // The rules' entries, from the box's top.
     auto* setting = settings->AddComponent<SettingStart>();
-    setting->soundOn = Sprites::Get(ArtId::IconSoundOn);
-    setting->soundOff = Sprites::Get(ArtId::IconSoundOff);
+    setting->soundOn = SpriteArt::Get(ArtId::IconSoundOn);
+    setting->soundOff = SpriteArt::Get(ArtId::IconSoundOff);
     Button* soundBtn = MakeButton("ButtonSound", box, "Sound On", {S::kButtonColor, 56, 34, 12}, ArtId::IconSoundOn);
     Place(soundBtn->gameObject, {0.5f, 1}, {0, -175}, {kEntryWidth, 130});
     setting->textSound = LabelOf(soundBtn);

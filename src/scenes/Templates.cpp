@@ -3,6 +3,8 @@
 // sprite. Bodies and colliders are made here once per pooled copy; the pieces only switch
 // them on and off.
 #include "scenes/Templates.h"
+#include "art/ClipSynth.h"
+#include "art/SpriteArt.h"
 
 #include <algorithm>
 #include <array>
@@ -287,7 +289,7 @@ GameObject* BuildBrick(const BrickKind& kind) {
     }
     if (kind.marking != ArtId::Count) {
         GameObject* mark = Child(go, "Marking");
-        AddSprite(mark, Sprites::Get(kind.marking), size, TS::kBombMarking, "Board", 1);
+        AddSprite(mark, SpriteArt::Get(kind.marking), size, TS::kBombMarking, "Board", 1);
         auto* pulse = mark->AddComponent<Animator>();
         AnimationClip glow;
         glow.duration = 1.2f;
@@ -313,9 +315,9 @@ void AddFadingBeam(GameObject* parent, Vector2 size, bool vertical, Color color,
     GameObject* fx = Child(parent, "Beam", vertical ? Vector3(0, TS::kColumnOffset, 0) : Vector3());
     if (vertical) fx->transform->SetLocalRotation(90);
     Vector2 drawn = vertical ? Vector2(size.y, size.x) : size;
-    AddSprite(fx, Sprites::Get(ArtId::Beam), drawn, color, "Effects", 0);
+    AddSprite(fx, SpriteArt::Get(ArtId::Beam), drawn, color, "Effects", 0);
     GameObject* core = Child(fx, "Core");
-    AddSprite(core, Sprites::Get(ArtId::Beam), {drawn.x, drawn.y * 0.35f}, Color::white(), "Effects", 1);
+    AddSprite(core, SpriteArt::Get(ArtId::Beam), {drawn.x, drawn.y * 0.35f}, Color::white(), "Effects", 1);
     auto* anim = fx->AddComponent<Animator>();
     AnimationClip clip;
     clip.duration = seconds;
@@ -347,7 +349,7 @@ GameObject* BuildBeam(const char* name, bool vertical) {
         vertical ? Vector2(TS::kBeamThickness, TS::kColumnLength) : Vector2(TS::kRowLength, TS::kBeamThickness);
     AddTriggerBox(go, area)->SetOffset(vertical ? Vector2(0, TS::kColumnOffset) : Vector2());
     auto* sound = go->AddComponent<AudioSource>();
-    AudioClip* clip = AudioClips::Get(ClipId::LaserBeam);
+    AudioClip* clip = ClipSynth::Get(ClipId::LaserBeam);
     clip->SetMaxVoices(SoundSettings::kLaserBeamVoices);
     sound->SetClip(clip);
     sound->SetVolume(SoundSettings::kLaserBeamVolume);
@@ -392,17 +394,17 @@ GameObject* BuildLaser(const char* name, ArtId art, bool h, bool v, bool c) {
     AddTriggerCircle(go, TS::kSpecialRadius);
     GameObject* pic = Child(go, "Picture");
     // A soft halo, the emitter tile, then a hot white line along each direction it fires.
-    AddSprite(Child(pic, "Halo"), Sprites::Get(ArtId::Glow), {TS::kBrickSize * 1.6f, TS::kBrickSize * 1.6f},
+    AddSprite(Child(pic, "Halo"), SpriteArt::Get(ArtId::Glow), {TS::kBrickSize * 1.6f, TS::kBrickSize * 1.6f},
               Color(TS::kLaserColor.r, TS::kLaserColor.g, TS::kLaserColor.b, 0.6f), "Board", 0);
-    AddSprite(Child(pic, "Tile"), Sprites::Get(ArtId::RoundedSquare), {TS::kBrickSize, TS::kBrickSize}, TS::kLaserTile,
-              "Board", 1);
-    AddSprite(pic, Sprites::Get(art), {TS::kBrickSize, TS::kBrickSize}, TS::kLaserColor, "Board", 2);
+    AddSprite(Child(pic, "Tile"), SpriteArt::Get(ArtId::RoundedSquare), {TS::kBrickSize, TS::kBrickSize},
+              TS::kLaserTile, "Board", 1);
+    AddSprite(pic, SpriteArt::Get(art), {TS::kBrickSize, TS::kBrickSize}, TS::kLaserColor, "Board", 2);
     const Vector2 line(TS::kBrickSize * 0.9f, TS::kBrickSize * 0.22f);
-    if (h || c) AddSprite(Child(pic, "LineH"), Sprites::Get(ArtId::Beam), line, Color::white(), "Board", 3);
+    if (h || c) AddSprite(Child(pic, "LineH"), SpriteArt::Get(ArtId::Beam), line, Color::white(), "Board", 3);
     if (v || c) {
         GameObject* lv = Child(pic, "LineV");
         lv->transform->SetLocalRotation(90);
-        AddSprite(lv, Sprites::Get(ArtId::Beam), line, Color::white(), "Board", 3);
+        AddSprite(lv, SpriteArt::Get(ArtId::Beam), line, Color::white(), "Board", 3);
     }
     laser->anim = pic->AddComponent<Animator>();
     AddIdlePulse(laser->anim, 0.92f, 1.0f, 1.4f);
@@ -456,14 +458,14 @@ Prefab Ball() {
                       ball->circleBox = circle;
                       const float d = TS::kBallRadius * 2;
                       GameObject* glow = Child(go, "Glow");
-                      AddSprite(glow, Sprites::Get(ArtId::Glow), {d * TS::kBallGlowSize, d * TS::kBallGlowSize},
+                      AddSprite(glow, SpriteArt::Get(ArtId::Glow), {d * TS::kBallGlowSize, d * TS::kBallGlowSize},
                                 TS::kBallGlow, "Balls", 0);
-                      AddSprite(go, Sprites::Get(ArtId::Circle), {d, d}, TS::kBallCore, "Balls", 1);
+                      AddSprite(go, SpriteArt::Get(ArtId::Circle), {d, d}, TS::kBallCore, "Balls", 1);
                       auto* streak = go->AddComponent<FlingStreak>();
                       streak->body = rb;
                       streak->width = d * TS::kFlingStreakWidth;
-                      streak->streak =
-                          AddSprite(Child(go, "Streak"), Sprites::Get(ArtId::Beam), {d, d}, TS::kBallGlow, "Balls", 0);
+                      streak->streak = AddSprite(Child(go, "Streak"), SpriteArt::Get(ArtId::Beam), {d, d},
+                                                 TS::kBallGlow, "Balls", 0);
                       return go;
                   }};
 }
@@ -487,7 +489,7 @@ Prefab PlusBall() {
                       go->AddComponent<ItemPlusBall>()->rgb = AddPieceBody(go);
                       AddTriggerCircle(go, TS::kSpecialRadius);
                       GameObject* pic = Child(go, "Picture");
-                      AddSprite(pic, Sprites::Get(ArtId::ExtraBall), {TS::kBrickSize * 0.8f, TS::kBrickSize * 0.8f},
+                      AddSprite(pic, SpriteArt::Get(ArtId::ExtraBall), {TS::kBrickSize * 0.8f, TS::kBrickSize * 0.8f},
                                 TS::kPlusBallColor, "Board", 0);
                       AddIdlePulse(pic->AddComponent<Animator>(), 0.85f, 1.05f, 0.9f);
                       return go;
@@ -503,11 +505,11 @@ Prefab Xoay() {
                       AddTriggerCircle(go, TS::kSpecialRadius);
                       // The spinning arrows sit in a holder that pops when a ball is flung.
                       GameObject* holder = Child(go, "Picture");
-                      AddSprite(Child(holder, "Halo"), Sprites::Get(ArtId::Glow),
+                      AddSprite(Child(holder, "Halo"), SpriteArt::Get(ArtId::Glow),
                                 {TS::kBrickSize * 1.3f, TS::kBrickSize * 1.3f},
                                 Color(TS::kXoayColor.r, TS::kXoayColor.g, TS::kXoayColor.b, 0.3f), "Board", 0);
                       GameObject* pic = Child(holder, "Inside");
-                      AddSprite(pic, Sprites::Get(ArtId::Rotator), {TS::kBrickSize * 0.9f, TS::kBrickSize * 0.9f},
+                      AddSprite(pic, SpriteArt::Get(ArtId::Rotator), {TS::kBrickSize * 0.9f, TS::kBrickSize * 0.9f},
                                 TS::kXoayColor, "Board", 1);
                       pic->AddComponent<InsideItemXoay>();
                       xoay->pop = holder->AddComponent<Animator>();
@@ -536,9 +538,9 @@ Prefab EffectBoomSquare() {
                       off->timeOff = TS::kBlastSeconds;
                       GameObject* fx = Child(go, "Burst");
                       const float s = TS::kSquareBlastSize;
-                      AddSprite(fx, Sprites::Get(ArtId::Glow), {s * 1.3f, s * 1.3f}, TS::kBlastColor, "Effects", 0);
+                      AddSprite(fx, SpriteArt::Get(ArtId::Glow), {s * 1.3f, s * 1.3f}, TS::kBlastColor, "Effects", 0);
                       GameObject* ring = Child(fx, "Ring");
-                      AddSprite(ring, Sprites::Get(ArtId::Ring), {s, s}, Color::white(), "Effects", 1);
+                      AddSprite(ring, SpriteArt::Get(ArtId::Ring), {s, s}, Color::white(), "Effects", 1);
                       auto* anim = fx->AddComponent<Animator>();
                       AnimationClip clip;
                       clip.duration = TS::kBlastSeconds;
@@ -566,7 +568,7 @@ Prefab Broken() {
                           Vector3 to(std::cos(a) * reach, std::sin(a) * reach, 0);
                           GameObject* shard = Child(go, "Shard");
                           float s = TS::kShardSize * (i % 3 == 0 ? 1.3f : 1.0f);
-                          AddSprite(shard, Sprites::Get(i % 2 ? ArtId::Solid : ArtId::SoftDot), {s, s},
+                          AddSprite(shard, SpriteArt::Get(i % 2 ? ArtId::Solid : ArtId::SoftDot), {s, s},
                                     TS::kBrickColors[(i * 3) % 8], "Effects", 0);
                           auto* anim = shard->AddComponent<Animator>();
                           AnimationClip clip;
@@ -592,14 +594,15 @@ Prefab EffectPlusBall() {
             const Color green = TS::kPlusBallColor;
             // A green flash that bursts out, a ring that races past it, and "+1" rising.
             GameObject* glow = Child(go, "Glow");
-            AddSprite(glow, Sprites::Get(ArtId::Glow), {TS::kBrickSize * 2, TS::kBrickSize * 2}, green, "Effects", 0);
+            AddSprite(glow, SpriteArt::Get(ArtId::Glow), {TS::kBrickSize * 2, TS::kBrickSize * 2}, green, "Effects", 0);
             AnimationClip burst;
             burst.duration = t;
             burst.Scale(0, {0.3f, 0.3f, 1}).Scale(t * 0.3f, {1.1f, 1.1f, 1}).Scale(t, {1.3f, 1.3f, 1});
             burst.Alpha(0, 1).Alpha(t * 0.3f, 0.8f).Alpha(t, 0);
             glow->AddComponent<Animator>()->AddState("burst", std::move(burst));
             GameObject* ring = Child(go, "Ring");
-            AddSprite(ring, Sprites::Get(ArtId::Ring), {TS::kBrickSize, TS::kBrickSize}, Color::white(), "Effects", 1);
+            AddSprite(ring, SpriteArt::Get(ArtId::Ring), {TS::kBrickSize, TS::kBrickSize}, Color::white(), "Effects",
+                      1);
             AnimationClip grow;
             grow.duration = t;
             grow.Scale(0, {0.5f, 0.5f, 1}).Scale(t * 0.6f, {2.0f, 2.0f, 1}).Scale(t, {2.2f, 2.2f, 1});
@@ -621,11 +624,11 @@ Prefab EffectStart() {
     return Prefab{"EffectStart", [] {
                       GameObject* go = GameObject::Create("EffectStart");
                       GameObject* glow = Child(go, "glow");
-                      AddSprite(glow, Sprites::Get(ArtId::Glow), {4, 4}, TS::kBallGlow, "Effects", 0);
+                      AddSprite(glow, SpriteArt::Get(ArtId::Glow), {4, 4}, TS::kBallGlow, "Effects", 0);
                       GameObject* ring = Child(go, "ring");
-                      AddSprite(ring, Sprites::Get(ArtId::Ring), {2, 2}, Color::white(), "Effects", 1);
+                      AddSprite(ring, SpriteArt::Get(ArtId::Ring), {2, 2}, Color::white(), "Effects", 1);
                       GameObject* ring2 = Child(go, "ring2");
-                      AddSprite(ring2, Sprites::Get(ArtId::Ring), {2, 2}, TS::kBrickColors[6], "Effects", 1);
+                      AddSprite(ring2, SpriteArt::Get(ArtId::Ring), {2, 2}, TS::kBrickColors[6], "Effects", 1);
                       // Before the animation poses them, nothing shows.
                       glow->transform->SetLocalScale({0, 0, 1});
                       ring->transform->SetLocalScale({0, 0, 1});
@@ -680,7 +683,7 @@ Prefab SoundPlayer() {
                       auto* player = go->AddComponent<ControlSound>();
                       auto source = [go](const char* name, ClipId clip, float volume, bool loop = false) {
                           auto* s = Child(go, name)->AddComponent<AudioSource>();
-                          s->SetClip(AudioClips::Get(clip));
+                          s->SetClip(ClipSynth::Get(clip));
                           s->SetVolume(volume);
                           s->SetLoop(loop);
                           return s;

@@ -1,4 +1,5 @@
 #include "scenes/UiKit.h"
+#include "art/SpriteArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,7 @@ Color Rgb(uint32_t rgb, float a) { return Color::FromRGB(rgb, a); }
 
 Sprite* RoundSprite() {
     static Sprite* sprite = nullptr;
-    if (!sprite) sprite = Sprites::Add("ui_round", SpriteArt::RoundedSquare(Sprites::kSize, 0.24f));
+    if (!sprite) sprite = Sprites::Add("ui_round", Shapes::RoundedSquare(Sprites::kSize, 0.24f));
     return sprite;
 }
 
@@ -114,7 +115,7 @@ void EnlargeHit(Component* control, float size) {
     auto* rt = control->GetComponent<RectTransform>();
     if (!rt) return;
     Vector2 now = rt->sizeDelta();
-    Image* pad = MakeImage("hitArea", control->transform, Sprites::Get(ArtId::Solid), Color(0, 0, 0, 0), true);
+    Image* pad = MakeImage("hitArea", control->transform, SpriteArt::Get(ArtId::Solid), Color(0, 0, 0, 0), true);
     // Drawn first and under the picture; it only widens the pointer's reach.
     pad->transform->SetSiblingIndex(0);
     pad->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},

@@ -4,7 +4,7 @@
 // scene are built from these pieces so they read as one game.
 #include <string>
 
-#include "platform/render/SpriteArt.h"
+#include "art/SpriteArt.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Layout.h"
@@ -29,7 +29,7 @@ inline void PlaceCentre(GameObject* go, float x, float y, float w, float h) { Pl
 
 Image* MakeImage(const std::string& name, Transform* parent, Sprite* sprite, Color color, bool takesPointer = false);
 inline Image* MakeImage(const std::string& name, Transform* parent, ArtId art, Color color, bool takesPointer = false) {
-    return MakeImage(name, parent, Sprites::Get(art), color, takesPointer);
+    return MakeImage(name, parent, SpriteArt::Get(art), color, takesPointer);
 }
 // A rounded rectangle whose corners keep `radius` canvas units at any size.
 Image* MakeRound(const std::string& name, Transform* parent, Color color, float radius, bool takesPointer = false);

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "app/App.h"
+#include "art/ClipSynth.h"
+#include "art/SpriteArt.h"
 #include "platform/audio/Audio.h"
 #include "platform/render/Sprites.h"
 #include "support/Harness.h"
@@ -83,7 +85,7 @@ TEST(Headless, APlayBakesNoPictureAndMakesNoSound) {
     h.Seconds(20);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_AUDIO), 0u);
     for (int i = 0; i < SpriteArt::Count; ++i)
-        EXPECT_FALSE(Sprites::Get(ArtId(i))->baked()) << SpriteArt::Name(ArtId(i));
+        EXPECT_FALSE(SpriteArt::Get(ArtId(i))->baked()) << SpriteArt::Name(ArtId(i));
     for (int i = 0; i < ClipSynth::Count; ++i)
-        EXPECT_FALSE(AudioClips::Get(ClipId(i))->made()) << ClipSynth::Name(ClipId(i));
+        EXPECT_FALSE(ClipSynth::Get(ClipId(i))->made()) << ClipSynth::Name(ClipId(i));
 }

@@ -1,6 +1,7 @@
 // Bricks and bombs: colours by number, hits and breaks with what they write into the
 // controller's lists, blasts and their chains, beams, the clearing layer, and the templates.
 #include "BoardFixture.h"
+#include "art/SpriteArt.h"
 #include "pieces/Effects.h"
 #include "platform/render/Draw.h"
 #include "platform/render/Render.h"
@@ -22,7 +23,7 @@ TEST_F(ItemTest, ColourFollowsTheNumberByTheEightColourTable) {
     };
     Item* item = PlaceBrick(pools->squarePooler, 0, 1, 1, Cell(0, 0));
     for (const ColorCase& c : cases) {
-        Sprite* marker = Sprites::Get(ArtId::Solid);
+        Sprite* marker = SpriteArt::Get(ArtId::Solid);
         item->sprite->SetSprite(marker);
         item->value = c.value;
         item->SetColor();

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "art/SpriteArt.h"
 #include "platform/render/PngFile.h"
-#include "platform/render/SpriteArt.h"
 #include "scenes/SceneSettings.h"
 
 namespace S = SceneSettings;
@@ -51,7 +51,7 @@ void Place(Pixmap& dst, ArtId id, float cx, float cy, float size, Color tint) {
 Pixmap Icon(int size, bool fullBleed) {
     Pixmap icon{size, size, std::vector<uint32_t>(size_t(size) * size, 0)};
     Color top = Color::FromRGB(S::kHomeTop), bottom = Color::FromRGB(S::kHomeBottom);
-    Pixmap back = fullBleed ? SpriteArt::Make(ArtId::Solid, size) : SpriteArt::RoundedSquare(size, 0.2f);
+    Pixmap back = fullBleed ? SpriteArt::Make(ArtId::Solid, size) : Shapes::RoundedSquare(size, 0.2f);
     for (int y = 0; y < size; ++y) {
         Color row = Color::Lerp(top, bottom, float(y) / float(size - 1));
         for (int x = 0; x < size; ++x) {

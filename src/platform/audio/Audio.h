@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audio/ClipSynth.h"
+#include "platform/audio/Synth.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 
@@ -66,18 +66,20 @@ private:
     std::string deviceError_;    // why the clip maker could not convert it
 };
 
-// The game's clips, synthesized once per process and kept for its whole life.
+// The clips a game registers, synthesized once per process and kept for its whole life.
 class AudioClips {
 public:
-    // With a mixer open: every clip not yet in its format is synthesized and converted on a
-    // worker thread of low priority (short clips first, the music last), so neither the
-    // start nor a first play waits for it. Without threads (the browser) it is done here.
+    // A clip made on first use (see AudioClip), kept for the process: sources point at it
+    // across boots. A name registered again gives the clip already there.
+    static AudioClip* Add(std::string name, int sampleRate, int frames, std::function<PcmClip()> make);
+    // With a mixer open: every registered clip not yet in its format is synthesized and
+    // converted on a worker thread of low priority, in the order they were registered (a game
+    // registers its short clips first, the long ones last), so neither the start nor a first
+    // play waits for it. Without threads (the browser) it is done here.
     static void PrepareForDevice();
     // The clip can be played without making anything on this thread.
     static bool Ready(const AudioClip& clip);
-    // Throws std::invalid_argument for an id that is not a clip.
-    static AudioClip* Get(ClipId id);
-    // By ClipSynth's name ("brick_touch", "music", ...); null and a logged warning if unknown.
+    // By its registered name ("brick_touch", "music", ...); null and a logged warning if unknown.
     static AudioClip* Get(std::string_view name);
 };
 

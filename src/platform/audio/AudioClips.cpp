@@ -1,6 +1,4 @@
-// Clips and the registry of the game's clips.
-#include <array>
-#include <stdexcept>
+// Clips and the registry of the clips a game registers.
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,20 +54,9 @@ int AudioClip::samples() const {
 
 namespace {
 // Made once per process, never freed: sources point at them across boots.
-std::array<AudioClip*, ClipSynth::Count>& Registry() {
-    static std::array<AudioClip*, ClipSynth::Count> clips{};
+std::vector<AudioClip*>& Registry() {
+    static std::vector<AudioClip*> clips;
     return clips;
-}
-
-// A clip's samples are synthesized the first time they are needed: silent runs never pay
-// for the music, which they only time by its length.
-AudioClip* Made(int i) {
-    auto& slot = Registry()[size_t(i)];
-    const ClipId id = ClipId(i);
-    if (!slot)
-        slot = new AudioClip(ClipSynth::Name(id), ClipSynth::SampleRate, ClipSynth::Frames(id),
-                             [id] { return ClipSynth::Make(id); });
-    return slot;
 }
 
 #ifndef __EMSCRIPTEN__
@@ -96,11 +83,8 @@ void AudioClips::PrepareForDevice() {
         clipMaker = nullptr;
     }
 #endif
-    // Short clips first: a button or the level start may sound before the music is made.
-    std::vector<AudioClip*> todo;
-    for (int i = 0; i < ClipSynth::Count; ++i)
-        if (ClipId(i) != ClipId::Music) todo.push_back(Made(i));
-    todo.push_back(Made(int(ClipId::Music)));
+    // In their order: a button or the level start may sound before the music is made.
+    std::vector<AudioClip*> todo = Registry();
     std::erase_if(todo, [](AudioClip* c) { return !MixerBackend::Claim(*c); });
     if (todo.empty()) return;
     auto work = [todo, format] {
@@ -118,17 +102,15 @@ void AudioClips::PrepareForDevice() {
 
 bool AudioClips::Ready(const AudioClip& clip) { return clip.chunk() || !MixerBackend::Preparing(clip); }
 
-AudioClip* AudioClips::Get(ClipId id) {
-    int i = int(id);
-    if (i < 0 || i >= ClipSynth::Count)
-        throw std::invalid_argument("AudioClips::Get: " + std::to_string(i) + " is not a clip id (0.." +
-                                    std::to_string(ClipSynth::Count - 1) + ")");
-    return Made(i);
+AudioClip* AudioClips::Add(std::string name, int sampleRate, int frames, std::function<PcmClip()> make) {
+    for (AudioClip* c : Registry())
+        if (c->name() == name) return c;
+    return Registry().emplace_back(new AudioClip(std::move(name), sampleRate, frames, std::move(make)));
 }
 
 AudioClip* AudioClips::Get(std::string_view name) {
-    for (int i = 0; i < ClipSynth::Count; ++i)
-        if (name == ClipSynth::Name(ClipId(i))) return Made(i);
+    for (AudioClip* c : Registry())
+        if (c->name() == name) return c;
     Log::Warning("AudioClips::Get: no clip named '" + std::string(name) + "'");
     return nullptr;
 }

@@ -340,7 +340,7 @@ void Line(Vector2 a, Vector2 b, Color color, float width) { LineGradient(a, b, w
 
 void DottedLine(Vector2 a, Vector2 b, Color color, float dotSize, float spacing, float phase, const Sprite* dot) {
     if (!S().backend || spacing <= 0 || dotSize <= 0) return;
-    if (!dot) dot = Sprites::Get(ArtId::Circle);
+    if (!dot) dot = Sprites::Get(BasicShape::Circle);
     Vector2 d = b - a;
     float len = d.magnitude();
     if (len < 1e-4f) return;

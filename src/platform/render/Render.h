@@ -6,7 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Draw.h"
 #include "platform/render/Fadeable.h"
+#include "platform/render/Painter.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderers.h"
-#include "platform/render/SpriteArt.h"
 #include "platform/render/Sprites.h"

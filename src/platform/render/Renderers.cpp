@@ -232,7 +232,7 @@ void LineRenderer::Render(const WorldView& view) {
     const float ppu = view.pixelsPerUnit;
     auto widthAt = [&](float f) { return Mathf::Lerp(startWidth_, endWidth_, f) * ppu; };
     auto colorAt = [&](float f) { return Color::Lerp(startColor_, endColor_, f); };
-    Sprite* dot = dotSprite_ ? dotSprite_ : Sprites::Get(ArtId::Circle);
+    Sprite* dot = dotSprite_ ? dotSprite_ : Sprites::Get(BasicShape::Circle);
     float done = 0;
     // Dotted: distance along the line to the next dot, carried across corners.
     float nextDot = 0;

@@ -1,7 +1,7 @@
-// The sprite registry: every SpriteArt picture by id and name, plus pictures added in code.
-// Headless runs keep only the records; a window turns them into textures with smaller
-// copies (each half the size), so a small brick is drawn from a picture near its size. The
-// pictures of SpriteArt are made at their first draw.
+// The sprite registry: the engine's shapes and the pictures a game registers, made at their
+// first draw, plus pictures added in code. Headless runs keep only the records; a window turns
+// them into textures with smaller copies (each half the size), so a small brick is drawn from
+// a picture near its size.
 #include <algorithm>
 #include <deque>
 #include <functional>
@@ -15,35 +15,43 @@ namespace {
 
 struct Entry {
     Sprite sprite;
-    bool fromArt = false;
-    ArtId id = ArtId::Count;
-    Pixmap custom;                  // pictures added in code keep their pixels for a later window
-    std::function<Pixmap()> paint;  // makes `custom` at the first draw when it is empty
+    std::function<Pixmap(int)> make;  // registered: made at each window's first draw, not kept
+    Pixmap custom;                    // pictures added in code keep their pixels for a later window
+    std::function<Pixmap()> paint;    // makes `custom` at the first draw when it is empty
 };
 
 struct Registry {
     std::deque<Entry> entries;  // a deque keeps Sprite* stable as it grows
-    Entry* art[SpriteArt::Count] = {};
+    Entry* shapes[int(BasicShape::Count)] = {};
     WindowBackend* backend = nullptr;
 };
 
-Registry& R() {
-    static Registry r;
-    return r;
+Entry& RegisteredEntry(Registry& r, std::string name, std::function<Pixmap(int)> make) {
+    Entry* e = nullptr;
+    for (auto& x : r.entries)
+        if (x.make && x.sprite.name == name) e = &x;
+    if (!e) {
+        e = &r.entries.emplace_back();
+        e->sprite.name = std::move(name);
+        e->sprite.width = e->sprite.height = Sprites::kSize;
+    }
+    e->make = std::move(make);
+    return *e;
 }
 
-Entry& ArtEntry(ArtId id) {
-    Registry& r = R();
-    int i = int(id);
-    if (!r.art[i]) {
-        Entry& e = r.entries.emplace_back();
-        e.fromArt = true;
-        e.id = id;
-        e.sprite.name = SpriteArt::Name(id);
-        e.sprite.width = e.sprite.height = Sprites::kSize;
-        r.art[i] = &e;
-    }
-    return *r.art[i];
+// The engine's shapes are registered first.
+Registry& R() {
+    static Registry r;
+    static const bool shapes = [] {
+        for (int i = 0; i < int(BasicShape::Count); ++i) {
+            const BasicShape shape = BasicShape(i);
+            r.shapes[i] =
+                &RegisteredEntry(r, Shapes::Name(shape), [shape](int size) { return Shapes::Make(shape, size); });
+        }
+        return true;
+    }();
+    (void)shapes;
+    return r;
 }
 
 // Transparent pixels take the colour of an opaque neighbour, so linear filtering at a
@@ -120,9 +128,9 @@ void Upload(WindowBackend* backend, Sprite& s, Pixmap pixels) {
 }
 
 void Build(WindowBackend* backend, Entry& e) {
-    if (e.fromArt) {
+    if (e.make) {
         try {
-            Upload(backend, e.sprite, SpriteArt::Make(e.id, Sprites::kSize));
+            Upload(backend, e.sprite, e.make(Sprites::kSize));
         } catch (const std::exception& ex) {
             Log::Error("sprite '" + e.sprite.name + "': " + ex.what());
         }
@@ -138,8 +146,8 @@ void Build(WindowBackend* backend, Entry& e) {
     }
 }
 
-// Made at the first draw: SpriteArt's pictures and painted ones not painted yet.
-bool Deferred(const Entry& e) { return e.fromArt || (e.custom.empty() && e.paint); }
+// Made at the first draw: registered pictures and painted ones not painted yet.
+bool Deferred(const Entry& e) { return e.make || (e.custom.empty() && e.paint); }
 
 }  // namespace
 
@@ -153,29 +161,40 @@ TextureHandle Sprite::TextureFor(float pixelsWide, float pixelsHigh) const {
     return levels[i];
 }
 
-Sprite* Sprites::Get(ArtId id) {
-    if (int(id) < 0 || int(id) >= SpriteArt::Count) {
-        Log::Warning("Sprites::Get: no picture with id " + std::to_string(int(id)));
+Sprite* Sprites::Get(BasicShape shape) {
+    if (int(shape) < 0 || int(shape) >= int(BasicShape::Count)) {
+        Log::Warning("Sprites::Get: no shape " + std::to_string(int(shape)));
         return nullptr;
     }
-    return &ArtEntry(id).sprite;
+    return &R().shapes[int(shape)]->sprite;
 }
 
+// Pictures added in code come first (the newest of a name), then registered ones.
 Sprite* Sprites::Get(std::string_view name) {
     Registry& r = R();
     for (auto it = r.entries.rbegin(); it != r.entries.rend(); ++it)
-        if (!it->fromArt && it->sprite.name == name) return &it->sprite;
-    for (int i = 0; i < SpriteArt::Count; ++i)
-        if (name == SpriteArt::Name(ArtId(i))) return Get(ArtId(i));
+        if (!it->make && it->sprite.name == name) return &it->sprite;
+    for (auto& e : r.entries)
+        if (e.make && e.sprite.name == name) return &e.sprite;
     Log::Warning("Sprites::Get: no sprite named '" + std::string(name) + "'");
     return nullptr;
+}
+
+Sprite* Sprites::Register(std::string name, std::function<Pixmap(int size)> make) {
+    Registry& r = R();
+    Entry& e = RegisteredEntry(r, std::move(name), std::move(make));
+    if (r.backend) {  // made at its first draw in this window
+        Drop(r.backend, e.sprite);
+        e.sprite.unbaked = true;
+    }
+    return &e.sprite;
 }
 
 namespace {
 Entry& Named(std::string name) {
     Registry& r = R();
     for (auto& x : r.entries)
-        if (!x.fromArt && x.sprite.name == name) return x;
+        if (!x.make && x.sprite.name == name) return x;
     Entry& e = r.entries.emplace_back();
     e.sprite.name = std::move(name);
     return e;
@@ -211,7 +230,6 @@ void Sprites::CreateTextures(WindowBackend* backend) {
     Registry& r = R();
     r.backend = backend;
     if (!backend) return;
-    for (int i = 0; i < SpriteArt::Count; ++i) ArtEntry(ArtId(i));
     for (auto& e : r.entries) {
         if (Deferred(e))
             e.sprite.unbaked = true;

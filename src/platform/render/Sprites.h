@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/render/SpriteArt.h"
+#include "platform/render/Painter.h"
 #include "platform/render/WindowBackend.h"
 
 // A picture made in code. Exists in headless runs too (with its size), with no texture.
@@ -16,7 +16,7 @@ struct Sprite {
     TextureHandle levels[kLevels] = {};
     int levelCount = 0;
     // The level to draw at a target size in pixels: the smallest one not smaller than it.
-    // A picture of SpriteArt or a painted one is baked here, the first time it is drawn in a
+    // A registered picture or a painted one is baked here, the first time it is drawn in a
     // window.
     TextureHandle TextureFor(float pixelsWide, float pixelsHigh) const;
     bool hasTexture() const { return levelCount > 0 || unbaked; }
@@ -30,9 +30,15 @@ private:
 class Sprites {
 public:
     static constexpr int kSize = 256;  // side in pixels of every generated picture
-    // Every picture of SpriteArt, by id or by its name ("rounded_square", "circle", ...).
-    static Sprite* Get(ArtId id);
-    static Sprite* Get(std::string_view name);  // nullptr (and a warning) for an unknown name
+    // The engine's own shapes (named as Shapes::Name says).
+    static Sprite* Get(BasicShape shape);
+    // Any picture by its name ("rounded_square", "circle", ...); nullptr (and a warning) for
+    // an unknown name.
+    static Sprite* Get(std::string_view name);
+    // A picture made by `make` at kSize x kSize the first time it is drawn in a window (again
+    // for each window, its pixels not kept), never in a headless run; a game registers its
+    // pictures so. A second registration of a name replaces the first one's maker.
+    static Sprite* Register(std::string name, std::function<Pixmap(int size)> make);
     // A picture of one's own, kept under its name (replaces one of the same name).
     static Sprite* Add(std::string name, const Pixmap& pixels);
     // A picture of one's own painted at its first draw in a window, never in a headless run:
@@ -40,12 +46,12 @@ public:
     static Sprite* Add(std::string name, int width, int height, std::function<Pixmap()> paint);
 
     // Binds this backend (the render system calls it once a window that draws is up): the
-    // pictures added in code get their textures now, those of SpriteArt at their first draw,
+    // pictures added in code get their textures now, registered ones at their first draw,
     // so a start makes only what its first screen shows. nullptr drops them again.
     static void CreateTextures(WindowBackend* backend);
     static void ReleaseTextures();
 
 private:
     friend struct Sprite;
-    static void Bake(const Sprite& s);  // makes a SpriteArt picture's textures now
+    static void Bake(const Sprite& s);  // makes a registered picture's textures now
 };

@@ -13,7 +13,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/Draw.h"
-#include "platform/render/SpriteArt.h"
+#include "platform/render/Painter.h"
 
 struct WindowSettings {
     std::string title = "brickvolley";

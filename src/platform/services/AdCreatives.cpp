@@ -27,7 +27,7 @@ const App& AppOf(int creative) { return kApps[((creative % kCount) + kCount) % k
 Color Rgb(uint32_t c, float a = 1) { return Color::FromRGB(c, a); }
 
 void Box(const ScreenRect& r, Color c, float radius) {
-    Draw::NineSlice(Sprites::Get(ArtId::RoundedSquare), r, c, 0.25f, radius);
+    Draw::NineSlice(Sprites::Get(BasicShape::RoundedSquare), r, c, 0.25f, radius);
 }
 
 void Badge(float x, float y, float dp) {
@@ -41,7 +41,7 @@ void Icon(const App& a, const ScreenRect& r) {
 }
 
 void Stars(Vector2 at, float size, Color text, const char* rating) {
-    const Sprite* star = Sprites::Get(ArtId::StarLit);
+    const Sprite* star = Sprites::Get(BasicShape::Star);
     for (int i = 0; i < 5; ++i) Draw::Quad(star, {at.x + i * size * 1.1f, at.y - size / 2, size, size}, Rgb(0xFFC43D));
     Draw::Text(rating, {at.x + 5.6f * size, at.y}, int(size), text, {0, 0.5f});
 }
@@ -79,9 +79,9 @@ void Picture(const App& a, int creative, const ScreenRect& r, float dp, float t)
         float hop = std::fabs(std::sin(t * 2.4f));
         float size = 26 * dp;
         Vector2 c{r.x + r.w * 0.42f, r.y + r.h * 0.72f - hop * r.h * 0.35f};
-        Draw::Quad(Sprites::Get(ArtId::Circle), ScreenRect::Centered(c, {size, size}), Rgb(a.palette[3]));
-        Draw::Quad(Sprites::Get(ArtId::Circle), ScreenRect::Centered({c.x + 5 * dp, c.y - 4 * dp}, {7 * dp, 7 * dp}),
-                   Rgb(0xFFFFFF));
+        Draw::Quad(Sprites::Get(BasicShape::Circle), ScreenRect::Centered(c, {size, size}), Rgb(a.palette[3]));
+        Draw::Quad(Sprites::Get(BasicShape::Circle),
+                   ScreenRect::Centered({c.x + 5 * dp, c.y - 4 * dp}, {7 * dp, 7 * dp}), Rgb(0xFFFFFF));
     } else {  // a field of crops, one pair merging
         float cell = std::min(r.w / 5, r.h / 3.2f);
         float left = r.x + (r.w - 5 * cell) / 2, top = r.y + (r.h - 3 * cell) / 2;
@@ -90,7 +90,7 @@ void Picture(const App& a, int creative, const ScreenRect& r, float dp, float t)
                 ScreenRect c{left + col * cell + 3 * dp, top + row * cell + 3 * dp, cell - 6 * dp, cell - 6 * dp};
                 Box(c, Rgb(a.palette[2]), 6 * dp);
                 float grow = (row == 1 && col == 2) ? 0.55f + 0.25f * std::sin(t * 4) : 0.5f;
-                Draw::Quad(Sprites::Get(ArtId::Circle), ScreenRect::Centered(c.center(), {c.w * grow, c.h * grow}),
+                Draw::Quad(Sprites::Get(BasicShape::Circle), ScreenRect::Centered(c.center(), {c.w * grow, c.h * grow}),
                            Rgb(a.palette[(row + col) % 2]));
             }
     }

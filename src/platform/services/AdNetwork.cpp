@@ -662,8 +662,8 @@ void DrawFullscreen() {
     ::Draw::Quad(nullptr, {0, out.y - 6 * dp, out.x, 6 * dp}, Color(1, 1, 1, 0.15f));
     ::Draw::Quad(nullptr, {0, out.y - 6 * dp, out.x * done, 6 * dp}, Color::FromRGB(0xffe08a));
     ScreenRect close = AdNetwork::CloseButtonRect();
-    ::Draw::Quad(Sprites::Get(ArtId::Circle), close, Color(1, 1, 1, 0.22f));
-    ::Draw::Quad(Sprites::Get(ArtId::IconClose), ScreenRect::Centered(close.center(), {14 * dp, 14 * dp}),
+    ::Draw::Quad(Sprites::Get(BasicShape::Circle), close, Color(1, 1, 1, 0.22f));
+    ::Draw::Quad(Sprites::Get(BasicShape::Cross), ScreenRect::Centered(close.center(), {14 * dp, 14 * dp}),
                  Color(1, 1, 1));
 }
 
@@ -696,7 +696,7 @@ void DrawDebugger() {
     for (auto& [key, u] : n.units) {
         // Ad units are listed by format and number, never by identifier.
         ScreenRect row{12 * dp, y, out.x - 24 * dp, 46 * dp};
-        ::Draw::NineSlice(Sprites::Get(ArtId::RoundedSquare), row, Color(1, 1, 1), 0.25f, 6 * dp);
+        ::Draw::NineSlice(Sprites::Get(BasicShape::RoundedSquare), row, Color(1, 1, 1), 0.25f, 6 * dp);
         std::string name = FormatName(u.view.format);
         name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
         ::Draw::Text(name + "  #" + std::to_string(++i), {row.x + 12 * dp, row.y + 15 * dp}, int(13 * dp), ink,
@@ -708,7 +708,7 @@ void DrawDebugger() {
         std::string state = StateName(u.view.state);
         float w = ::Draw::MeasureText(state, int(11 * dp)).x + 18 * dp;
         ScreenRect pill{row.x + row.w - w - 10 * dp, row.y + 12 * dp, w, 22 * dp};
-        ::Draw::NineSlice(Sprites::Get(ArtId::RoundedSquare), pill, StateColor(u.view.state), 0.25f, 11 * dp);
+        ::Draw::NineSlice(Sprites::Get(BasicShape::RoundedSquare), pill, StateColor(u.view.state), 0.25f, 11 * dp);
         ::Draw::Text(state, pill.center(), int(11 * dp), Color(1, 1, 1), {0.5f, 0.5f});
         y += 54 * dp;
     }

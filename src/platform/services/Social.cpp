@@ -152,7 +152,7 @@ void StoreReview::Draw() {
     if (!r.prompt || !::Draw::Active()) return;
     float dp = Dp();
     Vector2 out = ::Draw::OutputSize();
-    const Sprite* round = Sprites::Get(ArtId::RoundedSquare);
+    const Sprite* round = Sprites::Get(BasicShape::RoundedSquare);
     ::Draw::Quad(nullptr, {0, 0, out.x, out.y}, Color(0, 0, 0, 0.45f));
     ScreenRect box = PromptRect();
     ::Draw::NineSlice(round, box, Color::FromRGB(0xffffff), 0.25f, 16 * dp);
@@ -164,7 +164,7 @@ void StoreReview::Draw() {
     ::Draw::Text("Tell others what you think", {box.x + 66 * dp, box.y + 46 * dp}, int(11 * dp),
                  Color::FromRGB(0x5f6368), {0, 0.5f});
     for (int i = 0; i < 5; ++i)
-        ::Draw::Quad(Sprites::Get(ArtId::StarLit), StarRect(i),
+        ::Draw::Quad(Sprites::Get(BasicShape::Star), StarRect(i),
                      i < r.stars ? Color::FromRGB(0xf4b400) : Color::FromRGB(0xdadce0));
     const char* labels[] = {"Not now", "Submit"};
     for (int i = 0; i < 2; ++i) {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "art/ClipSynth.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -35,6 +36,7 @@ struct AudioSilent : ::testing::Test {
     void SetUp() override {
         Engine::Boot();
         Log::ClearRecent();
+        ClipSynth::Register();
         audio = AudioSystem::Create(true);
         Engine::AddSystem(audio.get());
     }
@@ -92,7 +94,7 @@ TEST_F(AudioSilent, PlayAgainCutsAndRestartsFromTheBeginning) {
 }
 
 TEST_F(AudioSilent, MutedSourceKeepsRunningAndGoesOnFromWhereItGot) {
-    auto* s = Source(AudioClips::Get(ClipId::Music));
+    auto* s = Source(ClipSynth::Get(ClipId::Music));
     ASSERT_GT(s->clip()->length(), 2.0f);
     s->SetLoop(true);
     s->Play();
@@ -286,39 +288,39 @@ TEST_F(AudioSilent, VolumeIsClampedAndNotANumberIsRefused) {
 }
 
 TEST_F(AudioSilent, HeadlessOpensNoAudioDevice) {
-    auto* s = Source(AudioClips::Get(ClipId::Button));
+    auto* s = Source(ClipSynth::Get(ClipId::Button));
     s->Play();
     Seconds(0.1f);
     EXPECT_TRUE(audio->silent());
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    EXPECT_EQ(AudioClips::Get(ClipId::Button)->chunk(), nullptr);
+    EXPECT_EQ(ClipSynth::Get(ClipId::Button)->chunk(), nullptr);
 }
 
 TEST_F(AudioSilent, ClipsAreMadeOncePerProcessAndFoundByIdOrName) {
     for (int i = 0; i < ClipSynth::Count; ++i) {
         auto id = ClipId(i);
-        AudioClip* c = AudioClips::Get(id);
+        AudioClip* c = ClipSynth::Get(id);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->name(), ClipSynth::Name(id));
         EXPECT_GT(c->length(), 0.0f) << c->name();
         EXPECT_EQ(AudioClips::Get(c->name()), c);
     }
-    AudioClip* before = AudioClips::Get(ClipId::Win);
+    AudioClip* before = ClipSynth::Get(ClipId::Win);
     // Close and open the app: the same clips serve the next boot.
     Engine::Shutdown();
     audio.reset();
     Engine::Boot();
     audio = AudioSystem::Create(true);
     Engine::AddSystem(audio.get());
-    EXPECT_EQ(AudioClips::Get(ClipId::Win), before);
+    EXPECT_EQ(ClipSynth::Get(ClipId::Win), before);
 
     EXPECT_EQ(AudioClips::Get("no_such_clip"), nullptr);
     EXPECT_TRUE(Logged("no clip named 'no_such_clip'"));
-    EXPECT_THROW(AudioClips::Get(ClipId::Count), std::invalid_argument);
+    EXPECT_THROW(ClipSynth::Get(ClipId::Count), std::invalid_argument);
 }
 
 TEST_F(AudioSilent, SilentRunsTimeClipsByLengthWithoutMakingThem) {
-    AudioClip* music = AudioClips::Get(ClipId::Music);
+    AudioClip* music = ClipSynth::Get(ClipId::Music);
     auto* s = Source(music);
     s->SetLoop(true);
     s->Play();
@@ -327,7 +329,7 @@ TEST_F(AudioSilent, SilentRunsTimeClipsByLengthWithoutMakingThem) {
     EXPECT_FALSE(music->made()) << "a silent run never needs the samples";
     // The length known up front is the length of what is made, for every clip.
     for (int i = 0; i < ClipSynth::Count; ++i) {
-        AudioClip* c = AudioClips::Get(ClipId(i));
+        AudioClip* c = ClipSynth::Get(ClipId(i));
         const float known = c->length();
         EXPECT_EQ(c->samples(), ClipSynth::Frames(ClipId(i))) << c->name();
         EXPECT_TRUE(c->made());
@@ -354,6 +356,7 @@ struct AudioMixer : ::testing::Test {
     void SetUp() override {
         Engine::Boot();
         Log::ClearRecent();
+        ClipSynth::Register();  // as the app does, before the device
     }
     void TearDown() override { Engine::Shutdown(); }
 
@@ -383,7 +386,7 @@ TEST_F(AudioMixer, DummyDriverPlaysThroughTheMixer) {
     auto audio = OpenDummy();
     if (!audio) GTEST_SKIP() << "the mixer did not open on the dummy driver: " << Log::Recent().back();
     EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    AudioClip* clip = AudioClips::Get(ClipId::Win);
+    AudioClip* clip = ClipSynth::Get(ClipId::Win);
     ASSERT_TRUE(FramesUntil([&] { return AudioClips::Ready(*clip); }));
     auto* s = GameObject::Create("source")->AddComponent<AudioSource>();
     s->SetClip(clip);
@@ -408,7 +411,7 @@ TEST_F(AudioMixer, DummyDriverPlaysThroughTheMixer) {
 TEST_F(AudioMixer, APlayBeforeTheMusicIsMadeSoundsOnceItIs) {
     auto audio = OpenDummy();
     if (!audio) GTEST_SKIP() << "the mixer did not open on the dummy driver: " << Log::Recent().back();
-    AudioClip* music = AudioClips::Get(ClipId::Music);
+    AudioClip* music = ClipSynth::Get(ClipId::Music);
     EXPECT_FALSE(AudioClips::Ready(*music)) << "the music was made before the device open returned";
     auto* early = GameObject::Create("early")->AddComponent<AudioSource>();
     auto* stopped = GameObject::Create("stopped")->AddComponent<AudioSource>();
@@ -440,7 +443,7 @@ TEST_F(AudioMixer, ADeviceClosedWhileClipsAreMadeLeavesThemToTheNextOne) {
     audio = OpenDummy();
     ASSERT_NE(audio, nullptr);
     auto* s = GameObject::Create("music")->AddComponent<AudioSource>();
-    s->SetClip(AudioClips::Get(ClipId::Music));
+    s->SetClip(ClipSynth::Get(ClipId::Music));
     s->Play();
     ASSERT_TRUE(FramesUntil([&] { return Mix_Playing(-1) == 1; }));
     EXPECT_TRUE(s->isPlaying());
@@ -473,7 +476,7 @@ TEST_F(AudioMixer, DeviceThatCannotOpenFallsBackToSilentWithOneLine) {
     // Still answers from the clip's length.
     Engine::AddSystem(audio.get());
     auto* s = GameObject::Create("source")->AddComponent<AudioSource>();
-    s->SetClip(AudioClips::Get(ClipId::Button));
+    s->SetClip(ClipSynth::Get(ClipId::Button));
     s->Play();
     EXPECT_TRUE(s->isPlaying());
     Engine::Shutdown();

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "art/SpriteArt.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -199,7 +200,7 @@ TEST_F(RenderTest, HeadlessFramesDrawNothingAndOpenNoDevice) {
     EXPECT_NE(shotError.find("headless"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists("/nonexistent/never.png"));
     // Pictures exist without textures, with their size.
-    Sprite* s = Sprites::Get(ArtId::RoundedSquare);
+    Sprite* s = Sprites::Get(BasicShape::RoundedSquare);
     ASSERT_NE(s, nullptr);
     EXPECT_FALSE(s->hasTexture());
     EXPECT_EQ(s->width, Sprites::kSize);
@@ -432,7 +433,7 @@ TEST_F(WindowTest, AFrameShowsARedSquareOnTheDarkBackground) {
     Camera* cam = MakeCamera(6);
     cam->SetBackgroundColor(Color::FromRGB(0x12141c));
     auto* square = GameObject::Create("red")->AddComponent<SpriteRenderer>();
-    square->SetSprite(Sprites::Get(ArtId::RoundedSquare));
+    square->SetSprite(Sprites::Get(BasicShape::RoundedSquare));
     square->SetColor(Color::FromRGB(0xff2020));
     square->SetSize({2, 2});
     square->SetSortingLayerName("Board");
@@ -482,16 +483,16 @@ TEST_F(WindowTest, APictureIsBakedAtItsFirstDrawOnly) {
     MakeCamera(6);
     // The window is up and nothing is drawn yet: no picture is made.
     for (int i = 0; i < SpriteArt::Count; ++i)
-        EXPECT_FALSE(Sprites::Get(ArtId(i))->baked()) << SpriteArt::Name(ArtId(i));
+        EXPECT_FALSE(SpriteArt::Get(ArtId(i))->baked()) << SpriteArt::Name(ArtId(i));
     auto* ring = GameObject::Create("ring")->AddComponent<SpriteRenderer>();
-    ring->SetSprite(Sprites::Get(ArtId::Ring));
+    ring->SetSprite(Sprites::Get(BasicShape::Ring));
     ring->SetSize({2, 2});
     EXPECT_TRUE(ring->sprite()->hasTexture());  // one will be there when it is drawn
     auto& stats = Draw::GetStats();
     const uint64_t before = stats.texturesCreated;
     Engine::Frame(kFrame);
-    EXPECT_TRUE(Sprites::Get(ArtId::Ring)->baked());
-    EXPECT_FALSE(Sprites::Get(ArtId::Circle)->baked());
+    EXPECT_TRUE(Sprites::Get(BasicShape::Ring)->baked());
+    EXPECT_FALSE(Sprites::Get(BasicShape::Circle)->baked());
     const uint64_t made = stats.texturesCreated - before;
     EXPECT_GE(made, 1u);
     EXPECT_LE(made, uint64_t(Sprite::kLevels));
@@ -580,7 +581,7 @@ TEST_F(WindowTest, CopiesOfASpriteBlendLikeThatManyRenderers) {
     MakeCamera(6)->SetBackgroundColor(Color::FromRGB(0x203040));
     auto place = [](const char* name) {
         auto* r = GameObject::Create(name)->AddComponent<SpriteRenderer>();
-        r->SetSprite(Sprites::Get(ArtId::RoundedSquare));
+        r->SetSprite(Sprites::Get(BasicShape::RoundedSquare));
         r->SetColor(Color(1, 1, 1, 0.3f));
         r->SetSize({2, 2});
         return r;

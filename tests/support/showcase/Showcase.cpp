@@ -1,5 +1,6 @@
 // A demo scene of the renderer: a small board of numbered bricks and triangles, a ball
 // with a dotted aim line, a star and a spinning rotator, on the game's dark background.
+#include "art/SpriteArt.h"
 #include "platform/render/Render.h"
 
 namespace {
@@ -14,7 +15,7 @@ GameObject* MakeSprite(const char* name, ArtId art, Vector3 pos, Vector2 size, C
     GameObject* g = GameObject::Create(name);
     g->transform->SetPosition(pos);
     auto* sr = g->AddComponent<SpriteRenderer>();
-    sr->SetSprite(Sprites::Get(art));
+    sr->SetSprite(SpriteArt::Get(art));
     sr->SetSize(size);
     sr->SetColor(color);
     sr->SetSortingLayerName(layer);

@@ -1,12 +1,13 @@
 // The UI part of the demo scene, in the band under the board: a title, a slider whose value
 // drives a round fill, and a button that puts the slider back to the middle.
+#include "art/SpriteArt.h"
 #include "platform/ui/UI.h"
 
 namespace {
 Image* MakeImage(const char* name, Transform* parent, ArtId art, Color color) {
     GameObject* g = UI::CreateElement(name, parent);
     auto* img = g->AddComponent<Image>();
-    img->SetSprite(Sprites::Get(art));
+    img->SetSprite(SpriteArt::Get(art));
     img->SetColor(color);
     return img;
 }
@@ -47,7 +48,7 @@ void BuildUIShowcase() {
     GameObject* sliderObj = UI::CreateElement("Slider", root);
     sliderObj->GetComponent<RectTransform>()->Place({0.5f, 0}, {0.5f, 0}, {-20, 100}, {560, 44});
     auto* bar = sliderObj->AddComponent<Image>();
-    bar->SetSprite(Sprites::Get(ArtId::RoundedSquare));
+    bar->SetSprite(SpriteArt::Get(ArtId::RoundedSquare));
     bar->SetColor(Color::FromRGB(0x2a3042));
     Image* fill = MakeImage("Fill", sliderObj->transform, ArtId::RoundedSquare, Color::FromRGB(0x4cc9f0));
     fill->rectTransform()->Place({0, 0}, {0.5f, 1}, {0, 0}, {0, 0});

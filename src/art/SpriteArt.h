@@ -1,23 +1,10 @@
 #pragma once
-// Pictures drawn in code at start-up: white shapes on transparent, tinted when drawn.
-// Edges are anti-aliased from signed distances, so one square picture scales to any cell.
-#include <cstddef>
-#include <cstdint>
-#include <vector>
+// The game's pictures, drawn in code with the engine's painter and registered with its
+// sprites on first use. The engine's own shapes (rounded square, circle, ring, solid, the lit
+// star, the close cross) keep their ids here and are the engine's pictures.
+#include "platform/render/Painter.h"
 
-// Pixels as RGBA8888 packed 0xRRGGBBAA (straight alpha), rows top to bottom, no padding.
-// This is SDL_PIXELFORMAT_RGBA8888 with a pitch of width * 4.
-struct Pixmap {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-
-    uint32_t& at(int x, int y) { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-    uint8_t AlphaAt(int x, int y) const { return uint8_t(at(x, y) & 0xFFu); }
-    // Grey level (red channel; every picture here is grey).
-    uint8_t GrayAt(int x, int y) const { return uint8_t(at(x, y) >> 24); }
-    bool empty() const { return pixels.empty(); }
-};
+struct Sprite;
 
 enum class ArtId {
     RoundedSquare,
@@ -62,17 +49,15 @@ enum class ArtId {
 class SpriteArt {
 public:
     static constexpr int Count = int(ArtId::Count);
-    static constexpr int DefaultSize = 128;
-    static constexpr int MaxSize = 4096;
+    static constexpr int DefaultSize = Shapes::DefaultSize;
+    static constexpr int MaxSize = Shapes::MaxSize;
 
     // A size x size picture. Throws std::invalid_argument for a size outside 1..MaxSize or an
     // id that is not a picture.
     static Pixmap Make(ArtId id, int size = DefaultSize);
     // Stable lower_snake name ("rounded_square", "icon_pause", ...); "unknown" for a bad id.
     static const char* Name(ArtId id);
-
-    // The parametrised shapes behind Make. cornerRadius is a share of the side (0 to 0.5,
-    // Make uses 0.12); thickness is a share of the diameter (0 to 0.5, Make uses 0.1).
-    static Pixmap RoundedSquare(int size, float cornerRadius);
-    static Pixmap Ring(int size, float thickness);
+    // The picture's sprite, registered with Sprites (every picture at once) on the first call;
+    // nullptr and a warning for a bad id.
+    static Sprite* Get(ArtId id);
 };

@@ -1,4 +1,4 @@
-#include "platform/audio/ClipSynth.h"
+#include "art/ClipSynth.h"
 
 #include <algorithm>
 #include <array>
@@ -7,46 +7,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/audio/Audio.h"
+
+using namespace synth;
+
 namespace {
 
-constexpr int kRate = ClipSynth::SampleRate;
-constexpr double kTwoPi = 6.283185307179586;
+static_assert(ClipSynth::SampleRate == kRate, "the clips are made at the synthesizer's rate");
 
-// One cycle of a waveform built from harmonics, read with linear interpolation. Cheaper than
-// a sine call per sample, and a timbre costs the same as a pure tone.
-class Wave {
-public:
-    static constexpr int N = 2048;
-
-    // harmonics[k] is the level of harmonic k + 1.
-    Wave(std::initializer_list<float> harmonics) {
-        float peak = 0.0f;
-        for (int i = 0; i <= N; ++i) {
-            double s = 0.0;
-            int k = 1;
-            for (float h : harmonics) s += h * std::sin(kTwoPi * k++ * i / N);
-            table[i] = float(s);
-            peak = std::max(peak, std::fabs(table[i]));
-        }
-        for (float& v : table) v /= peak;
-    }
-
-    // phase in [0, 1)
-    float operator()(float phase) const {
-        float x = phase * N;
-        int i = int(x);
-        float f = x - float(i);
-        return table[i] + (table[i + 1] - table[i]) * f;
-    }
-
-private:
-    std::array<float, N + 1> table{};
-};
-
-const Wave& Sine() {
-    static const Wave w{1.0f};
-    return w;
-}
 const Wave& Soft() {
     static const Wave w{1.0f, 0.3f, 0.12f, 0.05f};
     return w;
@@ -71,157 +39,6 @@ const Wave& Squareish() {
     static const Wave w{1.0f, 0.0f, 0.33f, 0.0f, 0.2f, 0.0f, 0.14f};
     return w;
 }
-
-float MidiHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
-
-struct Tone {
-    double start = 0.0;    // s
-    double hold = 0.1;     // s from the start until the release begins
-    float freq = 440.0f;   // Hz
-    float freqEnd = 0.0f;  // Hz reached at the end of the hold, gliding evenly in pitch; 0: steady
-    float amp = 0.5f;
-    float attack = 0.005f;       // s, linear rise
-    float decay = 0.0f;          // s, time constant of the fall while held; 0: sustained
-    float release = 0.05f;       // s, linear fall to silence
-    const Wave* wave = nullptr;  // null: sine
-    float vibratoHz = 0.0f;
-    float vibratoDepth = 0.0f;  // share of the frequency
-};
-
-struct NoiseHit {
-    double start = 0.0;   // s
-    double length = 0.1;  // s
-    float amp = 0.5f;
-    float attack = 0.001f;  // s
-    float decay = 0.05f;    // s, time constant
-    float lowpass = 1.0f;   // one-pole coefficient at the start (1: open, near 0: dark)
-    float lowpassEnd = -1;  // coefficient at the end; negative: same as the start
-    bool highpass = false;  // keep what the low-pass removes instead
-};
-
-// A float mix. A looping track wraps everything that runs past its end back to its start, so
-// the last sample flows into the first as if the tune had been playing round forever.
-class Track {
-public:
-    Track(double seconds, bool loops) : mix(size_t(std::lround(seconds * kRate)), 0.0f), loop(loops) {}
-
-    void Add(const Tone& t) {
-        const Wave& wave = t.wave ? *t.wave : Sine();
-        const long holdN = std::max(1L, std::lround(t.hold * kRate));
-        const long attackN = std::max(1L, std::lround(t.attack * kRate));
-        const long releaseN = std::max(1L, std::lround(t.release * kRate));
-        const float fall = t.decay > 0.0f ? float(std::exp(-1.0 / (double(t.decay) * kRate))) : 1.0f;
-        const float glide = t.freqEnd > 0.0f ? float(std::pow(double(t.freqEnd) / t.freq, 1.0 / double(holdN))) : 1.0f;
-        const float vibratoStep = t.vibratoHz / kRate;
-        float freq = t.freq, phase = 0.0f, vibratoPhase = 0.0f, level = 1.0f, env = 0.0f, releaseFrom = 0.0f;
-        Walk(t.start, holdN + releaseN, [&](long i, float& out) {
-            if (i < holdN) {
-                env = (i < attackN ? float(i) / float(attackN) : 1.0f) * level;
-                level *= fall;
-                releaseFrom = env;
-                freq *= glide;
-            } else {
-                env = releaseFrom * (1.0f - float(i - holdN) / float(releaseN));
-            }
-            float f = freq;
-            if (vibratoStep > 0.0f) {
-                f *= 1.0f + t.vibratoDepth * Sine()(vibratoPhase);
-                vibratoPhase += vibratoStep;
-                if (vibratoPhase >= 1.0f) vibratoPhase -= 1.0f;
-            }
-            out += t.amp * env * wave(phase);
-            phase += f / kRate;
-            if (phase >= 1.0f) phase -= std::floor(phase);
-        });
-    }
-
-    void Add(const NoiseHit& h) {
-        const long n = std::max(1L, std::lround(h.length * kRate));
-        const long attackN = std::max(1L, std::lround(h.attack * kRate));
-        const float fall = float(std::exp(-1.0 / (double(h.decay) * kRate)));
-        const float lpEnd = h.lowpassEnd < 0.0f ? h.lowpass : h.lowpassEnd;
-        const float lpStep = (lpEnd - h.lowpass) / float(n);
-        const long fadeN = std::min(n, long(kRate / 500));  // 2 ms so a cut tail never clicks
-        float level = 1.0f, lp = h.lowpass, low = 0.0f;
-        Walk(h.start, n, [&](long i, float& out) {
-            float white = NextNoise();
-            low += lp * (white - low);
-            lp += lpStep;
-            float s = h.highpass ? white - low : low;
-            float env = (i < attackN ? float(i) / float(attackN) : 1.0f) * level;
-            if (i >= n - fadeN) env *= float(n - i) / float(fadeN);
-            level *= fall;
-            out += h.amp * env * s;
-        });
-    }
-
-    // Adds a copy of the track delayed by seconds, at gain (a simple echo).
-    void Echo(double seconds, float gain) {
-        const size_t d = size_t(std::lround(seconds * kRate)), n = mix.size();
-        if (d == 0 || d >= n) return;
-        std::vector<float> dry = mix;
-        for (size_t i = 0; i < n; ++i) {
-            if (i >= d)
-                mix[i] += gain * dry[i - d];
-            else if (loop)
-                mix[i] += gain * dry[n - d + i];
-        }
-    }
-
-    void MixInto(Track& other, float gain) const {
-        for (size_t i = 0; i < mix.size() && i < other.mix.size(); ++i) other.mix[i] += gain * mix[i];
-    }
-
-    // Scales the loudest sample to peak (a share of full scale) and converts.
-    PcmClip Finish(float peak) const {
-        float loudest = 0.0f;
-        for (float v : mix) loudest = std::max(loudest, std::fabs(v));
-        const float scale = loudest > 0.0f ? peak * 32767.0f / loudest : 0.0f;
-        PcmClip clip;
-        clip.sampleRate = kRate;
-        clip.channels = 1;
-        clip.samples.resize(mix.size());
-        for (size_t i = 0; i < mix.size(); ++i)
-            clip.samples[i] = int16_t(std::clamp(std::lround(mix[i] * scale), -28000L, 28000L));
-        if (!loop) {
-            // Whatever is still sounding at the very end fades over the last 3 ms.
-            const size_t fade = std::min(clip.samples.size(), size_t(kRate * 3 / 1000));
-            for (size_t k = 0; k < fade; ++k) {
-                size_t i = clip.samples.size() - 1 - k;
-                clip.samples[i] = int16_t(std::lround(clip.samples[i] * (float(k) / float(fade))));
-            }
-        }
-        return clip;
-    }
-
-private:
-    // Visits n samples from start (s); a looping track wraps, a plain one stops at its end.
-    template <class F>
-    void Walk(double start, long n, F f) {
-        const long size = long(mix.size());
-        if (size == 0) return;
-        long idx = std::lround(start * kRate);
-        if (loop) idx = ((idx % size) + size) % size;
-        for (long i = 0; i < n; ++i, ++idx) {
-            if (idx >= size) {
-                if (!loop) return;
-                idx -= size;
-            }
-            f(i, mix[size_t(idx)]);
-        }
-    }
-
-    float NextNoise() {
-        rng ^= rng << 13;
-        rng ^= rng >> 17;
-        rng ^= rng << 5;
-        return float(int32_t(rng)) / 2147483648.0f;
-    }
-
-    std::vector<float> mix;
-    bool loop;
-    uint32_t rng = 0x2545F491u;  // fixed seed: every run sounds the same
-};
 
 // A struck bell or key: body plus a brighter strike that dies away quickly.
 void Bell(Track& t, double start, float note, double hold, float amp, float decay = 0.35f, float release = 0.25f) {
@@ -671,4 +488,33 @@ PcmClip ClipSynth::Make(ClipId id) {
         default: break;
     }
     throw std::invalid_argument("ClipSynth::Make: no clip for id " + std::to_string(int(id)));
+}
+
+namespace {
+std::array<AudioClip*, ClipSynth::Count>& Registered() {
+    static std::array<AudioClip*, ClipSynth::Count> clips{};
+    return clips;
+}
+}  // namespace
+
+void ClipSynth::Register() {
+    auto& clips = Registered();
+    if (clips[0]) return;
+    // A clip's samples are synthesized the first time they are needed: silent runs never pay
+    // for the music, which they only time by its length.
+    auto add = [&](ClipId id) {
+        clips[size_t(id)] = AudioClips::Add(Name(id), SampleRate, Frames(id), [id] { return Make(id); });
+    };
+    for (int i = 0; i < Count; ++i)
+        if (ClipId(i) != ClipId::Music) add(ClipId(i));
+    add(ClipId::Music);
+}
+
+AudioClip* ClipSynth::Get(ClipId id) {
+    int i = int(id);
+    if (i < 0 || i >= Count)
+        throw std::invalid_argument("ClipSynth::Get: " + std::to_string(i) + " is not a clip id (0.." +
+                                    std::to_string(Count - 1) + ")");
+    Register();
+    return Registered()[size_t(i)];
 }

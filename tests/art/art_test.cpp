@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/audio/ClipSynth.h"
-#include "platform/render/SpriteArt.h"
+#include "art/ClipSynth.h"
+#include "art/SpriteArt.h"
 
 namespace {
 
@@ -133,12 +133,12 @@ TEST(SpriteArt, LaserBeamsAreBrightAlongTheirAxisOnly) {
 }
 
 TEST(SpriteArt, CornerRadiusShapesTheCorners) {
-    Pixmap sharp = SpriteArt::RoundedSquare(100, 0.0f);
-    Pixmap round = SpriteArt::RoundedSquare(100, 0.5f);
+    Pixmap sharp = Shapes::RoundedSquare(100, 0.0f);
+    Pixmap round = Shapes::RoundedSquare(100, 0.5f);
     EXPECT_EQ(sharp.AlphaAt(4, 4), 255);
     EXPECT_EQ(round.AlphaAt(10, 10), 0);
     EXPECT_EQ(round.AlphaAt(50, 50), 255);
-    Pixmap thin = SpriteArt::Ring(100, 0.05f), thick = SpriteArt::Ring(100, 0.4f);
+    Pixmap thin = Shapes::Ring(100, 0.05f), thick = Shapes::Ring(100, 0.4f);
     EXPECT_EQ(thin.AlphaAt(50, 30), 0);
     EXPECT_EQ(thick.AlphaAt(50, 30), 255);
     EXPECT_EQ(thick.AlphaAt(50, 50), 0) << "a ring keeps its hole";
@@ -166,8 +166,8 @@ TEST(SpriteArt, BadRequestsAreRefusedWithTheReason) {
         {"negative size", [] { SpriteArt::Make(ArtId::Circle, -4); }, "got -4"},
         {"huge size", [] { SpriteArt::Make(ArtId::Circle, SpriteArt::MaxSize + 1); }, "size"},
         {"bad id", [] { SpriteArt::Make(ArtId::Count, 64); }, "id"},
-        {"corner radius", [] { SpriteArt::RoundedSquare(64, 0.7f); }, "cornerRadius"},
-        {"ring thickness", [] { SpriteArt::Ring(64, 0.0f); }, "thickness"},
+        {"corner radius", [] { Shapes::RoundedSquare(64, 0.7f); }, "cornerRadius"},
+        {"ring thickness", [] { Shapes::Ring(64, 0.0f); }, "thickness"},
     };
     for (const Case& c : cases) {
         try {

@@ -1,19 +1,9 @@
 #pragma once
-// Sounds made in code at start-up: short envelopes of tones and noise, and a looping tune.
-// Deterministic: the same clip comes out sample for sample on every run.
-#include <cstdint>
-#include <vector>
+// The game's sounds, made with the engine's synthesizer: short envelopes of tones and noise,
+// and a looping tune. Deterministic: the same clip comes out sample for sample on every run.
+#include "platform/audio/Synth.h"
 
-// 16-bit signed PCM, channels interleaved.
-struct PcmClip {
-    int sampleRate = 44100;
-    int channels = 1;
-    std::vector<int16_t> samples;
-
-    float Seconds() const {
-        return sampleRate > 0 && channels > 0 ? float(samples.size()) / float(channels) / float(sampleRate) : 0.0f;
-    }
-};
+class AudioClip;
 
 // One clip per sound of the game's sound player; the comment names the source it goes to.
 enum class ClipId {
@@ -45,4 +35,12 @@ public:
     static int Frames(ClipId id);
     // Stable lower_snake name ("brick_touch", "music", ...); "unknown" for a bad id.
     static const char* Name(ClipId id);
+
+    // Registers every clip with AudioClips (once per process; the short ones first, so a
+    // device made after it makes them before the music). The app does it before its audio
+    // device opens.
+    static void Register();
+    // The clip, registered if it was not yet. Throws std::invalid_argument for an id that is
+    // not a clip.
+    static AudioClip* Get(ClipId id);
 };
