@@ -8,6 +8,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "play/GameControll.h"
 #include "services/FirebaseTracking.h"
+#include "store/Strings.h"
 
 namespace {
 std::string DateKey(const char* prefix, int date) { return prefix + std::to_string(date); }
@@ -15,7 +16,7 @@ std::string DateKey(const char* prefix, int date) { return prefix + std::to_stri
 
 DailyMode::DailyMode(int date, bool counts) : date_(date), counts_(counts), recipe_(BoardGen::DailyFor(date)) {}
 
-std::string DailyMode::Title() const { return "Daily " + ModeClock::Short(date_); }
+std::string DailyMode::Title() const { return Tr(Str::DailyTitle, {ModeClock::Short(date_)}); }
 
 std::string DailyMode::MapText() {
     finished_ = false;
@@ -93,13 +94,13 @@ void DailyMode::Finished(const GameControll& gc, bool won) {
                                          {"counts", counts_ ? 1 : 0}});
 }
 
-std::string DailyMode::EndHeadline(bool won) const { return won ? "Daily Complete!" : "Daily Failed"; }
+std::string DailyMode::EndHeadline(bool won) const { return Tr(won ? Str::DailyComplete : Str::DailyFailed); }
 
 std::string DailyMode::EndDetail(const GameControll& gc) const {
-    std::string text = "Score " + std::to_string(gc.score);
-    if (!counts_) return text + "\nPractice: not kept";
-    return text + "  -  Best " + std::to_string(Daily::BestOn(date_)) + "\nStreak " +
-           std::to_string(Daily::CurrentStreak()) + (Daily::CurrentStreak() == 1 ? " day" : " days");
+    std::string text = Tr(Str::ScoreN, {std::to_string(gc.score)});
+    if (!counts_) return text + "\n" + Tr(Str::PracticeNotKept);
+    return text + "  -  " + Tr(Str::BestN, {std::to_string(Daily::BestOn(date_))}) + "\n" +
+           TrCount(Str::StreakDays, Daily::CurrentStreak());
 }
 
 namespace Daily {
@@ -108,7 +109,7 @@ void SeeToday() { PlayerPrefs::RaiseInt(ModeKeys::dailyLastSeen, ModeClock::Toda
 bool CanPlayToday(std::string& why) {
     int seen = PlayerPrefs::GetInt(ModeKeys::dailyLastSeen);
     if (seen > ModeClock::Today()) {
-        why = "Your clock is behind " + ModeClock::Short(seen) + ".\nThe challenge opens on today's date.";
+        why = Tr(Str::ClockBehind, {ModeClock::Short(seen)});
         return false;
     }
     return true;

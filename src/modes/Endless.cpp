@@ -9,10 +9,11 @@
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
 #include "services/FirebaseTracking.h"
+#include "store/Strings.h"
 
 EndlessMode::EndlessMode(uint64_t seed) : seed_(seed & 0x7FFFFFFF) {}
 
-std::string EndlessMode::Title() const { return "Turn " + std::to_string(std::max(1, Turn())); }
+std::string EndlessMode::Title() const { return Tr(Str::TurnN, {std::to_string(std::max(1, Turn()))}); }
 
 const BoardGen::Row& EndlessMode::RowAt(int k) {
     if (k >= int(rows_.size())) rows_ = BoardGen::EndlessRows(seed_, std::max(k + 1, int(rows_.size()) + 64));
@@ -46,7 +47,11 @@ void EndlessMode::RowEnters(std::vector<int>& keys, std::vector<int>& values, in
         made = true;
     }
     if (made)
-        if (GameControll* gc = GameControll::instane.get(); gc && gc->txtStage) gc->txtStage->SetText(Title());
+        if (GameControll* gc = GameControll::instane.get(); gc && gc->txtStage)
+            Localize(gc->txtStage, [] {
+                PlayMode* m = PlayMode::Active();
+                return m ? m->Title() : std::string();
+            });
 }
 
 void EndlessMode::Save(const GameControll& gc, const std::string& keys, const std::string& values) {
@@ -113,10 +118,10 @@ void EndlessMode::Finished(const GameControll& gc, bool) {
     Analytics::CustomEvent("endless_end", {{"turns", Turn()}, {"score", gc.score}, {"balls", GameControll::totalBall}});
 }
 
-std::string EndlessMode::EndHeadline(bool) const { return newBest_ ? "New Best!" : "Run Over"; }
+std::string EndlessMode::EndHeadline(bool) const { return Tr(newBest_ ? Str::NewBest : Str::RunOver); }
 
 std::string EndlessMode::EndDetail(const GameControll& gc) const {
-    return "Score " + std::to_string(gc.score) + "  -  Turn " + std::to_string(Turn()) + "\nBest " +
-           std::to_string(PlayerPrefs::GetInt(ModeKeys::endlessBestScore)) + "  -  Best turn " +
-           std::to_string(PlayerPrefs::GetInt(ModeKeys::endlessBestTurn));
+    return Tr(Str::EndlessDetail, {std::to_string(gc.score), std::to_string(Turn()),
+                                   std::to_string(PlayerPrefs::GetInt(ModeKeys::endlessBestScore)),
+                                   std::to_string(PlayerPrefs::GetInt(ModeKeys::endlessBestTurn))});
 }

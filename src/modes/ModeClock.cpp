@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "store/Strings.h"
+
 namespace ModeClock {
 namespace {
 int64_t DaysFromCivil(int y, int m, int d) {
@@ -52,9 +54,8 @@ int Parse(const std::string& t) {
 }
 
 std::string Short(int date) {
-    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     int m = date / 100 % 100;
-    return std::to_string(date % 100) + " " + (m >= 1 && m <= 12 ? months[m - 1] : "?");
+    return Tr(Str::DayMonth, {std::to_string(date % 100), m >= 1 && m <= 12 ? Tr(Str(int(Str::Jan) + m - 1)) : "?"});
 }
 
 int Weekday(int date) { return int(((Days(date) + 3) % 7 + 7) % 7); }

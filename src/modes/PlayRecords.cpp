@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
 #include "store/Levels.h"
+#include "store/Strings.h"
 
 namespace PlayRecords {
 namespace {
@@ -60,10 +61,10 @@ Summary Read() {
 }
 
 std::string Duration(int seconds) {
-    if (seconds < 60) return std::to_string(std::max(0, seconds)) + " s";
+    if (seconds < 60) return Tr(Str::Seconds, {std::to_string(std::max(0, seconds))});
     int minutes = seconds / 60;
-    if (minutes < 60) return std::to_string(minutes) + " min";
+    if (minutes < 60) return Tr(Str::Minutes, {std::to_string(minutes)});
     int m = minutes % 60;
-    return std::to_string(minutes / 60) + " h " + (m < 10 ? "0" : "") + std::to_string(m) + " min";
+    return Tr(Str::HoursMinutes, {std::to_string(minutes / 60), (m < 10 ? "0" : "") + std::to_string(m)});
 }
 }  // namespace PlayRecords

@@ -33,6 +33,7 @@
 #include "store/Levels.h"
 #include "store/MapText.h"
 #include "store/ScreenState.h"
+#include "store/Strings.h"
 
 namespace {
 ControlSound* Sound() { return ControlSound::instance(); }
@@ -173,11 +174,13 @@ void GameControll::LevelLoadFailed(const std::string& why) {
     Log::Error(line);
     groupShootBall->SetActive(false);
     groupBallComeBack->SetActive(false);
-    txtLoadFailed->SetText("Level " + std::to_string(GameConfig::levelPlaying) + "\ncould not be loaded");
+    Localize(txtLoadFailed,
+             [level = GameConfig::levelPlaying] { return Tr(Str::LevelNNotLoaded, {std::to_string(level)}); });
     bool back = GameConfig::levelPlaying > 1 && !startBalls.empty();
     if (Text* label = butLoadFailedBack->GetComponentInChildren<Text>(true))
-        label->SetText(back ? "Play level " + std::to_string(std::min(GameConfig::levelPlaying - 1, Levels::Last()))
-                            : std::string("Quit"));
+        Localize(label, [back, level = std::min(GameConfig::levelPlaying - 1, Levels::Last())] {
+            return back ? Tr(Str::PlayLevelN, {std::to_string(level)}) : Tr(Str::Quit);
+        });
     panelLoadFailed->SetActive(true);
     BackDeviceGameState::status = BackStatus::kLoadFailed;
 }
@@ -223,7 +226,10 @@ void GameControll::ScenePlayStart() {
 // --- layout -------------------------------------------------------------------------------
 void GameControll::Init() {
     PlayMode* mode = PlayMode::Active();
-    txtStage->SetText(mode ? mode->Title() : "Level " + std::to_string(GameConfig::levelPlaying));
+    Localize(txtStage, [level = GameConfig::levelPlaying] {
+        PlayMode* m = PlayMode::Active();
+        return m ? m->Title() : Tr(Str::LevelN, {std::to_string(level)});
+    });
     posBallFirst = {0, PieceSettings::kLaunchLineY};
     BallControll::posEnd = posBallFirst;
     // A play left in the middle of a volley must not hand its speed-up to the next one.

@@ -19,6 +19,7 @@
 #include "store/Levels.h"
 #include "store/MapText.h"
 #include "store/PlayOptions.h"
+#include "store/Strings.h"
 
 void GameControll::SaveGame() {
     if (PlayMode* mode = PlayMode::Active()) {
@@ -170,14 +171,14 @@ void GameControll::LoadGame() {
     s.score = int(Levels::InRange(PlayerPrefs::GetInt(DataString::scorePlaying), 0, INT32_MAX, "saved score \"d\""));
     s.keys = PlayerPrefs::GetString(DataString::key);
     s.values = PlayerPrefs::GetString(DataString::value);
-    LoadPlay(s, "Level " + std::to_string(GameConfig::levelPlaying));
+    LoadPlay(s, Tr(Str::LevelN, {std::to_string(GameConfig::levelPlaying)}));
 }
 
 void GameControll::LoadPlay(const SavedPlay& s, const std::string& title) {
     moveTime = Levels::InRange(s.moveTime, 0, kMaxMoveTime, "saved \"moveTime\"");
     ShowStartEffect();
     totalBall = Levels::InRange(s.balls, 1, Levels::kMaxBalls, "saved balls");
-    txtStage->SetText(title);
+    Localize(txtStage, [title] { return title; });
     posBallFirst = {s.x, s.y};
     BallControll::posEnd = posBallFirst;
     BallControll::duplicate = 1;

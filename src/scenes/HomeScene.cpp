@@ -179,7 +179,7 @@ GameObject* BuildRow(GameObject* panelLoading) {
         // Every 25th level is a boss: a red badge over the tile's top edge.
         Image* boss = MakeRound("boss", b->transform, Rgb(S::kBossColor), 18);
         Place(boss->gameObject, {0.5f, 1}, {0, 12}, {120, 40});
-        Text* bossText = MakeText("label", boss->transform, "BOSS", 28, Rgb(S::kTextColor));
+        Text* bossText = MakeText("label", boss->transform, Str::Boss, 28, Rgb(S::kTextColor));
         bossText->rectTransform()->Stretch(4);
         auto* bossMark = slot->AddComponent<BossMark>();
         bossMark->level = sl;
@@ -220,14 +220,14 @@ GameObject* BuildRowWithLook(GameObject* panelLoading) {
     return row;
 }
 
-GameObject* LoadingPanel(Transform* root, const char* caption) {
+GameObject* LoadingPanel(Transform* root, Str caption) {
     Image* back = MakeImage("panelLoading", root, ArtId::Solid, Rgb(S::kHomeBottom), true);
     back->rectTransform()->Stretch(0);
     Image* fade = MakeImage("fade", back->transform, ScreenArt::VerticalFade(), Rgb(S::kHomeTop));
     fade->rectTransform()->Place({0, 0.3f}, {1, 1}, {0, 0}, {0, 0});
     Text* t = MakeText("caption", back->transform, caption, 64, Rgb(S::kDimTextColor));
     PlaceCentre(t->gameObject, 0, -40, 800, 100);
-    Text* title = MakeText("title", back->transform, "BRICK VOLLEY", 110, Rgb(S::kTextColor));
+    Text* title = MakeText("title", back->transform, Str::GameTitle, 110, Rgb(S::kTextColor));
     PlaceCentre(title->gameObject, 0, 120, 1000, 160);
     back->gameObject->AddComponent<Loading>()->sceneBtn = false;
     return back->gameObject;
@@ -280,9 +280,9 @@ void BuildHomeScene() {
     services->AddComponent<MoreAppController>();
 
     // Title.
-    Text* brick = MakeText("titleBrick", root, "BRICK", 150, Rgb(S::kTextColor));
+    Text* brick = MakeText("titleBrick", root, Str::TitleBrick, 150, Rgb(S::kTextColor));
     Place(brick->gameObject, {0.5f, 1}, {0, -200}, {900, 170});
-    Text* volley = MakeText("titleVolley", root, "VOLLEY", 150, Rgb(S::kAccent));
+    Text* volley = MakeText("titleVolley", root, Str::TitleVolley, 150, Rgb(S::kAccent));
     Place(volley->gameObject, {0.5f, 1}, {0, -350}, {900, 170});
 
     // The level list: rows climb from the bottom of the view.
@@ -301,7 +301,7 @@ void BuildHomeScene() {
     scroll->SetContent(contentRt);
 
     // Play.
-    Button* play = MakeButton("ButtonPlay", root, "PLAY", {S::kGoColor, 84, 60, 18}, ArtId::IconPlay);
+    Button* play = MakeButton("ButtonPlay", root, Str::Play, {S::kGoColor, 84, 60, 18}, ArtId::IconPlay);
     Place(play->gameObject, {0.5f, 0}, {0, S::kBannerStrip + 40 + 95}, {640, 190});  // clear of the banner
 
     // Settings gear, top left.
@@ -338,36 +338,36 @@ void BuildHomeScene() {
 
     // Quit confirmation.
     GameObject* quit = MakeModal("panelOutGame", root, 800, 620, box, S::kPanelColor);
-    MakeModalTitle(box, 620, "Quit");
-    Text* ask = MakeText("question", box, "Leave the game?", 60, Rgb(S::kTextColor));
+    MakeModalTitle(box, 620, Str::Quit);
+    Text* ask = MakeText("question", box, Str::LeaveGame, 60, Rgb(S::kTextColor));
     PlaceCentre(ask->gameObject, 0, 40, 700, 100);
     auto* outGame = quit->AddComponent<OutGame>();
-    Button* yes = MakeButton("ButtonYes", box, "Yes", {S::kWarnColor, 56, 34, 12});
+    Button* yes = MakeButton("ButtonYes", box, Str::Yes, {S::kWarnColor, 56, 34, 12});
     PlaceCentre(yes->gameObject, -180, -170, 300, 130);
     yes->onClick.Add(outGame, &OutGame::ButtonYes);
-    Button* no = MakeButton("ButtonNo", box, "No", {S::kButtonColor, 56, 34, 12});
+    Button* no = MakeButton("ButtonNo", box, Str::No, {S::kButtonColor, 56, 34, 12});
     PlaceCentre(no->gameObject, 180, -170, 300, 130);
     no->onClick.Add(outGame, &OutGame::ButtonNo);
 
     // Asked before a level from the list replaces a saved game in progress.
     const float askHeight = 700;
     GameObject* replay = MakeModal("panelConfirmReplay", root, 860, askHeight, box, S::kPanelColor);
-    MakeModalTitle(box, askHeight, "Replay");
+    MakeModalTitle(box, askHeight, Str::Replay);
     auto* confirm = replay->AddComponent<ConfirmReplay>();
     ConfirmReplay::instance = confirm;
     replay->AddComponent<BackLayerStart>()->status = StartBackStatus::kReplay;
     confirm->question = MakeText("question", box, "", 50, Rgb(S::kTextColor));
     PlaceCentre(confirm->question->gameObject, 0, 60, 800, 220);
-    Button* replayYes = MakeButton("ButtonYes", box, "Yes", {S::kWarnColor, 56, 34, 12});
+    Button* replayYes = MakeButton("ButtonYes", box, Str::Yes, {S::kWarnColor, 56, 34, 12});
     PlaceCentre(replayYes->gameObject, -180, -200, 300, 130);
     replayYes->onClick.Add(confirm, &ConfirmReplay::ButtonYes);
     confirm->butYes = replayYes->gameObject;
-    Button* replayNo = MakeButton("ButtonNo", box, "No", {S::kButtonColor, 56, 34, 12});
+    Button* replayNo = MakeButton("ButtonNo", box, Str::No, {S::kButtonColor, 56, 34, 12});
     PlaceCentre(replayNo->gameObject, 180, -200, 300, 130);
     replayNo->onClick.Add(confirm, &ConfirmReplay::ButtonNo);
 
     // Loading, on top of everything; hidden until a level is chosen.
-    GameObject* loading = LoadingPanel(root, "Loading...");
+    GameObject* loading = LoadingPanel(root, Str::Loading);
     loading->SetActive(false);
     startGame->panelOutGame = quit;
     startGame->panelLoading = loading;
@@ -414,7 +414,7 @@ void BuildHomeScene() {
 }
 
 void EntryScreen() {
-    GameObject* panel = LoadingPanel(Screens::CameraAndCanvas(), "Loading...");  // moves on to the home scene at once
+    GameObject* panel = LoadingPanel(Screens::CameraAndCanvas(), Str::Loading);  // moves on to the home scene at once
     if (ModeLaunch::Take()) {
         panel->GetComponent<Loading>()->sceneBtn = true;
         panel->AddComponent<OpenPlayScene>();

@@ -19,6 +19,7 @@
 #include "scenes/SceneSettings.h"
 #include "scenes/UiKit.h"
 #include "screens/StartGame.h"
+#include "store/Strings.h"
 
 using namespace Kit;
 namespace S = SceneSettings;
@@ -69,11 +70,14 @@ public:
     void OnEnable() override {
         Daily::SeeToday();
         const int today = ModeClock::Today();
-        static const char* days[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
-        date->SetText(std::string(days[ModeClock::Weekday(today)]) + " " + ModeClock::Short(today));
+        Localize(date, [today] {
+            return Tr(Str::WeekdayDate,
+                      {Tr(Str(int(Str::Monday) + ModeClock::Weekday(today))), ModeClock::Short(today)});
+        });
         int now = Daily::CurrentStreak(), best = PlayerPrefs::GetInt(ModeKeys::dailyStreakBest);
-        streak->SetText("Streak " + std::to_string(now) + (now == 1 ? " day" : " days") + "   Best " +
-                        std::to_string(best));
+        Localize(streak, [now, best] {
+            return TrCount(Str::StreakDays, now) + "   " + Tr(Str::BestN, {std::to_string(best)});
+        });
         for (int i = 0; i < kCalendarDays; ++i) {
             int d = ModeClock::AddDays(today, i - (kCalendarDays - 1));  // the last cell is today
             Daily::Day state = Daily::StateOf(d);
@@ -91,10 +95,11 @@ public:
         bool open = Daily::CanPlayToday(why);
         play->SetInteractable(open);
         int stars = Daily::StarsOn(today);
-        note->SetText(!open   ? why
-                      : stars ? "Won today with " + std::to_string(stars) + (stars == 1 ? " star" : " stars") +
-                                    ".\nPlay again for a better score."
-                              : "One new level every day, the same for every player.");
+        Localize(note, [open, stars] {
+            std::string why;
+            Daily::CanPlayToday(why);
+            return !open ? why : stars ? TrCount(Str::WonTodayStars, stars) : Tr(Str::DailyAbout);
+        });
     }
 };
 
@@ -104,21 +109,28 @@ public:
     std::vector<Text*> values;
     void OnEnable() override {
         PlayRecords::Summary s = PlayRecords::Read();
-        const std::string lines[] = {
-            std::to_string(s.levelsWon),
-            std::to_string(s.stars) + "  (" + std::to_string(s.threeStarLevels) + " with three)",
-            std::to_string(s.bestVolley),
-            std::to_string(s.bricks),
-            std::to_string(s.balls),
-            PlayRecords::Duration(s.seconds),
-            std::to_string(s.endlessBestScore) + "  (turn " + std::to_string(s.endlessBestTurn) + ")",
-            std::to_string(s.dailyStreak) + "  (best " + std::to_string(s.dailyStreakBest) + ")",
+        using std::to_string;
+        const std::function<std::string()> lines[] = {
+            [s] { return to_string(s.levelsWon); },
+            [s] {
+                return Tr(Str::StarsWithThree, {to_string(s.stars), to_string(s.threeStarLevels)});
+            },
+            [s] { return to_string(s.bestVolley); },
+            [s] { return to_string(s.bricks); },
+            [s] { return to_string(s.balls); },
+            [s] { return PlayRecords::Duration(s.seconds); },
+            [s] {
+                return Tr(Str::ScoreAtTurn, {to_string(s.endlessBestScore), to_string(s.endlessBestTurn)});
+            },
+            [s] {
+                return Tr(Str::StreakBest, {to_string(s.dailyStreak), to_string(s.dailyStreakBest)});
+            },
         };
-        for (size_t i = 0; i < values.size() && i < std::size(lines); ++i) values[i]->SetText(lines[i]);
+        for (size_t i = 0; i < values.size() && i < std::size(lines); ++i) Localize(values[i], lines[i]);
     }
 };
 
-GameObject* Modal(Transform* root, const char* name, const char* title, float w, float h, Transform*& box) {
+GameObject* Modal(Transform* root, const char* name, Str title, float w, float h, Transform*& box) {
     GameObject* panel = MakeModal(name, root, w, h, box, S::kPanelColor);
     MakeModalTitle(box, h, title);
     Button* close = MakeButton("ButtonClose", box, "", {S::kWarnColor, 50, 30, 10}, ArtId::IconClose);
@@ -134,7 +146,7 @@ GameObject* Modal(Transform* root, const char* name, const char* title, float w,
 GameObject* BuildDaily(Transform* root, GameObject* loading) {
     Transform* box = nullptr;
     const float w = 940, h = 1380;
-    GameObject* panel = Modal(root, "panelDaily", "Daily Challenge", w, h, box);
+    GameObject* panel = Modal(root, "panelDaily", Str::DailyChallenge, w, h, box);
     auto* screen = panel->AddComponent<DailyScreen>();
     screen->date = MakeText("txtDate", box, "", 64, Rgb(S::kTextColor));
     PlaceCentre(screen->date->gameObject, 0, h / 2 - 190, 820, 90);
@@ -153,7 +165,7 @@ GameObject* BuildDaily(Transform* root, GameObject* loading) {
     }
     screen->note = MakeText("txtNote", box, "", 36, Rgb(S::kDimTextColor));
     PlaceCentre(screen->note->gameObject, 0, -h / 2 + 228, 840, 80);
-    screen->play = MakeButton("ButtonPlayDaily", box, "PLAY TODAY", {S::kGoColor, 60, 40, 14}, ArtId::IconPlay);
+    screen->play = MakeButton("ButtonPlayDaily", box, Str::PlayToday, {S::kGoColor, 60, 40, 14}, ArtId::IconPlay);
     PlaceCentre(screen->play->gameObject, 0, -h / 2 + 108, 560, 130);
     screen->play->onClick.Add([loading] {
         Click();
@@ -166,10 +178,10 @@ GameObject* BuildDaily(Transform* root, GameObject* loading) {
 GameObject* BuildRecords(Transform* root) {
     Transform* box = nullptr;
     const float w = 940, h = 1240;
-    GameObject* panel = Modal(root, "panelRecords", "Records", w, h, box);
+    GameObject* panel = Modal(root, "panelRecords", Str::Records, w, h, box);
     auto* screen = panel->AddComponent<RecordsScreen>();
-    const char* names[] = {"Levels won",  "Stars",       "Best volley",  "Bricks broken",
-                           "Balls fired", "Time played", "Endless best", "Daily streak"};
+    const Str names[] = {Str::LevelsWon,  Str::Stars,      Str::BestVolley,        Str::BricksBroken,
+                         Str::BallsFired, Str::TimePlayed, Str::EndlessBestRecord, Str::DailyStreak};
     float y = h / 2 - 230;
     for (size_t i = 0; i < std::size(names); ++i, y -= 118) {
         Image* strip = MakeRound("strip", box, Rgb(i % 2 ? S::kPanelColor : S::kButtonAltColor), 20);
@@ -195,26 +207,29 @@ void AddModeEntries(Transform* root, GameObject* loading) {
     PanelOnStart::OpenLater("records", records);
     struct Entry {
         const char* name;
-        std::string label;
+        std::function<std::string()> label;
         uint32_t color;
         float x;
     };
     const int best = PlayerPrefs::GetInt(ModeKeys::endlessBestScore);
     const Entry entries[] = {
         {"ButtonEndless",
-         EndlessMode::HasSavedRun() ? "ENDLESS\n<size=30>continue</size>"
-         : best                     ? "ENDLESS\n<size=30>best " + std::to_string(best) + "</size>"
-                                    : std::string("ENDLESS"),
+         [saved = EndlessMode::HasSavedRun(), best] {
+             return saved  ? Tr(Str::EndlessContinue)
+                    : best ? Tr(Str::EndlessBest, {std::to_string(best)})
+                           : Tr(Str::Endless);
+         },
          S::kVideoColor, -320},
-        {"ButtonDaily", "DAILY\n<size=30>streak " + std::to_string(Daily::CurrentStreak()) + "</size>", S::kButtonColor,
-         0},
-        {"ButtonRecords", "RECORDS", S::kButtonAltColor, 320},
+        {"ButtonDaily", [streak = Daily::CurrentStreak()] { return Tr(Str::DailyEntry, {std::to_string(streak)}); },
+         S::kButtonColor, 0},
+        {"ButtonRecords", [] { return Tr(Str::RecordsEntry); }, S::kButtonAltColor, 320},
     };
     // Beside Play in the drawing order: under the panels of the screen, which cover them.
     Transform* play = root->Find("ButtonPlay");
     int at = play ? play->GetSiblingIndex() + 1 : -1;
     for (const Entry& e : entries) {
-        Button* b = MakeButton(e.name, root, e.label, {e.color, 44, 34, 12});
+        Button* b = MakeButton(e.name, root, e.label(), {e.color, 44, 34, 12});
+        Localize(LabelOf(b), e.label);
         Place(b->gameObject, {0.5f, 0}, {e.x, kRowY}, {300, kRowHeight});
         if (at >= 0) b->transform->SetSiblingIndex(at++);
         std::string name = e.name;

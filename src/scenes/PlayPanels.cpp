@@ -72,7 +72,8 @@ GameObject* Row(const std::string& name, Transform* parent, float y, float heigh
     return row;
 }
 
-Button* RowButton(Transform* row, const std::string& name, const std::string& label, ButtonStyle style, float width,
+template <class Label>
+Button* RowButton(Transform* row, const std::string& name, const Label& label, ButtonStyle style, float width,
                   float height, ArtId icon = ArtId::Count) {
     Button* b = MakeButton(name, row, label, style, icon);
     PlaceCentre(b->gameObject, 0, 0, width, height);
@@ -93,7 +94,7 @@ Animator* StarPop(GameObject* star) {
 // "No video right now", hidden on the panel at height y until a video button finds none.
 NoVideoNotice* NoVideoLine(GameObject* panel, Transform* box, float y) {
     auto* notice = panel->AddComponent<NoVideoNotice>();
-    notice->line = MakeText("txtNoVideo", box, NoVideoNotice::kText, 50, Rgb(S::kWarnColor));
+    notice->line = MakeText("txtNoVideo", box, Str::NoVideo, 50, Rgb(S::kWarnColor));
     PlaceCentre(notice->line->gameObject, 0, y, 860, 80);
     notice->line->gameObject->SetActive(false);
     return notice;
@@ -103,8 +104,9 @@ GameObject* EndScreen(Transform* root) {
     Transform* box = nullptr;
     GameObject* panel = TallPanel("panelEndgame", root, box);
     auto* end = panel->AddComponent<ControlEndgame>();
-    end->txtStage = MakeModalTitle(box, kTallHeight, "Level - 1");
-    end->txtStatus = MakeText("txtStatus", box, "Level Complete!", 86, Rgb(S::kAccent));
+    end->txtStage = MakeModalTitle(box, kTallHeight, Str::LevelDash);
+    Localize(end->txtStage, [] { return Tr(Str::LevelDash, {"1"}); });
+    end->txtStatus = MakeText("txtStatus", box, Str::LevelComplete, 86, Rgb(S::kAccent));
     PlaceCentre(end->txtStatus->gameObject, 0, At(700), 900, 110);
     end->winColor = Rgb(S::kAccent);
     end->loseColor = Rgb(S::kWarnColor);
@@ -130,7 +132,7 @@ GameObject* EndScreen(Transform* root) {
     glow->transform->SetSiblingIndex(0);
     GameObject* loseGroup = UI::CreateElement("loseGroup", box);
     loseGroup->GetComponent<RectTransform>()->Stretch(0);
-    Text* why = MakeText("reason", loseGroup->transform, "A brick reached the bottom", 50, Rgb(S::kDimTextColor));
+    Text* why = MakeText("reason", loseGroup->transform, Str::BrickAtBottom, 50, Rgb(S::kDimTextColor));
     PlaceCentre(why->gameObject, 0, At(540), 900, 80);
     end->winGroup = winGroup;
     end->loseGroup = loseGroup;
@@ -147,21 +149,23 @@ GameObject* EndScreen(Transform* root) {
     bob->AddState("float", float_);
     end->animStatus = bob;
 
-    end->txtScore = MakeText("txtScore", box, "Score 0", 60, Rgb(S::kTextColor));
+    end->txtScore = MakeText("txtScore", box, Tr(Str::ScoreN, {"0"}), 60, Rgb(S::kTextColor));
     PlaceCentre(end->txtScore->gameObject, 0, At(-kMrecClear - 50), 800, 90);
 
     // Home, then Retry, then Next or Skip: the panel shows the ones that fit the outcome.
     GameObject* row = Row("buttons", box, At(-kMrecClear - 230), 170);
-    Button* close = RowButton(row->transform, "ButtonClose", "", Style(S::kButtonAltColor), 170, 170, ArtId::IconHome);
+    Button* close =
+        RowButton(row->transform, "ButtonClose", std::string(), Style(S::kButtonAltColor), 170, 170, ArtId::IconHome);
     close->onClick.Add(end, &ControlEndgame::ButtonClose);
     Button* replay =
-        RowButton(row->transform, "butReplay", "Retry", Style(S::kButtonColor, 56), 320, 170, ArtId::IconRetry);
+        RowButton(row->transform, "butReplay", Str::Retry, Style(S::kButtonColor, 56), 320, 170, ArtId::IconRetry);
     replay->onClick.Add(end, &ControlEndgame::ButtonRetry);
     end->butReplay = replay->gameObject;
-    Button* next = RowButton(row->transform, "butNext", "Next", Style(S::kGoColor, 60), 380, 170, ArtId::IconNext);
+    Button* next = RowButton(row->transform, "butNext", Str::Next, Style(S::kGoColor, 60), 380, 170, ArtId::IconNext);
     next->onClick.Add(end, &ControlEndgame::ButtonNext);
     end->butNext = next->gameObject;
-    Button* skip = RowButton(row->transform, "butSkip", "Skip", Style(S::kVideoColor, 56), 320, 170, ArtId::IconPlay);
+    Button* skip =
+        RowButton(row->transform, "butSkip", Str::Skip, Style(S::kVideoColor, 56), 320, 170, ArtId::IconPlay);
     skip->onClick.Add(end, &ControlEndgame::ButtonSkip);
     end->butSkip = skip->gameObject;
     end->noVideo = NoVideoLine(panel, box, At(-kMrecClear - 370));
@@ -174,11 +178,11 @@ GameObject* ContinueOffer(Transform* root, GameObject* endPanel) {
     // middle: the buttons here stay below that view, so a late tap never lands on the ad.
     Transform* box = nullptr;
     GameObject* panel = TallPanel("panelContinue", root, box);
-    MakeModalTitle(box, kTallHeight, "Continue?");
+    MakeModalTitle(box, kTallHeight, Str::ContinueQuestion);
     auto* cont = panel->AddComponent<ControlContinue>();
     cont->panelEndgame = endPanel;
     cont->timeBuyRubyStart = S::kContinueSeconds;
-    Text* ask = MakeText("question", box, "Watch a video to push\nthe bricks back up", 54, Rgb(S::kDimTextColor));
+    Text* ask = MakeText("question", box, Str::WatchToPushBack, 54, Rgb(S::kDimTextColor));
     PlaceCentre(ask->gameObject, 0, At(560), 860, 150);
 
     Image* ringBack = MakeImage("ring", box, ArtId::Ring, Rgb(0x2a3150));
@@ -191,14 +195,14 @@ GameObject* ContinueOffer(Transform* root, GameObject* endPanel) {
     cont->txtTime = MakeText("txtTime", ringBack->transform, "5", 170, Rgb(S::kTextColor));
     cont->txtTime->rectTransform()->Stretch(0);
 
-    Button* watch = MakeButton("ButtonContinue", box, "Continue", Style(S::kVideoColor, 60), ArtId::IconPlay);
+    Button* watch = MakeButton("ButtonContinue", box, Str::Continue, Style(S::kVideoColor, 60), ArtId::IconPlay);
     PlaceCentre(watch->gameObject, 0, At(-kMrecClear - 120), 600, 160);
     watch->onClick.Add(cont, &ControlContinue::ButtonContinue);
     GameObject* row = Row("buttons", box, At(-kMrecClear - 300), 130);
     Button* retry =
-        RowButton(row->transform, "ButRetry", "Retry", Style(S::kButtonColor, 50), 280, 130, ArtId::IconRetry);
+        RowButton(row->transform, "ButRetry", Str::Retry, Style(S::kButtonColor, 50), 280, 130, ArtId::IconRetry);
     retry->onClick.Add(cont, &ControlContinue::ButRetry);
-    Button* close = RowButton(row->transform, "ButtonClose", "No thanks", Style(S::kButtonAltColor, 46), 320, 130);
+    Button* close = RowButton(row->transform, "ButtonClose", Str::NoThanks, Style(S::kButtonAltColor, 46), 320, 130);
     close->onClick.Add(cont, &ControlContinue::ButtonClose);
     cont->noVideo = NoVideoLine(panel, box, At(-290));
     return panel;
@@ -211,8 +215,7 @@ struct Confirm {
     Button* no;
 };
 
-Confirm Confirmation(Transform* root, const std::string& name, const std::string& title, const std::string& question,
-                     GameObject* pausePanel) {
+Confirm Confirmation(Transform* root, const std::string& name, Str title, Str question, GameObject* pausePanel) {
     Transform* box = nullptr;
     const float h = 640;
     GameObject* panel = MakeModal(name, root, 820, h, box, S::kPanelColor);
@@ -221,8 +224,8 @@ Confirm Confirmation(Transform* root, const std::string& name, const std::string
     PlaceCentre(ask->gameObject, 0, 50, 760, 160);
     GameObject* row = Row("buttons", box, -180, 140, 50);
     // Yes gives up the play: red, as every confirmation's destructive choice.
-    Button* yes = RowButton(row->transform, "ButtonYes", "Yes", Style(S::kWarnColor, 56), 290, 140);
-    Button* no = RowButton(row->transform, "ButtonNo", "No", Style(S::kButtonColor, 56), 290, 140);
+    Button* yes = RowButton(row->transform, "ButtonYes", Str::Yes, Style(S::kWarnColor, 56), 290, 140);
+    Button* no = RowButton(row->transform, "ButtonNo", Str::No, Style(S::kButtonColor, 56), 290, 140);
     panel->AddComponent<HidesMrec>()->pausePanel = pausePanel;
     return {panel, yes, no};
 }
@@ -234,15 +237,10 @@ GameObject* BuildHowToPlay(Transform* root, GameObject* pausePanel) {
     Transform* box = nullptr;
     const float h = 1300;
     GameObject* panel = MakeModal("panelHowtoPlay", root, 920, h, box, S::kPanelColor);
-    MakeModalTitle(box, h, "How to Play");
+    MakeModalTitle(box, h, Str::HowToPlay);
     auto* how = panel->AddComponent<HowtoPlay>();
     how->tutos = ScreenArt::HowToPlayPages();
-    how->captions = {"Drag to aim, release to fire.\nEvery ball bounces until it lands.",
-                     "Bombs have a number too: break one\nto clear a row, a column or a square.",
-                     "Lasers fire along their line\nevery time a ball crosses them.",
-                     "The spinner flings a ball\noff in a random direction.",
-                     "Catch the +1 rings: each one\nadds a ball to your volley.",
-                     "Don't let a brick reach\nthe red line at the bottom!"};
+    how->captions = {Str::HowAim, Str::HowBombs, Str::HowLasers, Str::HowSpinner, Str::HowRings, Str::HowBottom};
     how->imgSlide = MakeImage("imgSlide", box, how->tutos.front(), Color::white());
     how->imgSlide->SetPreserveAspect(true);
     PlaceCentre(how->imgSlide->gameObject, 0, 170, 800, 560);
@@ -260,7 +258,7 @@ GameObject* BuildHowToPlay(Transform* root, GameObject* pausePanel) {
     next->onClick.Add(how, &HowtoPlay::ButNext);
     how->butNext = next->gameObject;
     // The last page closes the slides where Next would go on.
-    Button* gotIt = MakeButton("butGotIt", box, "Got it", Style(S::kGoColor, 50));
+    Button* gotIt = MakeButton("butGotIt", box, Str::GotIt, Style(S::kGoColor, 50));
     PlaceCentre(gotIt->gameObject, 270, -480, 320, 130);
     gotIt->onClick.Add(how, &HowtoPlay::ButClose);
     how->butGotIt = gotIt->gameObject;
@@ -285,17 +283,17 @@ PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey) {
     // Pause: Continue and the sound switch above the MREC view, the ways out below it.
     Transform* box = nullptr;
     out.pause = TallPanel("panelPause", root, box);
-    MakeModalTitle(box, kTallHeight, "Paused");
+    MakeModalTitle(box, kTallHeight, Str::Paused);
     auto* pause = out.pause->AddComponent<SettingPause>();
     pause->soundOn = SpriteArt::Get(ArtId::IconSoundOn);
     pause->soundOff = SpriteArt::Get(ArtId::IconSoundOff);
     // Continue, and beside it Undo while the play may take its last turn back.
     GameObject* resumeRow = Row("resume", box, At(680), 170);
-    Button* resume =
-        RowButton(resumeRow->transform, "ButContinue", "Continue", Style(S::kGoColor, 64), 560, 170, ArtId::IconPlay);
+    Button* resume = RowButton(resumeRow->transform, "ButContinue", Str::Continue, Style(S::kGoColor, 64), 560, 170,
+                               ArtId::IconPlay);
     resume->onClick.Add(pause, &SettingPause::ButContinue);
-    Button* undo =
-        RowButton(resumeRow->transform, "ButUndo", "Undo", Style(S::kButtonAltColor, 52), 300, 170, ArtId::IconRetry);
+    Button* undo = RowButton(resumeRow->transform, "ButUndo", Str::Undo, Style(S::kButtonAltColor, 52), 300, 170,
+                             ArtId::IconRetry);
     undo->onClick.Add([pause, gc] {
         gc->ButtonUndo();
         pause->ButContinue();
@@ -303,7 +301,7 @@ PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey) {
     if (Image* icon = IconOf(undo)) icon->transform->SetLocalScale({-1, 1, 1});  // turning back, not Retry's way
     resumeRow->AddComponent<UndoOnPause>()->button = undo->gameObject;
     GameObject* top = Row("options", box, At(490), 130);
-    Button* sound = RowButton(top->transform, "ButtonSound", "Sound On", Style(S::kButtonAltColor, 46), 400, 130,
+    Button* sound = RowButton(top->transform, "ButtonSound", Str::SoundOn, Style(S::kButtonAltColor, 46), 400, 130,
                               ArtId::IconSoundOn);
     pause->textSound = LabelOf(sound);
     pause->imgSound = IconOf(sound);
@@ -314,17 +312,17 @@ PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey) {
     soundSwitch->soundOn = pause->soundOn;
     soundSwitch->soundOff = pause->soundOff;
     sound->onClick.Add(soundSwitch, &SettingStart::ButtonSound);
-    Button* howBtn = RowButton(top->transform, "ButHowtoPlay", "How to Play", Style(S::kButtonAltColor, 46), 400, 130);
+    Button* howBtn = RowButton(top->transform, "ButHowtoPlay", Str::HowToPlay, Style(S::kButtonAltColor, 46), 400, 130);
     howBtn->onClick.Add(pause, &SettingPause::ButHowtoPlay);
     GameObject* bottom = Row("leave", box, At(-kMrecClear - 100), 150, 20);
     Button* retryBtn =
-        RowButton(bottom->transform, "ButRetry", "Retry", Style(S::kButtonColor, 48), 290, 150, ArtId::IconRetry);
-    Button* levels =
-        RowButton(bottom->transform, "ButLevelSelect", "Levels", Style(S::kButtonColor, 48), 290, 150, ArtId::IconHome);
+        RowButton(bottom->transform, "ButRetry", Str::Retry, Style(S::kButtonColor, 48), 290, 150, ArtId::IconRetry);
+    Button* levels = RowButton(bottom->transform, "ButLevelSelect", Str::Levels, Style(S::kButtonColor, 48), 290, 150,
+                               ArtId::IconHome);
     IconOf(levels)->SetSprite(ScreenArt::LevelGrid());
     levels->onClick.Add(pause, &SettingPause::ButLevelSelect);
     Button* menu =
-        RowButton(bottom->transform, "ButtonMenu", "Menu", Style(S::kButtonColor, 48), 290, 150, ArtId::IconHome);
+        RowButton(bottom->transform, "ButtonMenu", Str::Menu, Style(S::kButtonColor, 48), 290, 150, ArtId::IconHome);
     menu->onClick.Add(pause, &SettingPause::ButtonMenu);
     // Music and effects each on or off, as on the home screen's settings panel.
     auto* soundLevels = out.pause->AddComponent<SoundLevelSettings>();
@@ -335,21 +333,20 @@ PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey) {
     Button* effectsBtn = RowButton(levelsRow->transform, "ButtonEffects", "-", Style(S::kButtonAltColor, 38), 330, 110);
     soundLevels->textEffects = LabelOf(effectsBtn);
     effectsBtn->onClick.Add(soundLevels, &SoundLevelSettings::ButtonEffects);
-    Text* paused = MakeText("note", box, "Your board waits right where you left it", 38, Rgb(S::kDimTextColor));
+    Text* paused = MakeText("note", box, Str::BoardWaits, 38, Rgb(S::kDimTextColor));
     PlaceCentre(paused->gameObject, 0, At(-kMrecClear - 357), 900, 46);
 
     // The layers over the pause panel.
     GameObject* how = BuildHowToPlay(root, out.pause);
     pause->panelHowtoPlay = how;
-    Confirm retry = Confirmation(root, "panelBackToRetry", "Retry", "Start this level\nagain from the top?", out.pause);
+    Confirm retry = Confirmation(root, "panelBackToRetry", Str::Retry, Str::RetryQuestion, out.pause);
     auto* backToRetry = retry.panel->AddComponent<BackToRetry>();
     backToRetry->panelPause = out.pause;
     retry.yes->onClick.Add(backToRetry, &BackToRetry::ButYes);
     retry.no->onClick.Add(backToRetry, &BackToRetry::ButNo);
     retryBtn->onClick.Add(backToRetry, &BackToRetry::ButRetry);
     // One panel serves both the back-to-level and the back-to-menu confirmation.
-    Confirm level =
-        Confirmation(root, "panelBackToLevel", "Levels", "Leave this level for\nthe level list?", out.pause);
+    Confirm level = Confirmation(root, "panelBackToLevel", Str::Levels, Str::LeaveLevelQuestion, out.pause);
     auto* backToLevel = level.panel->AddComponent<BackToLevel>();
     auto* backToMenu = level.panel->AddComponent<BackToMenu>();
     level.yes->onClick.Add(backToLevel, &BackToLevel::ButtonYes);
@@ -366,10 +363,10 @@ PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey) {
     // A level whose map cannot be loaded: the notice and the way back.
     const float fh = 700;
     GameObject* failed = MakeModal("panelLoadFailed", root, 860, fh, box, S::kPanelColor);
-    MakeModalTitle(box, fh, "Oops");
-    gc->txtLoadFailed = MakeText("txtLoadFailed", box, "Level could not be loaded", 56, Rgb(S::kTextColor));
+    MakeModalTitle(box, fh, Str::Oops);
+    gc->txtLoadFailed = MakeText("txtLoadFailed", box, Str::LevelNotLoaded, 56, Rgb(S::kTextColor));
     PlaceCentre(gc->txtLoadFailed->gameObject, 0, 60, 780, 200);
-    Button* failedBack = MakeButton("butLoadFailedBack", box, "Back", Style(S::kButtonColor, 56));
+    Button* failedBack = MakeButton("butLoadFailedBack", box, Str::Back, Style(S::kButtonColor, 56));
     PlaceCentre(failedBack->gameObject, 0, -190, 580, 140);
     failedBack->onClick.Add(gc, &GameControll::ButtonLoadFailedBack);
     gc->butLoadFailedBack = failedBack->gameObject;

@@ -164,19 +164,7 @@ Image* MakeImage(const char* name, Transform* parent, ArtId art, Color color, bo
     return img;
 }
 
-Text* MakeText(const char* name, Transform* parent, const std::string& text, int size, Color color,
-               TextAnchor align = TextAnchor::MiddleCenter) {
-    GameObject* g = UI::CreateElement(name, parent);
-    auto* t = g->AddComponent<Text>();
-    t->SetText(text);
-    t->SetFontSize(size);
-    t->SetAlignment(align);
-    t->SetColor(color);
-    t->SetRaycastTarget(false);
-    t->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
-    t->SetShrinkToFit(true);
-    return t;
-}
+using Kit::MakeText;
 
 // A rounded button with a label, or with an icon when `icon` is given.
 Button* MakeButton(const char* name, Transform* parent, const std::string& label, Color color,
@@ -399,7 +387,7 @@ void BuildPlayScene() {
     });
 
     // Title, score, score bar and stars.
-    gc->txtStage = MakeText("txtStage", root, "Level", S::kTitleFont, Rgb(S::kTextColor));
+    gc->txtStage = MakeText("txtStage", root, Str::Level, S::kTitleFont, Rgb(S::kTextColor));
     PlaceTop(gc->txtStage->gameObject, 0, S::kTopBarY, 600, 90);
     layout->Add(gc->txtStage->rectTransform(), Keep::Top);
     Image* barBack = MakeImage("ScoreBar", root, ArtId::RoundedSquare, Rgb(0x2a3150));
@@ -435,9 +423,9 @@ void BuildPlayScene() {
     Image* bossBadge = MakeImage("bossBadge", root, ArtId::RoundedSquare, Rgb(S::kBossColor));
     PlaceTop(bossBadge->gameObject, 250, S::kTopBarY, 130, 52);
     layout->Add(bossBadge->rectTransform(), Keep::Top);
-    Text* bossLabel = MakeText("label", bossBadge->transform, "BOSS", 34, Rgb(S::kTextColor));
+    Text* bossLabel = MakeText("label", bossBadge->transform, Str::Boss, 34, Rgb(S::kTextColor));
     bossLabel->rectTransform()->Stretch(6);
-    Text* bossCallout = MakeText("bossCallout", root, "Boss level!", 96, Rgb(S::kBossColor));
+    Text* bossCallout = MakeText("bossCallout", root, Str::BossLevel, 96, Rgb(S::kBossColor));
     PlaceOverBoard(bossCallout->gameObject, 1.2f, 900, 130);
     layout->Add(bossCallout->rectTransform(), Keep::World, 1.2f);
     auto* bossMarks = canvas->AddComponent<BossBadge>();
@@ -540,7 +528,7 @@ void BuildPlayScene() {
     gc->groupShootBall = aiming;
 
     // Level 1's hint.
-    Text* hint = MakeText("tutorial", root, "Drag up to aim, release to fire", S::kHintFont, Rgb(S::kDimTextColor));
+    Text* hint = MakeText("tutorial", root, Str::DragToAim, S::kHintFont, Rgb(S::kDimTextColor));
     PlaceOverBoard(hint->gameObject, -3.7f, 900, 70);
     layout->Add(hint->rectTransform(), Keep::World, -3.7f);
     hint->gameObject->SetActive(false);

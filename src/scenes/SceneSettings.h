@@ -7,6 +7,7 @@
 #include "pieces/PieceSettings.h"
 #include "platform/core/Math.h"
 #include "screens/ScreenSettings.h"
+#include "store/Strings.h"
 
 namespace SceneSettings {
 
@@ -264,19 +265,19 @@ constexpr bool kLogEnabled = true;         // the test switch: the game writes i
 // The cross-promotion panel: our own apps, their store links (opened by the system's opener).
 struct MoreAppEntry {
     const char* title;
-    const char* description;
+    Str description;
     const char* storeUrl;
     uint32_t color;  // the picture's colour
     const char* initial;
 };
 constexpr const char* kMoreAppId = "org.brickvolley.game";
 constexpr MoreAppEntry kMoreApps[] = {
-    {"Tile Drop", "Slide and stack the falling tiles",
-     "https://play.google.com/store/apps/details?id=org.brickvolley.tiledrop", 0x3D8BFF, "T"},
-    {"Orbit Golf", "One-tap mini golf between planets",
-     "https://play.google.com/store/apps/details?id=org.brickvolley.orbitgolf", 0x2ECC8F, "O"},
-    {"Word Garden", "Grow words letter by letter",
-     "https://play.google.com/store/apps/details?id=org.brickvolley.wordgarden", 0xFF7A45, "W"},
+    {"Tile Drop", Str::AboutTileDrop, "https://play.google.com/store/apps/details?id=org.brickvolley.tiledrop",
+     0x3D8BFF, "T"},
+    {"Orbit Golf", Str::AboutOrbitGolf, "https://play.google.com/store/apps/details?id=org.brickvolley.orbitgolf",
+     0x2ECC8F, "O"},
+    {"Word Garden", Str::AboutWordGarden, "https://play.google.com/store/apps/details?id=org.brickvolley.wordgarden",
+     0xFF7A45, "W"},
 };
 constexpr int kMoreAppCanvasOrder = 50;  // above the play screen's canvas
 constexpr float kMoreAppWidth = 940;     // the panel's box, canvas units

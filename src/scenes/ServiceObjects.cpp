@@ -15,6 +15,7 @@
 #include "scenes/UiKit.h"
 #include "services/MoreAppController.h"
 #include "services/ServiceStartup.h"
+#include "store/Strings.h"
 
 namespace S = ServiceSceneSettings;
 
@@ -63,6 +64,12 @@ Text* Label(const char* name, Transform* parent, const std::string& text, int si
     t->SetShrinkToFit(true);
     return t;
 }
+Text* Label(const char* name, Transform* parent, Str text, int size, Color color,
+            TextAnchor align = TextAnchor::MiddleCenter) {
+    Text* t = Label(name, parent, Tr(text), size, color, align);
+    Localize(t, text);
+    return t;
+}
 
 // Places by the centre, relative to the parent's centre (canvas units).
 void At(Component* c, float x, float y, float w, float h) {
@@ -83,7 +90,7 @@ void BuildMoreAppPanel() {
     const float boxHeight = 260 + count * (S::kMoreAppRowHeight + 30);
     Image* box = Picture("box", dim->transform, ArtId::RoundedSquare, Color::FromRGB(S::kMoreAppBoxColor));
     At(box, 0, 0, S::kMoreAppWidth, boxHeight);
-    At(Label("title", box->transform, "More Games", 72, Color::FromRGB(0xFFFFFF)), 0, boxHeight / 2 - 100, 700, 100);
+    At(Label("title", box->transform, Str::MoreGames, 72, Color::FromRGB(0xFFFFFF)), 0, boxHeight / 2 - 100, 700, 100);
 
     Image* closeFace = Picture("btnClose", box->transform, ArtId::Circle, Color::FromRGB(0xE5484D), true);
     At(closeFace, S::kMoreAppWidth / 2 - 70, boxHeight / 2 - 70, 96, 96);
@@ -117,7 +124,7 @@ void BuildMoreAppPanel() {
         At(item->AppDescription, (textLeft + textRight) / 2, -40, textWidth, 100);
         item->download = Picture("download", row->transform, ArtId::RoundedSquare, Color::FromRGB(S::kMoreAppGetColor));
         At(item->download, -left - 100, 0, 150, 90);
-        At(Label("get", item->download->transform, "GET", 44, Color::FromRGB(0xFFFFFF)), 0, 0, 150, 90);
+        At(Label("get", item->download->transform, Str::Get, 44, Color::FromRGB(0xFFFFFF)), 0, 0, 150, 90);
         Image* loading = Picture("Loading", row->transform, ArtId::Ring, Color::FromRGB(0xFFFFFF, 0.8f));
         At(loading, 0, 0, 90, 90);
         item->Loading = loading->gameObject;

@@ -47,7 +47,7 @@ public:
 };
 
 // A section's heading in the list.
-void Heading(Transform* list, const std::string& text) {
+void Heading(Transform* list, Str text) {
     Text* t = MakeText("heading", list, text, 40, Rgb(S::kAccent));
     PlaceCentre(t->gameObject, 0, 0, kEntryWidth, 64);
 }
@@ -65,24 +65,24 @@ SettingsPanel BuildSettingsPanel(Transform* root, StartGame* startGame) {
     Transform* box = nullptr;
     GameObject* settings = MakeModal("panelSetting", root, kWidth, kShortHeight, box, S::kPanelColor, false);
     out.panel = settings;
-    MakeModalTitle(box, kShortHeight, "Settings");
+    MakeModalTitle(box, kShortHeight, Str::Settings);
     settings->AddComponent<BackLayerStart>()->status = StartBackStatus::kSettings;
 
     // The rules' entries, from the box's top.
     auto* setting = settings->AddComponent<SettingStart>();
     setting->soundOn = SpriteArt::Get(ArtId::IconSoundOn);
     setting->soundOff = SpriteArt::Get(ArtId::IconSoundOff);
-    Button* soundBtn = MakeButton("ButtonSound", box, "Sound On", {S::kButtonColor, 56, 34, 12}, ArtId::IconSoundOn);
+    Button* soundBtn = MakeButton("ButtonSound", box, Str::SoundOn, {S::kButtonColor, 56, 34, 12}, ArtId::IconSoundOn);
     Place(soundBtn->gameObject, {0.5f, 1}, {0, -175}, {kEntryWidth, 130});
     setting->textSound = LabelOf(soundBtn);
     setting->imgSound = soundBtn->transform->GetChild(0)->Find("icon")->gameObject->GetComponent<Image>();
     soundBtn->onClick.Add(setting, &SettingStart::ButtonSound);
-    out.howToPlay = MakeButton("ButHowtoPlay", box, "How to Play", {S::kButtonAltColor, 52, 34, 12});
+    out.howToPlay = MakeButton("ButHowtoPlay", box, Str::HowToPlay, {S::kButtonAltColor, 52, 34, 12});
     Place(out.howToPlay->gameObject, {0.5f, 1}, {0, -320}, {kEntryWidth, 130});
-    Button* more = MakeButton("ButtonMoreGame", box, "More Games", {S::kButtonAltColor, 52, 34, 12});
+    Button* more = MakeButton("ButtonMoreGame", box, Str::MoreGames, {S::kButtonAltColor, 52, 34, 12});
     Place(more->gameObject, {0.5f, 1}, {0, -465}, {kEntryWidth, 130});
     more->onClick.Add(startGame, &StartGame::ButtonMoreGame);
-    Button* rate = MakeButton("ButtonRate", box, "Rate Us", {S::kVideoColor, 52, 34, 12}, ArtId::StarLit);
+    Button* rate = MakeButton("ButtonRate", box, Str::RateUs, {S::kVideoColor, 52, 34, 12}, ArtId::StarLit);
     Place(rate->gameObject, {0.5f, 1}, {0, -610}, {kEntryWidth, 130});
     rate->onClick.Add(startGame, &StartGame::ButtonRate);
     if (Transform* icon = rate->transform->GetChild(0)->Find("icon")) {
@@ -102,7 +102,7 @@ SettingsPanel BuildSettingsPanel(Transform* root, StartGame* startGame) {
     fit->shadow = box->parent()->Find("shadow")->GetComponent<RectTransform>();
     fit->list = list.content->GetComponent<RectTransform>();
 
-    Heading(items, "Sound");
+    Heading(items, Str::SectionSound);
     auto* levels = settings->AddComponent<SoundLevelSettings>();
     GameObject* levelRow = UI::CreateElement("soundLevels", items);
     PlaceCentre(levelRow, 0, 0, kEntryWidth, 110);
@@ -114,7 +114,7 @@ SettingsPanel BuildSettingsPanel(Transform* root, StartGame* startGame) {
     levels->textEffects = LabelOf(effectsBtn);
     effectsBtn->onClick.Add(levels, &SoundLevelSettings::ButtonEffects);
 
-    Heading(items, "Play aids");
+    Heading(items, Str::SectionPlayAids);
     auto* aids = settings->AddComponent<PlayAidsSettings>();
     const char* aidNames[3] = {"ButtonAidUndo", "ButtonAidSpeed", "ButtonAidAim"};
     void (PlayAidsSettings::*aidButtons[3])() = {&PlayAidsSettings::ButtonUndo, &PlayAidsSettings::ButtonSpeed,
@@ -126,7 +126,7 @@ SettingsPanel BuildSettingsPanel(Transform* root, StartGame* startGame) {
         b->onClick.Add(aids, aidButtons[i]);
     }
 
-    Heading(items, "Accessibility");
+    Heading(items, Str::SectionAccessibility);
     auto* palette = settings->AddComponent<ColourBlindSetting>();
     Button* paletteBtn = Entry(items, "ButtonColourBlind");
     palette->textColourBlind = LabelOf(paletteBtn);

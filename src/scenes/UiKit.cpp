@@ -71,6 +71,12 @@ Text* MakeText(const std::string& name, Transform* parent, const std::string& te
     return t;
 }
 
+Text* MakeText(const std::string& name, Transform* parent, Str text, int size, Color color, TextAnchor align) {
+    Text* t = MakeText(name, parent, Tr(text), size, color, align);
+    Localize(t, text);
+    return t;
+}
+
 namespace {
 Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 }  // namespace
@@ -121,6 +127,12 @@ void EnlargeHit(Component* control, float size) {
     pad->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
                                 {std::max(0.0f, size - now.x), std::max(0.0f, size - now.y)});
     pad->rectTransform()->SetAnchors({0, 0}, {1, 1});
+}
+
+Button* MakeButton(const std::string& name, Transform* parent, Str label, ButtonStyle style, ArtId icon) {
+    Button* b = MakeButton(name, parent, Tr(label), style, icon);
+    Localize(LabelOf(b), label);
+    return b;
 }
 
 Text* LabelOf(Button* button) {
@@ -192,7 +204,7 @@ ScrollList MakeScrollList(const std::string& name, Transform* parent, float spac
     return out;
 }
 
-Text* MakeModalTitle(Transform* box, float boxHeight, const std::string& title) {
+Text* MakeModalTitle(Transform* box, float boxHeight, Str title) {
     Image* strip = MakeRound("titleStrip", box, Rgb(S::kTitleStrip), 40);
     Place(strip->gameObject, {0.5f, 1}, {0, -20}, {620, 120});
     Text* t = MakeText("title", strip->transform, title, 68, Rgb(S::kTextColor));

@@ -8,6 +8,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Layout.h"
+#include "store/Strings.h"
 
 struct Sprite;
 
@@ -35,6 +36,9 @@ inline Image* MakeImage(const std::string& name, Transform* parent, ArtId art, C
 Image* MakeRound(const std::string& name, Transform* parent, Color color, float radius, bool takesPointer = false);
 Text* MakeText(const std::string& name, Transform* parent, const std::string& text, int size, Color color,
                TextAnchor align = TextAnchor::MiddleCenter);
+// A text of the string table, kept in the current language.
+Text* MakeText(const std::string& name, Transform* parent, Str text, int size, Color color,
+               TextAnchor align = TextAnchor::MiddleCenter);
 
 // A button: a darker lip under a rounded face that sinks onto it while pressed. The label is
 // a text, or an icon when `icon` is given (both when `label` is not empty as well).
@@ -46,6 +50,7 @@ struct ButtonStyle {
 };
 Button* MakeButton(const std::string& name, Transform* parent, const std::string& label, ButtonStyle style,
                    ArtId icon = ArtId::Count);
+Button* MakeButton(const std::string& name, Transform* parent, Str label, ButtonStyle style, ArtId icon = ArtId::Count);
 // Makes a control take taps over at least `size` canvas units each way about its centre, its
 // picture unchanged: a clear child that takes the pointer for it.
 void EnlargeHit(Component* control, float size);
@@ -60,7 +65,7 @@ GameObject* MakeModal(const std::string& name, Transform* root, float width, flo
                       uint32_t boxColor, bool pop = true);
 
 // Two-tone title strip at the top of a modal box.
-Text* MakeModalTitle(Transform* box, float boxHeight, const std::string& title);
+Text* MakeModalTitle(Transform* box, float boxHeight, Str title);
 
 // A list that scrolls up and down when its entries are taller than its view: `view` is the
 // clipping view (placed by the caller), `content` takes the entries, which a ColumnLayout

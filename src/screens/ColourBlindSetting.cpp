@@ -5,11 +5,12 @@
 #include "platform/services/Analytics.h"
 #include "platform/ui/UI.h"
 #include "store/ColourOptions.h"
+#include "store/Strings.h"
 
 void ColourBlindSetting::OnEnable() { Show(); }
 
 void ColourBlindSetting::Show() {
-    textColourBlind->SetText(ColourOptions::ColourBlind() ? "Colour-blind: On" : "Colour-blind: Off");
+    Localize(textColourBlind, ColourOptions::ColourBlind() ? Str::ColourBlindOn : Str::ColourBlindOff);
 }
 
 void ColourBlindSetting::ButtonColourBlind() {

@@ -20,6 +20,7 @@
 #include "store/DBController.h"
 #include "store/DataString.h"
 #include "store/Levels.h"
+#include "store/Strings.h"
 
 using namespace ScreenActions;
 
@@ -70,13 +71,13 @@ void ControlEndgame::OnEnable() {
     }
     if (txtStatus) {
         bool last = win && !hasNext;
-        txtStatus->SetText(last ? "All Levels Complete!" : win ? "Level Complete!" : "Level Failed");
+        Localize(txtStatus, last ? Str::AllLevelsComplete : win ? Str::LevelComplete : Str::LevelFailed);
         txtStatus->SetColor(win ? winColor : loseColor);
     }
-    if (txtScore) txtScore->SetText("Score " + std::to_string(gc ? gc->score : 0));
+    if (txtScore) Localize(txtScore, [score = gc ? gc->score : 0] { return Tr(Str::ScoreN, {std::to_string(score)}); });
     if (winGroup) winGroup->SetActive(win);
     if (loseGroup) loseGroup->SetActive(!win);
-    txtStage->SetText("Level - " + std::to_string(level));
+    Localize(txtStage, [level] { return Tr(Str::LevelDash, {std::to_string(level)}); });
 }
 
 void ControlEndgame::ShowModeEnd(PlayMode& mode, GameControll* gc, ControlSound* sound) {
@@ -96,13 +97,24 @@ void ControlEndgame::ShowModeEnd(PlayMode& mode, GameControll* gc, ControlSound*
     butSkip->SetActive(false);
     butReplay->SetActive(true);
     if (txtStatus) {
-        txtStatus->SetText(mode.EndHeadline(win));
+        Localize(txtStatus, [w = win] {
+            PlayMode* m = PlayMode::Active();
+            return m ? m->EndHeadline(w) : std::string();
+        });
         txtStatus->SetColor(win ? winColor : loseColor);
     }
-    if (txtScore && gc) txtScore->SetText(mode.EndDetail(*gc));
+    if (txtScore && gc)
+        Localize(txtScore, [] {
+            PlayMode* m = PlayMode::Active();
+            GameControll* g = GameControll::instane.get();
+            return m && g ? m->EndDetail(*g) : std::string();
+        });
     if (winGroup) winGroup->SetActive(win);
     if (loseGroup) loseGroup->SetActive(!win);
-    txtStage->SetText(mode.Title());
+    Localize(txtStage, [] {
+        PlayMode* m = PlayMode::Active();
+        return m ? m->Title() : std::string();
+    });
 }
 
 Routine ControlEndgame::AnimStar() {

@@ -4,13 +4,14 @@
 #include "platform/services/Analytics.h"
 #include "platform/ui/UI.h"
 #include "store/PlayOptions.h"
+#include "store/Strings.h"
 
 void PlayAidsSettings::OnEnable() { Show(); }
 
 void PlayAidsSettings::Show() {
-    textUndo->SetText(PlayOptions::UndoOn() ? "Undo: On" : "Undo: Off");
-    textSpeed->SetText(PlayOptions::SpeedFaster() ? "Speed-up: Faster" : "Speed-up: Normal");
-    textAim->SetText(PlayOptions::AimThroughBrick() ? "Aim line: Through the first brick" : "Aim line: To the walls");
+    Localize(textUndo, PlayOptions::UndoOn() ? Str::UndoOn : Str::UndoOff);
+    Localize(textSpeed, PlayOptions::SpeedFaster() ? Str::SpeedFaster : Str::SpeedNormal);
+    Localize(textAim, PlayOptions::AimThroughBrick() ? Str::AimThrough : Str::AimWalls);
 }
 
 void PlayAidsSettings::Flip(const char* key, bool on) {

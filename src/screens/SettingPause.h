@@ -9,6 +9,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Wiring.h"
 #include "store/ScreenState.h"
+#include "store/Strings.h"
 
 class Image;
 class Text;
@@ -93,7 +94,7 @@ public:
     int state = 1;                      // the page shown, from 1
     // What each page says, under its picture (optional, by page).
     Text* caption = nullptr;
-    std::vector<std::string> captions;
+    std::vector<Str> captions;
 
     void OnEnable() override;
     void ButNext();

@@ -14,13 +14,14 @@
 #include "screens/ScreenSettings.h"
 #include "screens/SettingPause.h"
 #include "store/DBController.h"
+#include "store/Strings.h"
 
 using ScreenActions::PlayButtonSound;
 
 namespace {
 void ShowSound(bool on, Image* img, Text* text, Sprite* soundOn, Sprite* soundOff) {
     img->SetSprite(on ? soundOn : soundOff);
-    text->SetText(on ? "Sound On" : "Sound Off");
+    Localize(text, on ? Str::SoundOn : Str::SoundOff);
 }
 }  // namespace
 
@@ -105,7 +106,12 @@ void HowtoPlay::ShowPage() {
     const int count = int(tutos.size());
     if (state >= 1 && state <= count) imgSlide->SetSprite(tutos[size_t(state - 1)]);
     text->SetText(std::to_string(state) + "/" + std::to_string(count));
-    if (caption) caption->SetText(state >= 1 && state <= int(captions.size()) ? captions[size_t(state - 1)] : "");
+    if (caption) {
+        if (state >= 1 && state <= int(captions.size()))
+            Localize(caption, captions[size_t(state - 1)]);
+        else
+            Localize(caption, [] { return std::string(); });
+    }
     butPrevious->SetActive(state > 1);
     butNext->SetActive(state != count);
     if (butGotIt) butGotIt->SetActive(state == count);

@@ -4,6 +4,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/ui/UI.h"
 #include "store/SoundLevels.h"
+#include "store/Strings.h"
 
 namespace {
 void Logged(const char* key, bool on) {
@@ -14,8 +15,8 @@ void Logged(const char* key, bool on) {
 void SoundLevelSettings::OnEnable() { Show(); }
 
 void SoundLevelSettings::Show() {
-    textMusic->SetText(SoundLevels::MusicOn() ? "Music: On" : "Music: Off");
-    textEffects->SetText(SoundLevels::EffectsOn() ? "Effects: On" : "Effects: Off");
+    Localize(textMusic, SoundLevels::MusicOn() ? Str::MusicOn : Str::MusicOff);
+    Localize(textEffects, SoundLevels::EffectsOn() ? Str::EffectsOn : Str::EffectsOff);
 }
 
 void SoundLevelSettings::ButtonMusic() {

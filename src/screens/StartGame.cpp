@@ -21,6 +21,7 @@
 #include "store/DataString.h"
 #include "store/GameConfig.h"
 #include "store/Levels.h"
+#include "store/Strings.h"
 
 namespace {
 void PlayButtonSound() {
@@ -124,8 +125,9 @@ int ConfirmReplay::SavedLevelAtStake() {
 void ConfirmReplay::Ask(int level) {
     PlayButtonSound();
     level_ = level;
-    question->SetText("Play level " + std::to_string(level) + " from the start?\nYour game on level " +
-                      std::to_string(SavedLevelAtStake()) + " will be lost");
+    Localize(question, [level, saved = SavedLevelAtStake()] {
+        return Tr(Str::ReplayQuestion, {std::to_string(level), std::to_string(saved)});
+    });
     gameObject->SetActive(true);
 }
 
@@ -257,7 +259,9 @@ void DynamicScrollView::Relayout(bool force) {
 }
 
 // --- small markers ------------------------------------------------------------------------
-void ApplicationVersion::Awake() { versionTxt->SetText("ver: <size=20>" + Application::version + "</size>"); }
+void ApplicationVersion::Awake() {
+    Localize(versionTxt, [] { return Tr(Str::Version, {Application::version}); });
+}
 
 void KeepCamvas::Awake() { DontDestroyOnLoad(gameObject); }
 void Bootrap::Awake() { DontDestroyOnLoad(gameObject); }
