@@ -16,6 +16,17 @@ std::string FolderOf(const std::string& path) {
     return folder.empty() ? "." : folder;
 }
 
+// Takes the file's lock without waiting. The browser's file system has one process and no
+// locks: there every file counts as taken.
+bool Lock(int fd) {
+#ifdef __EMSCRIPTEN__
+    (void)fd;
+    return true;
+#else
+    return flock(fd, LOCK_EX | LOCK_NB) == 0;
+#endif
+}
+
 std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -46,7 +57,7 @@ bool LockedFile::Replace(const std::string& path, std::string_view bytes, std::s
         return false;
     }
     // Locked from the start: a temporary file of a running writer is not taken for a leftover.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !WriteAll(fd, bytes) || fsync(fd) != 0) {
+    if (!Lock(fd) || !WriteAll(fd, bytes) || fsync(fd) != 0) {
         why = Errno("cannot write " + temp);
         close(fd);
         unlink(temp.c_str());
@@ -58,12 +69,13 @@ bool LockedFile::Replace(const std::string& path, std::string_view bytes, std::s
         unlink(temp.c_str());
         return false;
     }
-    if (!SyncFolder(FolderOf(path))) why = Errno("cannot sync the folder of " + path);
+    // A folder that cannot be synced (some file systems refuse) still holds the new file.
+    SyncFolder(FolderOf(path));
     // The old file, if any, is gone from the folder already; its lock goes with it.
     if (fd_ >= 0) close(fd_);
     fd_ = fd;
     path_ = path;
-    return why.empty();
+    return true;
 }
 
 bool LockedFile::Remove(std::string& why) {
@@ -96,7 +108,7 @@ LockedFile::Take LockedFile::TakeOver(const std::string& path, std::string& byte
         why = Errno("cannot open " + path);
         return Take::Failed;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (!Lock(fd)) {
         bool inUse = errno == EWOULDBLOCK;
         why = inUse ? "a running game holds it" : Errno("cannot lock " + path);
         close(fd);
