@@ -188,6 +188,25 @@ TEST_F(Journal, AppliedOnceOnly) {
     }
 }
 
+// The store locked by another process all through the open: the journal stays, whole, and
+// lands at the next open that gets the lock.
+TEST_F(Journal, LockedStoreAtOpenKeepsItForALaterOne) {
+    ExitWithKept({{"b", 3}}, [] { PlayerPrefs::RaiseInt("b", 8); });
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Log::ClearRecent();
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    EXPECT_EQ(LogLinesWith("land at a later start"), 1u);
+    EXPECT_EQ(Journals(dir).size(), 1u);
+    PlayerPrefs::Close();
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), 8);
+    EXPECT_TRUE(Journals(dir).empty());
+}
+
 // A journal that is not whole is moved aside with a line saying so; nothing of it lands, and
 // the store and another journal beside it are untouched by it.
 TEST_F(Journal, DamagedOneIsMovedAsideAndNothingElseIsLost) {
