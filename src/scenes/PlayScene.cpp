@@ -24,6 +24,7 @@
 #include "scenes/UiKit.h"
 #include "screens/BackDeviceGame.h"
 #include "services/MoreAppController.h"
+#include "store/AccessOptions.h"
 #include "store/GameConfig.h"
 
 namespace S = SceneSettings;
@@ -153,6 +154,16 @@ void PlaceCorner(GameObject* go, int side, float y) {
     const float ax = side < 0 ? 0.0f : 1.0f;
     go->GetComponent<RectTransform>()->Place({ax, 1}, {ax, 1}, {-side * S::kCornerInset, y - 1920},
                                              {S::kCornerButton, S::kCornerButton});
+}
+
+// The same place on the screen's other side (anchors, pivot and offset mirrored): the
+// left-handed setting moves the play controls to the other thumb.
+void MirrorX(GameObject* go) {
+    auto* rt = go->GetComponent<RectTransform>();
+    const Vector2 lo = rt->anchorMin(), hi = rt->anchorMax(), p = rt->anchoredPosition();
+    rt->SetAnchors({1 - hi.x, lo.y}, {1 - lo.x, hi.y});
+    rt->SetPivot({1 - rt->pivot().x, rt->pivot().y});
+    rt->SetAnchoredPosition({-p.x, p.y});
 }
 
 Image* MakeImage(const char* name, Transform* parent, ArtId art, Color color, bool takesPointer = false) {
@@ -432,9 +443,15 @@ void BuildPlayScene() {
     bossMarks->badge = bossBadge->gameObject;
     bossMarks->callout = bossCallout;
 
-    // Pause, always there.
+    // Pause, always there. A left hand gets pause on the right and the volley's buttons and the
+    // slider on the left.
+    const bool leftHanded = AccessOptions::LeftHanded();
+    auto handed = [leftHanded](GameObject* go) {
+        if (leftHanded) MirrorX(go);
+    };
     Button* pause = MakeButton("ButtonPause", root, "", Rgb(S::kButtonAltColor), ArtId::IconPause);
     PlaceCorner(pause->gameObject, -1, S::kTopBarY);
+    handed(pause->gameObject);
     Kit::EnlargeHit(pause, S::kMinHit);
     layout->Add(pause->GetComponent<RectTransform>(), Keep::Top);
     pause->onClick.Add(gc, &GameControll::ButtonPause);
@@ -456,6 +473,7 @@ void BuildPlayScene() {
     Button* recall =
         MakeButton("ButtonBallComeBack", volley->transform, "", Rgb(S::kButtonAltColor), ArtId::IconRecall);
     PlaceCorner(recall->gameObject, +1, S::kTopBarY);
+    handed(recall->gameObject);
     Kit::EnlargeHit(recall, S::kMinHit);
     layout->Add(recall->GetComponent<RectTransform>(), Keep::Top);
     recall->onClick.Add(gc, &GameControll::ButtonBallComeBack);
@@ -465,6 +483,7 @@ void BuildPlayScene() {
     PlaceCorner(finish->gameObject, +1, S::kTopBarY);
     finish->GetComponent<RectTransform>()->SetAnchoredPosition(
         {-S::kCornerInset - S::kCornerButton - S::kCornerGap, S::kTopBarY - 1920});
+    handed(finish->gameObject);
     Kit::EnlargeHit(finish, S::kMinHit);
     layout->Add(finish->GetComponent<RectTransform>(), Keep::Top);
     finish->onClick.Add(gc, &GameControll::ButtonFinishVolley);
@@ -487,6 +506,7 @@ void BuildPlayScene() {
     // Speed-up indicator.
     Image* x2 = MakeImage("x2", root, ArtId::IconSpeedUp, Rgb(0xff9a3d));
     x2->rectTransform()->Place({1, 1}, {1, 1}, {-S::kCornerInset, S::kTopBarY - 120 - 1920}, {90, 90});
+    handed(x2->gameObject);
     Text* x2Label = MakeText("label", x2->transform, "x2", 34, Rgb(0xff9a3d));
     x2Label->rectTransform()->Place({0.5f, 0}, {0.5f, 0}, {0, -22}, {120, 40});
     layout->Add(x2->rectTransform(), Keep::Top);
@@ -499,6 +519,7 @@ void BuildPlayScene() {
     aiming->GetComponent<RectTransform>()->Stretch(0);
     Image* track = MakeImage("Slider", aiming->transform, ArtId::RoundedSquare, Rgb(0x262d45), true);
     PlaceBottom(track->gameObject, 0, S::kSliderY, S::kSliderWidth, S::kSliderHeight * 0.45f);
+    handed(track->gameObject);
     layout->Add(track->rectTransform(), Keep::Bottom);
     auto* slider = track->gameObject->AddComponent<Slider>();
     // Taps reach the slider over the knob's whole travel and a thumb's height around the track.

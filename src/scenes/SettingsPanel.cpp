@@ -9,6 +9,7 @@
 #include "platform/ui/UI.h"
 #include "scenes/SceneSettings.h"
 #include "scenes/UiKit.h"
+#include "screens/AccessSettings.h"
 #include "screens/ColourBlindSetting.h"
 #include "screens/PlayAidsSettings.h"
 #include "screens/SettingPause.h"
@@ -131,6 +132,10 @@ SettingsPanel BuildSettingsPanel(Transform* root, StartGame* startGame) {
     Button* paletteBtn = Entry(items, "ButtonColourBlind");
     palette->textColourBlind = LabelOf(paletteBtn);
     paletteBtn->onClick.Add(palette, &ColourBlindSetting::ButtonColourBlind);
+    auto* access = settings->AddComponent<AccessSettings>();
+    Button* handBtn = Entry(items, "ButtonLeftHanded");
+    access->textLeftHanded = LabelOf(handBtn);
+    handBtn->onClick.Add(access, &AccessSettings::ButtonLeftHanded);
 
     Text* version = MakeText("txtVersion", items, "", 34, Rgb(S::kDimTextColor));
     PlaceCentre(version->gameObject, 0, 0, 600, 60);

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "scenes/PlayLayout.h"
 #include "scenes/SceneSettings.h"
+#include "store/AccessOptions.h"
 #include "support/Harness.h"
 #include "support/LayoutCheck.h"
 
@@ -52,11 +53,13 @@ constexpr float kEdgeMargin = 8;  // pixels between a panel and the screen's edg
 
 class Layout : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(Layout, EveryScreenFitsTheWindow) {
+// Every screen at `window`, each on a fresh store holding `settings` (keys set to 1).
+void CheckEveryScreen(const std::string& window, const std::vector<std::string>& settings = {}) {
     for (const ScreenCase& screen : kScreens) {
-        SCOPED_TRACE(std::string(screen.name) + " at " + GetParam());
+        SCOPED_TRACE(std::string(screen.name) + " at " + window);
         std::vector<std::string> args = screen.args;
-        args.insert(args.end(), {"--window", GetParam()});
+        args.insert(args.end(), {"--window", window});
+        if (!settings.empty()) args.insert(args.end(), {"--data-dir", MakeDataDirWith(settings)});
         GameHarness h(args);
         // Until the panel is open and has popped in, and the banner is up: no frame of the
         // pop-in puts a panel past the screen's edge.
@@ -72,6 +75,13 @@ TEST_P(Layout, EveryScreenFitsTheWindow) {
         EXPECT_NONE(LayoutCheck::OverlappingControls());
         EXPECT_NONE(LayoutCheck::BoxesAtTheEdge(kEdgeMargin));
     }
+}
+
+TEST_P(Layout, EveryScreenFitsTheWindow) { CheckEveryScreen(GetParam()); }
+
+// With the accessibility settings on, on a 9:16 phone and a tall one.
+TEST(LayoutWithAccess, EveryScreenFitsTheWindow) {
+    for (const char* window : {"540x960", "1080x2340"}) CheckEveryScreen(window, {AccessOptions::leftHanded});
 }
 
 // From a small phone to a large tall one, tablets and a landscape window.

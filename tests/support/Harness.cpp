@@ -21,6 +21,14 @@ std::string MakeTempDir() {
     return tmpl;
 }
 
+std::string MakeDataDirWith(const std::vector<std::string>& keysOn) {
+    std::string dir = MakeTempDir();
+    if (!PlayerPrefs::Open(dir + "/prefs.sqlite3")) throw std::runtime_error("cannot make a store in " + dir);
+    for (const std::string& key : keysOn) PlayerPrefs::SetInt(key, 1);
+    PlayerPrefs::Close();
+    return dir;
+}
+
 GameHarness::GameHarness(std::vector<std::string> args, uint64_t seed) : dataDir_(MakeTempDir()), seed_(seed) {
     Boot(std::move(args));
 }

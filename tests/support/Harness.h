@@ -62,3 +62,5 @@ private:
 int RunBinary(const std::vector<std::string>& args, std::string* out = nullptr, std::string* err = nullptr);
 // A fresh empty temporary directory (removed by the caller if wanted).
 std::string MakeTempDir();
+// A fresh data directory whose store holds each of `keysOn` as the int 1 (settings switched on).
+std::string MakeDataDirWith(const std::vector<std::string>& keysOn);

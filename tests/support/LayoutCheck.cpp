@@ -33,6 +33,12 @@ ScreenRect Union(const ScreenRect& a, const ScreenRect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+ScreenRect Intersection(const ScreenRect& a, const ScreenRect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 // Every active element under every live root canvas, parents before children.
 void ForEachElement(const std::function<void(GameObject*)>& f) {
     std::function<void(GameObject*)> walk = [&](GameObject* g) {
@@ -124,7 +130,17 @@ std::vector<std::string> TextsOutsideBoxes(float slack) {
             out.push_back(PathOf(g) + " \"" + t->text() + "\" " + Px(ink) + " leaves " + what + " " + Px(box));
         };
         if (outside(f.screenRect())) return report("its rectangle", f.screenRect());
-        if (outside(screen)) return report("the screen", screen);
+        // Under a mask (a list), only its part inside the mask shows.
+        ScreenRect shown = ink;
+        for (Transform* p = g->transform->parent(); p; p = p->parent())
+            if (p->gameObject->GetComponent<RectMask2D>()) {
+                shown = Intersection(ink, p->gameObject->GetComponent<RectTransform>()->screenRect());
+                break;
+            }
+        if (shown.w <= 0 || shown.h <= 0) return;  // scrolled out of view
+        if (shown.x < -slack || shown.y < -slack || shown.x + shown.w > screen.w + slack ||
+            shown.y + shown.h > screen.h + slack)
+            return report("the screen", screen);
         // The box it lies in (a title strip may stand over its panel's edge, its text may not
         // stand over the strip's), unless a mask comes first: a list clips its rows on purpose.
         for (Transform* p = g->transform->parent(); p; p = p->parent()) {

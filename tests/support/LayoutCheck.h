@@ -11,7 +11,7 @@ class GameObject;
 namespace LayoutCheck {
 
 // Every shown text whose drawn extent leaves its own rectangle, the nearest visible box (an
-// image) it lies in, or the screen, by more than `slackPixels`.
+// image) it lies in, or the screen (the part a list's mask shows), by more than `slackPixels`.
 std::vector<std::string> TextsOutsideBoxes(float slackPixels = 1.5f);
 
 // Every control the pointer reaches (at its centre) whose tap area meets the banner (counted

@@ -1,0 +1,37 @@
+#include "screens/AccessSettings.h"
+
+#include "pieces/ControlSound.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/UI.h"
+#include "store/AccessOptions.h"
+
+namespace {
+// A setting's button: its label for each value and the event that reports a change.
+struct Entry {
+    const char* key;
+    const char* on;
+    const char* off;
+    const char* event;
+};
+constexpr Entry kLeftHanded{AccessOptions::leftHanded, "Left-handed: On", "Left-handed: Off", "hand_setting"};
+
+void ShowOn(Text* t, const Entry& e) {
+    if (t) t->SetText(AccessOptions::On(e.key) ? e.on : e.off);
+}
+
+void Flip(const Entry& e) {
+    if (auto* s = ControlSound::instance()) s->PlaySoundButton();
+    const bool on = !AccessOptions::On(e.key);
+    AccessOptions::Set(e.key, on);
+    AnalyticsService::LogEvent(e.event, {{"name", std::string(e.key)}, {"value", int64_t(on ? 1 : 0)}});
+}
+}  // namespace
+
+void AccessSettings::OnEnable() { Show(); }
+
+void AccessSettings::Show() { ShowOn(textLeftHanded, kLeftHanded); }
+
+void AccessSettings::ButtonLeftHanded() {
+    Flip(kLeftHanded);
+    Show();
+}
