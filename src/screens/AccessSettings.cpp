@@ -4,19 +4,19 @@
 #include "platform/services/Analytics.h"
 #include "platform/ui/UI.h"
 #include "store/AccessOptions.h"
+#include "store/Strings.h"
 
 namespace {
 // A setting's button: its label for each value and the event that reports a change.
 struct Entry {
     const char* key;
-    const char* on;
-    const char* off;
+    Str on, off;
     const char* event;
 };
-constexpr Entry kLeftHanded{AccessOptions::leftHanded, "Left-handed: On", "Left-handed: Off", "hand_setting"};
+constexpr Entry kLeftHanded{AccessOptions::leftHanded, Str::LeftHandedOn, Str::LeftHandedOff, "hand_setting"};
 
 void ShowOn(Text* t, const Entry& e) {
-    if (t) t->SetText(AccessOptions::On(e.key) ? e.on : e.off);
+    if (t) Localize(t, AccessOptions::On(e.key) ? e.on : e.off);
 }
 
 void Flip(const Entry& e) {

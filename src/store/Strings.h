@@ -26,6 +26,7 @@ enum class Str : uint16_t {
     Endless, EndlessContinue, EndlessBest, DailyEntry, RecordsEntry,
     // Settings panel.
     Settings, SoundOn, SoundOff, MusicOn, MusicOff, EffectsOn, EffectsOff, ColourBlindOn, ColourBlindOff,
+    LargeTextOn, LargeTextOff, LeftHandedOn, LeftHandedOff, ReduceMotionOn, ReduceMotionOff,
     UndoOn, UndoOff, SpeedFaster, SpeedNormal, AimThrough, AimWalls, HowToPlay, MoreGames, RateUs, LanguageIs,
     SectionSound, SectionPlayAids, SectionAccessibility,
     // Confirmations.
