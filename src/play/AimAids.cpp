@@ -1,6 +1,8 @@
-// Aim aids beside the rules: the ghost of the last shot and the aim's path through the first brick.
+// Aim aids beside the rules: the ghost of the last shot, the aim's path through the first brick,
+// the desktop keys, the fine-aim magnifier and the danger preview.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/input/Input.h"
 
@@ -8,6 +10,8 @@
 #include "pieces/Layers.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
+#include "platform/ui/UI.h"
 #include "play/GameControll.h"
 #include "play/PlayAids.h"
 #include "play/PlaySettings.h"
@@ -148,4 +152,69 @@ void DangerPreview::LateUpdate() {
     // A pulse of about one a second, on real time (the pause stops nothing here).
     float a = 0.45f + 0.45f * std::sin(Time::unscaledTime * 6.0f);
     for (int i = 0; i < count_; ++i) outlines[size_t(i)]->SetAlpha(a);
+}
+
+void FineAimMagnifier::Show(bool on) {
+    shown_ = on;
+    if (camera && camera->gameObject->activeSelf() != on) camera->gameObject->SetActive(on);
+    if (frame && frame->gameObject->activeSelf() != on) frame->gameObject->SetActive(on);
+}
+
+void FineAimMagnifier::LateUpdate() {
+    GameControll* gc = GameControll::instane.get();
+    const bool aiming =
+        gc && gc->endTurn && gc->lineRenderer1->enabled() && (gc->down || gc->shootBySlider) && Time::timeScale != 0;
+    if (!aiming) {
+        tracking_ = false;
+        if (shown_) Show(false);
+        return;
+    }
+    Vector2 d = gc->direction.normalized();
+    const float deg = std::atan2(d.y, d.x) * Mathf::Rad2Deg;
+    const float now = Time::unscaledTime;
+    if (!tracking_) {
+        tracking_ = true;
+        anchorDeg_ = deg;
+        since_ = now;
+    }
+    const float turned = std::fabs(deg - anchorDeg_);
+    if (!shown_) {
+        if (turned > kStill) {
+            anchorDeg_ = deg;
+            since_ = now;
+        } else if (now - since_ >= kHold) {
+            Show(true);
+        }
+    } else if (turned > kLeave) {
+        Show(false);
+        anchorDeg_ = deg;
+        since_ = now;
+    }
+    if (!shown_ || !camera || !frame) return;
+
+    // What it magnifies: the aim's first meeting with a brick or a wall.
+    RaycastHit2D hit = Physics2D::Raycast(gc->posBallFirst, d, PlaySettings::kAimLength,
+                                          Layers::Mask(Layers::Aim) | Layers::Mask(Layers::Brick));
+    Vector2 at = hit ? hit.point : gc->posBallFirst + 3.0f * d;
+    // On the side away from that point, so it never covers what it shows.
+    Vector2 pos = frame->anchoredPosition();
+    RectTransform* area =
+        frame->transform->parent() ? frame->transform->parent()->gameObject->GetComponent<RectTransform>() : nullptr;
+    float half = area ? area->rect().width * 0.5f : 540.0f;
+    float x = half - kSideInset - frame->sizeDelta().x * 0.5f;
+    frame->SetAnchoredPosition({at.x > 0 ? -x : x, pos.y});
+    Camera* main = Camera::main();
+    if (!main) return;
+    ScreenRect px = frame->screenRect();
+    const float border = px.w * kFramePixels;
+    const float sw = float(Screen::width()), sh = float(Screen::height());
+    camera->SetViewport(
+        {(px.x + border) / sw, (px.y + border) / sh, (px.w - 2 * border) / sw, (px.h - 2 * border) / sh});
+    camera->SetOrthographicSize(main->orthographicSize() * camera->viewport().h / kZoom);
+    camera->transform->SetPosition({at.x, at.y, main->transform->position().z});
+    if (angle) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.1f\xC2\xB0", double(deg));
+        if (angle->text() != text) angle->SetText(text);
+    }
 }

@@ -8,7 +8,10 @@
 #include "platform/render/Render.h"
 
 class BoxCollider2D;
+class Camera;
 class GameControll;
+class RectTransform;
+class Text;
 
 // On the volley controls: shows the finish button once the volley has run long enough.
 class FinishVolleyButton final : public Component {
@@ -62,4 +65,30 @@ public:
 private:
     bool shown_ = false;
     int count_ = 0;
+};
+
+// The fine-aim magnifier: an aim held still for kHold seconds shows, in a framed inset at the
+// top of the board, the place where the aim first meets a brick or a wall, magnified kZoom
+// times, with the aim's angle under it. It stays while the aim is turned finely and goes when
+// the aim turns further than kLeave degrees from where it appeared, or the aim ends.
+class FineAimMagnifier final : public Component {
+public:
+    static constexpr float kHold = 0.5f;          // seconds the aim is held still (0.5)
+    static constexpr float kStill = 1.0f;         // degrees the aim may turn and still count as held (1)
+    static constexpr float kLeave = 5.0f;         // degrees that close it again (5)
+    static constexpr float kZoom = 3.0f;          // magnification (3)
+    static constexpr float kSideInset = 40;       // canvas units from the board's side (40)
+    static constexpr float kFramePixels = 0.06f;  // share of the frame's side that is its border (0.06)
+    Camera* camera = nullptr;                     // the inset camera, on an object of its own
+    RectTransform* frame = nullptr;               // where it shows, on the canvas
+    Text* angle = nullptr;                        // "72.4°" (optional)
+    bool shown() const { return shown_; }
+    void LateUpdate() override;
+
+private:
+    void Show(bool on);
+    bool tracking_ = false;
+    bool shown_ = false;
+    float anchorDeg_ = 0;
+    float since_ = 0;
 };

@@ -354,6 +354,12 @@ void BuildPlayScene() {
     aimAids->ghost->SetColor(Rgb(S::kPreviewColor, S::kGhostAlpha), Rgb(S::kPreviewColor, S::kGhostAlpha * 0.4f));
     aimAids->brickPath = PreviewLine("BrickAimLine", gcGo->transform);
     aimAids->brickPath->SetColor(Rgb(S::kBrickAimColor, S::kPreviewAlpha), Rgb(S::kBrickAimColor, S::kPreviewAlpha));
+    // The fine-aim magnifier's camera: an inset drawn over the board while it shows.
+    GameObject* magnifierGo = WorldObject("FineAimCamera", {0, 0});
+    auto* magnifier = gcGo->AddComponent<FineAimMagnifier>();
+    magnifier->camera = magnifierGo->AddComponent<Camera>();
+    magnifier->camera->SetBackgroundColor(Rgb(S::kBoardColor));
+    magnifierGo->SetActive(false);
     GameObject* dangerGo = WorldObject("DangerPreview", {0, 0});
     auto* dangerPreview = dangerGo->AddComponent<DangerPreview>();
     dangerPreview->bottomLine = bottomLine->GetComponent<BoxCollider2D>();
@@ -466,6 +472,41 @@ void BuildPlayScene() {
     undo->gameObject->SetActive(false);
     gc->butUndo = undo->gameObject;
     root->gameObject->AddComponent<UndoArrow>();
+
+    // The fine-aim magnifier's frame and the aim's angle under it; the inset fills the frame.
+    // Its row spans the screen; the frame moves within it to the side away from what it shows.
+    GameObject* lensRow = UI::CreateElement("FineAimRow", root);
+    PlaceOverBoard(lensRow, S::kMagnifierY, 0, S::kMagnifierSize);
+    auto* lensRowRt = lensRow->GetComponent<RectTransform>();
+    lensRowRt->SetAnchors({0, 0.5f}, {1, 0.5f});
+    layout->Add(lensRowRt, Keep::World, S::kMagnifierY);
+    // The UI draws over the world's insets: the frame is four bars round an open middle.
+    GameObject* lensGo = UI::CreateElement("FineAimMagnifier", lensRow->transform);
+    auto* lens = lensGo->GetComponent<RectTransform>();
+    lens->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {S::kMagnifierSize, S::kMagnifierSize});
+    const float edgeWidth = S::kMagnifierSize * FineAimMagnifier::kFramePixels;
+    const struct {
+        Vector2 min, max, size;
+    } bars[4] = {{{0, 1}, {1, 1}, {0, edgeWidth}},
+                 {{0, 0}, {1, 0}, {0, edgeWidth}},
+                 {{0, 0}, {0, 1}, {edgeWidth, 0}},
+                 {{1, 0}, {1, 1}, {edgeWidth, 0}}};
+    for (const auto& b : bars) {
+        Image* edge = MakeImage("edge", lensGo->transform, ArtId::Solid, Rgb(S::kMagnifierFrame));
+        Vector2 at{b.min.x == b.max.x ? (b.min.x - 0.5f) * -edgeWidth : 0,
+                   b.min.y == b.max.y ? (b.min.y - 0.5f) * -edgeWidth : 0};
+        edge->rectTransform()->Place(b.min, b.max, at, b.size);
+    }
+    // A ring on the magnified meeting point, and the angle on a plate under the frame.
+    Image* lensMark = MakeImage("mark", lensGo->transform, ArtId::Ring, Rgb(S::kMagnifierFrame, 0.8f));
+    lensMark->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {56, 56});
+    Image* lensPlate = Kit::MakeRound("anglePlate", lensGo->transform, Rgb(S::kBoardColor, 0.9f), 20);
+    lensPlate->rectTransform()->Place({0.5f, 0}, {0.5f, 0}, {0, -40}, {190, 64});
+    Text* lensAngle = MakeText("angle", lensPlate->transform, "", 40, Rgb(S::kTextColor));
+    lensAngle->rectTransform()->Stretch(0);
+    lensGo->SetActive(false);
+    magnifier->frame = lens;
+    magnifier->angle = lensAngle;
 
     // Volley controls: the recall button.
     GameObject* volley = UI::CreateElement("groupBallComeBack", root);

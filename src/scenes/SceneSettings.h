@@ -102,8 +102,13 @@ constexpr float kTopBarY = 1842;      // centre line of the title and the corner
 constexpr float kCornerButton = 110;  // pause and recall buttons' pictures, square (taps: kMinHit)
 constexpr float kCornerInset = 90;    // their centres from the screen's side
 constexpr float kCornerGap = 24;      // between the recall button and the finish button beside it
-constexpr float kUndoArrowSize = 84;
-// arrow by the launch marker, square
+constexpr float kUndoArrowSize = 84;  // the undo arrow by the launch marker, square
+
+// The fine-aim magnifier.
+constexpr float kMagnifierSize = 340;           // the fine-aim magnifier's frame, square (canvas units)
+constexpr float kMagnifierY = 2.4f;             // its centre, world y: under the top rows' first bricks
+constexpr uint32_t kMagnifierFrame = 0xe8f0ff;  // its border
+
 constexpr float kScoreBarY = 1725;
 constexpr float kScoreBarWidth = 620;
 constexpr float kScoreBarHeight = 26;

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "pieces/BallControll.h"
+#include "pieces/Layers.h"
 #include "pieces/PieceSettings.h"
 #include "platform/physics/Physics.h"
+#include "play/PlayAids.h"
 #include "play/PlayFixture.h"
 #include "play/PlaySettings.h"
 
@@ -307,4 +309,70 @@ TEST(SliderAim, ATapMovesTheKnobOnlyAndADragOffTheTrackCancels) {
     w.Frames(1);
     EXPECT_TRUE(gc->endTurn) << "nothing fired";
     EXPECT_EQ(w.ActiveBalls(), 0);
+}
+
+// The fine-aim magnifier: an aim held still for half a second shows it, magnifying the aim's
+// first meeting with a brick or wall, on the other side of the board; a fine turn keeps it, a
+// wide one, a release or a drag below the line closes it, and an aim that keeps turning never
+// shows it.
+TEST(FineAim, HeldStillShowsTheMagnifierAndAWideTurnOrTheEndOfTheAimHidesIt) {
+    PlayWorld w(1);
+    GameControll* gc = w.gc();
+    auto* lens = gc->GetComponent<FineAimMagnifier>();
+    ASSERT_NE(lens, nullptr);
+    const Vector2 p = gc->posBallFirst;
+    auto at = [&](float deg) {
+        float r = deg * Mathf::Deg2Rad;
+        return p + 3.0f * Vector2(std::cos(r), std::sin(r));
+    };
+    auto drag = [&](float deg) {
+        Input::InjectPointerMove(PlayWorld::Px(at(deg)));
+        w.Frames(1);
+    };
+    Input::InjectPointerDown(PlayWorld::Px(at(60)));
+    w.Frames(1);
+    // Turning by 1.5 degrees every 0.1 s: never held still.
+    for (int i = 1; i <= 10; ++i) {
+        drag(60 + 1.5f * float(i));
+        w.Seconds(0.1f);
+    }
+    EXPECT_FALSE(lens->shown()) << "a turning aim";
+    w.Seconds(0.3f);
+    EXPECT_FALSE(lens->shown()) << "held for 0.4 s";
+    w.Seconds(0.15f);
+    ASSERT_TRUE(lens->shown()) << "held for 0.55 s";
+    w.Frames(1);
+    // It shows the first brick or wall the aim meets, from the side away from it.
+    RaycastHit2D hit =
+        Physics2D::Raycast(p, gc->direction.normalized(), 50, Layers::Mask(Layers::Aim) | Layers::Mask(Layers::Brick));
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(lens->camera->gameObject->activeInHierarchy());
+    EXPECT_TRUE(lens->camera->inset());
+    Vector3 c = lens->camera->transform->position();
+    EXPECT_NEAR(c.x, hit.point.x, 1e-3f);
+    EXPECT_NEAR(c.y, hit.point.y, 1e-3f);
+    EXPECT_NEAR(lens->camera->pixelsPerUnit(), FineAimMagnifier::kZoom * Camera::main()->pixelsPerUnit(), 1e-2f);
+    ScreenRect frame = lens->frame->screenRect();
+    EXPECT_TRUE(frame.Contains(lens->camera->PixelRect().center()));
+    EXPECT_EQ(frame.center().x<Screen::width() / 2.0f, hit.point.x> 0) << "on the other side";
+
+    drag(75 + 2);  // a fine turn keeps it
+    w.Seconds(0.2f);
+    EXPECT_TRUE(lens->shown());
+    drag(75 + 8);  // a wide one closes it, until the aim is held again
+    EXPECT_FALSE(lens->shown());
+    w.Seconds(0.55f);
+    EXPECT_TRUE(lens->shown());
+    Input::InjectPointerMove(PlayWorld::Px({p.x, p.y + 0.1f}));  // below the line: the aim is suspended
+    w.Frames(2);
+    EXPECT_FALSE(lens->shown());
+    drag(100);
+    w.Seconds(0.6f);
+    ASSERT_TRUE(lens->shown());
+    Input::InjectPointerUp(PlayWorld::Px(at(100)));
+    w.Frames(1);
+    EXPECT_FALSE(gc->endTurn) << "the release fired";
+    EXPECT_FALSE(lens->shown());
+    EXPECT_FALSE(lens->camera->gameObject->activeInHierarchy());
+    EXPECT_FALSE(lens->frame->gameObject->activeInHierarchy());
 }

@@ -1,6 +1,6 @@
 // The play aids in a real window (SDL's offscreen driver): the finish button mid-volley and the
 // board after a finish, the undo arrow and the ghost of the last shot, the aim's path through
-// the first brick, and the danger outlines. BV_AID_SHOTS=DIR keeps the pictures there.
+// the first brick, the fine-aim magnifier, and the danger outlines. BV_AID_SHOTS=DIR keeps the pictures there.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -113,6 +113,11 @@ TEST_F(AidsWindow, FinishUndoGhostBrickAimAndDanger) {
     app.Frame();
     EXPECT_TRUE(gc()->GetComponent<AimAids>()->brickPath->enabled());
     Shot("brick_aim");
+    // Held still, the aim shows the magnifier.
+    auto* lens = gc()->GetComponent<FineAimMagnifier>();
+    ASSERT_TRUE(RunUntil([lens] { return lens->shown(); }, 2));
+    app.Frame();
+    Shot("magnifier");
     Input::InjectPointerUp(Px(p + d * 1.8f));
     app.Frame();
     ASSERT_FALSE(gc()->endTurn) << "the release fired";

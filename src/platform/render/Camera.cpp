@@ -54,18 +54,38 @@ void Camera::SetOrthographicSize(float s) {
 }
 
 float Camera::aspect() const { return float(Screen::width()) / float(Screen::height()); }
-float Camera::pixelsPerUnit() const { return float(Screen::height()) / (2.0f * orthographicSize_); }
+float Camera::pixelsPerUnit() const { return float(Screen::height()) * viewport_.h / (2.0f * orthographicSize_); }
+
+void Camera::SetViewport(Viewport v) {
+    bool inside = v.x >= 0 && v.y >= 0 && v.w > 0 && v.h > 0 && v.x + v.w <= 1.0001f && v.y + v.h <= 1.0001f;
+    if (!inside) {
+        Log::Warning("Camera::SetViewport: ignored (" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " +
+                     std::to_string(v.w) + ", " + std::to_string(v.h) + ") on '" + gameObject->name +
+                     "' (it must lie inside 0..1 and have an area)");
+        return;
+    }
+    viewport_ = v;
+}
+
+ScreenRect Camera::PixelRect() const {
+    float w = float(Screen::width()), h = float(Screen::height());
+    return {viewport_.x * w, viewport_.y * h, viewport_.w * w, viewport_.h * h};
+}
+
+const std::vector<Camera*>& Camera::Live() { return LiveCameras(); }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
     Vector3 c = transform->position();
     float ppu = pixelsPerUnit();
-    return {c.x + (s.x - Screen::width() * 0.5f) / ppu, c.y - (s.y - Screen::height() * 0.5f) / ppu, c.z + s.z};
+    Vector2 mid = PixelRect().center();
+    return {c.x + (s.x - mid.x) / ppu, c.y - (s.y - mid.y) / ppu, c.z + s.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 w) const {
     Vector3 c = transform->position();
     float ppu = pixelsPerUnit();
-    return {(w.x - c.x) * ppu + Screen::width() * 0.5f, (c.y - w.y) * ppu + Screen::height() * 0.5f, w.z - c.z};
+    Vector2 mid = PixelRect().center();
+    return {(w.x - c.x) * ppu + mid.x, (c.y - w.y) * ppu + mid.y, w.z - c.z};
 }
 
 void Camera::OnEnable() {

@@ -89,16 +89,34 @@ void RenderSystem::Input() {
     if (backend_->PollEvents() && backend_->draws()) MakeTextures();
 }
 
+namespace {
+WorldView ViewOf(const Camera& cam) {
+    WorldView view;
+    Vector3 p = cam.transform->position();
+    view.center = {p.x, p.y};
+    view.pixelsPerUnit = cam.pixelsPerUnit();
+    view.screenSize = {float(Screen::width()), float(Screen::height())};
+    view.shift = cam.PixelRect().center() - view.screenSize * 0.5f;
+    return view;
+}
+}  // namespace
+
 void RenderSystem::DrawFrame() {
     Camera* cam = Camera::main();
     backend_->Clear(cam ? cam->backgroundColor() : Color(0, 0, 0));
     if (cam) {
-        WorldView view;
-        Vector3 p = cam->transform->position();
-        view.center = {p.x, p.y};
-        view.pixelsPerUnit = cam->pixelsPerUnit();
-        view.screenSize = {float(Screen::width()), float(Screen::height())};
+        WorldView view = ViewOf(*cam);
         for (Renderer* r : Renderer::SortedForDrawing()) r->Render(view);
+        // Insets over it, each over its own background and inside its part of the screen.
+        for (Camera* inset : Camera::Live()) {
+            if (inset == cam || !inset->inset()) continue;
+            ScreenRect part = inset->PixelRect();
+            Draw::PushClip(part);
+            Draw::Quad(nullptr, part, inset->backgroundColor());
+            WorldView v = ViewOf(*inset);
+            for (Renderer* r : Renderer::SortedForDrawing()) r->Render(v);
+            Draw::PopClip();
+        }
     }
     if (overlay_) overlay_();
 }

@@ -26,9 +26,10 @@ struct WorldView {
     Vector2 center;           // camera position, world
     float pixelsPerUnit = 1;  // screen pixels per world unit
     Vector2 screenSize;       // pixels
+    Vector2 shift;            // pixels from the screen's middle to where `center` is drawn (an inset's)
     Vector2 ToScreen(Vector3 w) const {
-        return {(w.x - center.x) * pixelsPerUnit + screenSize.x * 0.5f,
-                (center.y - w.y) * pixelsPerUnit + screenSize.y * 0.5f};
+        return {(w.x - center.x) * pixelsPerUnit + screenSize.x * 0.5f + shift.x,
+                (center.y - w.y) * pixelsPerUnit + screenSize.y * 0.5f + shift.y};
     }
 };
 

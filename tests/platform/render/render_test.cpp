@@ -573,6 +573,47 @@ TEST_F(WindowTest, FillsAndClipsCoverOnlyTheirShare) {
     SDL_RenderPresent(ren);
 }
 
+// A camera on a part of the screen draws the world again there, magnified by its own size, over
+// its own background and nowhere else; the main camera's picture and mapping stay as they were.
+TEST_F(WindowTest, AnInsetCameraDrawsTheWorldAgainInItsPartOnly) {
+    if (!rs) GTEST_SKIP() << skipReason;
+    Camera* cam = MakeCamera(6);  // 80 pixels a unit
+    cam->SetBackgroundColor(Color(0, 0, 0));
+    auto* square = GameObject::Create("red")->AddComponent<SpriteRenderer>();
+    square->SetSprite(Sprites::Get(ArtId::Solid));
+    square->SetColor(Color(1, 0, 0));
+    square->SetSize({1, 1});
+    square->SetSortingLayerName("Board");
+    square->transform->SetPosition({2, 0, 0});
+    GameObject* lens = GameObject::Create("inset");
+    lens->transform->SetPosition({2, 0, -10});
+    auto* inset = lens->AddComponent<Camera>();
+    inset->SetViewport({0, 0, 0.25f, 0.25f});  // 135 x 240 pixels at the top-left
+    inset->SetOrthographicSize(0.75f);         // 160 pixels a unit
+    inset->SetBackgroundColor(Color(0, 0, 1));
+    EXPECT_EQ(Camera::main(), cam);
+    EXPECT_FLOAT_EQ(inset->pixelsPerUnit(), 160);
+    Vector3 mid = inset->ScreenToWorldPoint({67.5f, 120, 0});
+    EXPECT_NEAR(mid.x, 2, 1e-4f);
+    EXPECT_NEAR(mid.y, 0, 1e-4f);
+    inset->SetViewport({0.9f, 0, 0.2f, 1});  // past the screen's edge: refused
+    EXPECT_FLOAT_EQ(inset->viewport().w, 0.25f);
+
+    rs->DrawFrame();
+    SDL_Renderer* ren = SdlRendererOf(rs->backend());
+    std::vector<uint32_t> px(540 * 960);
+    ASSERT_EQ(SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 540 * 4), 0) << SDL_GetError();
+    auto rgb = [&](int x, int y) { return px[size_t(y * 540 + x)] & 0xffffff; };
+    EXPECT_EQ(rgb(430, 480), 0xff0000u) << "the main picture";
+    EXPECT_EQ(rgb(430 + 45, 480), 0x000000u);
+    EXPECT_EQ(rgb(67, 120), 0xff0000u) << "the inset's middle";
+    EXPECT_EQ(rgb(67 + 75, 120), 0x000000u) << "outside the inset";
+    EXPECT_EQ(rgb(67 - 75 + 10, 120), 0xff0000u) << "the square is 160 pixels wide there";
+    EXPECT_EQ(rgb(67, 120 + 100), 0x0000ffu) << "the inset's background";
+    EXPECT_EQ(rgb(67, 250), 0x000000u) << "under the inset";
+    SDL_RenderPresent(ren);
+}
+
 // A sprite drawn n times over itself gives the pixels of n renderers at the same spot: the
 // way a brick's hit flashes of one frame are shown by one object.
 TEST_F(WindowTest, CopiesOfASpriteBlendLikeThatManyRenderers) {
