@@ -4,68 +4,24 @@
 #include <sqlite3.h>
 
 #include "pieces/BallControll.h"
-#include "play/PlayFixture.h"
+#include "play/UndoFixture.h"
 #include "store/PlayOptions.h"
 
 namespace {
-// Level 6: two rows of strong bricks and a row of weak ones with an extra ball, so a volley
-// scores, collects a ball and moves the launch point, and the level lasts.
-TestAssets& Assets() {
-    static TestAssets a;
-    static bool made = false;
-    if (!made) {
-        a.Map(6, Rows{"1,1,1,1,1,1,1,1,1", "1,2,1,0,21,0,1,2,1", "1,1,1,1,1,1,1,1,1"} + EmptyRows(3),
-              Rows{"90,90,90,90,90,90,90,90,90", "40,20,40,0,1,0,40,20,40", "2,2,2,2,2,2,2,2,2"} + EmptyRows(3));
-        // Level 7: one weak brick, won by the first volley.
-        a.Map(7, Rows{"0,0,0,0,1,0,0,0,0"}, Rows{"0,0,0,0,1,0,0,0,0"});
-        made = true;
-    }
-    return a;
-}
-
-// What an undo puts back, and the board's pieces from the lowest saved row up.
-struct State {
-    int score, balls, star;
-    float x, y;
-    std::string board;  // the saved strings without the empty rows above the pieces
-    bool operator==(const State&) const = default;
-};
-void PrintTo(const State& s, std::ostream* os) {
-    *os << "score " << s.score << " balls " << s.balls << " star " << s.star << " at (" << s.x << ", " << s.y << ")\n"
-        << s.board;
-}
-std::string WithoutLeadingEmpty(std::string s) {
-    while (s.rfind("0,", 0) == 0) s.erase(0, 2);
-    return s;
-}
-State Now(GameControll* gc) {
-    std::string codes, numbers;
-    gc->BuildBoardStrings(codes, numbers);
-    return {gc->score,          GameControll::totalBall,
-            gc->star,           gc->posBallFirst.x,
-            gc->posBallFirst.y, WithoutLeadingEmpty(codes) + "\n" + WithoutLeadingEmpty(numbers)};
-}
-
 std::string LabelText(GameObject* button) {
     Text* t = button ? button->GetComponentInChildren<Text>(true) : nullptr;
     return t ? t->text() : std::string();
 }
-
-void Turn(PlayWorld& w, Vector2 aim) {
-    w.Shoot(aim);
-    ASSERT_FALSE(w.gc()->endTurn);
-    ASSERT_TRUE(w.WaitForAim(120));
-}
 }  // namespace
 
 TEST(Undo, AfterATurnPutsEverythingBackOnceAndSurvivesReopening) {
-    PlayWorld w(6, 3, "", Assets().dir());
+    PlayWorld w(6, 3, "", UndoAssets().dir());
     PlayerPrefs::SetInt("b", 6);  // a player who has reached level 6: only its save is resumed
     GameControll* gc = w.gc();
     EXPECT_FALSE(gc->UndoOffered()) << "nothing to undo before the first turn";
-    State before = Now(gc);
-    Turn(w, {0.25f, 1});
-    State after = Now(gc);
+    TurnState before = TurnStateOf(gc);
+    PlayTurn(w, {0.25f, 1});
+    TurnState after = TurnStateOf(gc);
     ASSERT_NE(after.score, before.score) << "the volley scored";
     ASSERT_TRUE(gc->UndoOffered());
     w.Frames(1);
@@ -83,7 +39,7 @@ TEST(Undo, AfterATurnPutsEverythingBackOnceAndSurvivesReopening) {
     w.harness().Click(gc->butUndo);
     sqlite3_commit_hook(PlayerPrefs::Connection(), nullptr, nullptr);
     EXPECT_EQ(commits, 1) << "the undo, its mark and its save in one transaction";
-    EXPECT_EQ(Now(gc), before);
+    EXPECT_EQ(TurnStateOf(gc), before);
     EXPECT_EQ(PlayerPrefs::GetInt(PlayOptions::undoState), 1);
     EXPECT_EQ(PlayerPrefs::GetString(PlayOptions::undoPoint), "");
     EXPECT_EQ(PlayerPrefs::GetInt("d"), before.score);
@@ -93,8 +49,8 @@ TEST(Undo, AfterATurnPutsEverythingBackOnceAndSurvivesReopening) {
     // A second undo is refused, now and after another turn, and after reopening.
     EXPECT_FALSE(gc->UndoOffered());
     gc->ButtonUndo();
-    EXPECT_EQ(Now(gc), before);
-    Turn(w, {-0.3f, 1});
+    EXPECT_EQ(TurnStateOf(gc), before);
+    PlayTurn(w, {-0.3f, 1});
     EXPECT_FALSE(gc->UndoOffered());
     w.Reopen(0);
     EXPECT_FALSE(w.gc()->UndoOffered());
@@ -103,20 +59,20 @@ TEST(Undo, AfterATurnPutsEverythingBackOnceAndSurvivesReopening) {
 
 TEST(Undo, NotOfferedAfterTheContinueAWinOrWithTheSettingOff) {
     {  // the continue taken: the move-up ends the play's undo
-        PlayWorld w(6, 3, "", Assets().dir());
+        PlayWorld w(6, 3, "", UndoAssets().dir());
         GameControll* gc = w.gc();
-        Turn(w, {0.25f, 1});
+        PlayTurn(w, {0.25f, 1});
         ASSERT_TRUE(gc->UndoOffered());
         gc->FinishAds();
         w.RunUntil([gc] { return !gc->boardAdvancing && gc->endTurn; }, 5);
         w.Seconds(1.5f);
         EXPECT_FALSE(gc->UndoOffered());
         EXPECT_EQ(PlayerPrefs::GetInt(PlayOptions::undoState), 2);
-        Turn(w, {0.25f, 1});
+        PlayTurn(w, {0.25f, 1});
         EXPECT_FALSE(gc->UndoOffered());
     }
     {  // a win
-        PlayWorld w(7, 3, "", Assets().dir());
+        PlayWorld w(7, 3, "", UndoAssets().dir());
         GameControll* gc = w.gc();
         w.Shoot({0, 1});
         w.RunUntil([gc] { return gc->panelEndgame->activeSelf(); }, 30);
@@ -124,9 +80,9 @@ TEST(Undo, NotOfferedAfterTheContinueAWinOrWithTheSettingOff) {
         EXPECT_FALSE(gc->UndoOffered());
     }
     {  // the setting off
-        PlayWorld w(6, 3, "", Assets().dir());
+        PlayWorld w(6, 3, "", UndoAssets().dir());
         PlayOptions::Set(PlayOptions::undoOff, true);
-        Turn(w, {0.25f, 1});
+        PlayTurn(w, {0.25f, 1});
         EXPECT_FALSE(w.gc()->UndoOffered());
         PlayOptions::Set(PlayOptions::undoOff, false);
         EXPECT_TRUE(w.gc()->UndoOffered());
@@ -190,7 +146,7 @@ TEST(PlayAidsSettings, FlipPersistAndTheFasterSpeedUp) {
 
 // The desktop keys: each frame an arrow is held turns the aim by 0.25 degrees, Space fires along it.
 TEST(AimKeys, ArrowsTurnTheAimAndSpaceFires) {
-    PlayWorld w(6, 3, "", Assets().dir());
+    PlayWorld w(6, 3, "", UndoAssets().dir());
     GameControll* gc = w.gc();
     Input::InjectKeyDown(KeyCode::LeftArrow);
     w.Frames(40);

@@ -2,6 +2,8 @@
 // The store as the next start would read it, and whether a resumable play in it is one whole
 // save: for the tests that kill the game while it writes.
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -80,6 +82,28 @@ std::string SaveFault(const Snapshot& s, const std::string& assets) {
     if (left > 0 && (extra < 0 || extra % 36 != 0))
         return std::to_string(codes) + " cells saved after " + s.values.at("moveTime") + " advances";
     return {};
+}
+
+// Runs `child(fd)` in a forked process; the child writes its data directory and a newline to fd,
+// then plays until it is killed (it never returns). Returns that directory (empty when none came)
+// and the child's wait status in `status`.
+template <class F>
+std::string RunForked(F child, int& status) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    pid_t pid = fork();
+    if (pid < 0) return {};
+    if (pid == 0) {
+        close(fds[0]);
+        child(fds[1]);
+        _exit(2);
+    }
+    close(fds[1]);
+    std::string dir;
+    for (char c; read(fds[0], &c, 1) == 1 && c != '\n';) dir += c;
+    close(fds[0]);
+    if (waitpid(pid, &status, 0) != pid) status = -1;
+    return dir;
 }
 
 }  // namespace

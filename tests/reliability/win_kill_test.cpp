@@ -51,17 +51,8 @@ class WinKill : public ::testing::TestWithParam<KillAt> {};
 }  // namespace
 
 TEST_P(WinKill, TheWinLandsWholeOrTheLastTurnIsResumable) {
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) PlayUntilKilled(GetParam(), pipeFds[1]);
-    close(pipeFds[1]);
-    std::string dir;
-    for (char c; read(pipeFds[0], &c, 1) == 1 && c != '\n';) dir += c;
-    close(pipeFds[0]);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    std::string dir = RunForked([at = GetParam()](int out) { PlayUntilKilled(at, out); }, status);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "not killed at the win (exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
     ASSERT_FALSE(dir.empty());
