@@ -580,7 +580,7 @@ TEST_F(WindowTest, AnInsetCameraDrawsTheWorldAgainInItsPartOnly) {
     Camera* cam = MakeCamera(6);  // 80 pixels a unit
     cam->SetBackgroundColor(Color(0, 0, 0));
     auto* square = GameObject::Create("red")->AddComponent<SpriteRenderer>();
-    square->SetSprite(Sprites::Get(ArtId::Solid));
+    square->SetSprite(Sprites::Get(BasicShape::Solid));
     square->SetColor(Color(1, 0, 0));
     square->SetSize({1, 1});
     square->SetSortingLayerName("Board");
