@@ -34,6 +34,8 @@ void DailyMode::Save(const GameControll& gc, const std::string& keys, const std:
     PlayerPrefs::SetFloat(ModeKeys::dailyY, gc.posBallFirst.y);
     PlayerPrefs::SetString(ModeKeys::dailyKeys, keys);
     PlayerPrefs::SetString(ModeKeys::dailyValues, values);
+    PlayerPrefs::SetInt(ModeKeys::dailyUndoState, gc.undoState);
+    PlayerPrefs::SetString(ModeKeys::dailyUndoPoint, gc.undoPoint);
     PlayRecords::Flush();
 }
 
@@ -51,6 +53,8 @@ bool DailyMode::Saved(SavedPlay& out, std::string&) {
     out.y = PlayerPrefs::GetFloat(ModeKeys::dailyY);
     out.keys = PlayerPrefs::GetString(ModeKeys::dailyKeys);
     out.values = PlayerPrefs::GetString(ModeKeys::dailyValues);
+    out.undoState = PlayerPrefs::GetInt(ModeKeys::dailyUndoState);
+    out.undoPoint = PlayerPrefs::GetString(ModeKeys::dailyUndoPoint);
     return true;
 }
 

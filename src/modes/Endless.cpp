@@ -65,7 +65,15 @@ void EndlessMode::Save(const GameControll& gc, const std::string& keys, const st
     PlayerPrefs::SetFloat(ModeKeys::endlessY, gc.posBallFirst.y);
     PlayerPrefs::SetString(ModeKeys::endlessKeys, keys);
     PlayerPrefs::SetString(ModeKeys::endlessValues, values);
+    PlayerPrefs::SetInt(ModeKeys::endlessUndoState, gc.undoState);
+    PlayerPrefs::SetString(ModeKeys::endlessUndoPoint, gc.undoPoint);
     PlayRecords::Flush();
+}
+
+bool EndlessMode::Undone(int rows) {
+    if (rows < kFirstRows || rows > rowsMade_) return false;
+    rowsMade_ = rows;
+    return true;
 }
 
 void EndlessMode::NotResumable() { PlayerPrefs::SetInt(ModeKeys::endlessPlaying, 0); }
@@ -90,6 +98,8 @@ bool EndlessMode::Saved(SavedPlay& out, std::string& why) {
     out.y = PlayerPrefs::GetFloat(ModeKeys::endlessY);
     out.keys = PlayerPrefs::GetString(ModeKeys::endlessKeys);
     out.values = PlayerPrefs::GetString(ModeKeys::endlessValues);
+    out.undoState = PlayerPrefs::GetInt(ModeKeys::endlessUndoState);
+    out.undoPoint = PlayerPrefs::GetString(ModeKeys::endlessUndoPoint);
     return true;
 }
 

@@ -25,6 +25,9 @@ public:
     void NotResumable() override;
     bool Saved(SavedPlay& out, std::string& why) override;
     void Resumed(int cells) override { made_ = cells; }
+    // An undo puts the rows made back with the board: the turn and the next row are the volley's.
+    int UndoNote() const override { return rowsMade_; }
+    bool Undone(int rows) override;
     void Restart() override;
     void Finished(const GameControll& gc, bool won) override;
     std::string EndHeadline(bool won) const override;

@@ -13,6 +13,9 @@ struct ModeKeys {
     static constexpr const char* endlessY = "endless_y";              // float
     static constexpr const char* endlessKeys = "endless_keys";        // text: the board's codes
     static constexpr const char* endlessValues = "endless_values";    // text: the board's numbers
+    // The run's one undo, as the level mode's "undoState" (int) and "undoPoint" (text).
+    static constexpr const char* endlessUndoState = "endless_undo_state";
+    static constexpr const char* endlessUndoPoint = "endless_undo_point";
     // Bests, raised on the file's value.
     static constexpr const char* endlessBestScore = "endless_best_score";  // int
     static constexpr const char* endlessBestTurn = "endless_best_turn";    // int
@@ -28,6 +31,9 @@ struct ModeKeys {
     static constexpr const char* dailyY = "daily_y";
     static constexpr const char* dailyKeys = "daily_keys";
     static constexpr const char* dailyValues = "daily_values";
+    // The attempt's one undo, as the level mode's "undoState" (int) and "undoPoint" (text).
+    static constexpr const char* dailyUndoState = "daily_undo_state";
+    static constexpr const char* dailyUndoPoint = "daily_undo_point";
     // The latest date the game has seen: a clock set back to before it opens no day.
     static constexpr const char* dailyLastSeen = "daily_last_seen";      // int: yyyymmdd
     static constexpr const char* dailyLastWon = "daily_last_won";        // int: yyyymmdd

@@ -15,6 +15,8 @@ struct SavedPlay {
     int moveTime = 0;
     float x = 0, y = 0;        // launch point
     std::string keys, values;  // the board, as the level mode's saved game writes it
+    int undoState = 0;         // the play's one undo: 0 unused, 1 taken, 2 ended by the continue
+    std::string undoPoint;     // the save before the last volley, when an undo may take it back
 };
 
 class PlayMode {
@@ -32,7 +34,8 @@ public:
     virtual void RowEnters(std::vector<int>& keys, std::vector<int>& values, int loaded) {}
     // The last cell (one past) worth saving; the level mode saves every cell.
     virtual int SavedCellsEnd(int cells) const { return cells; }
-    // Writes the game in progress into the mode's own keys (inside the caller's transaction).
+    // Writes the game in progress into the mode's own keys (inside the caller's transaction),
+    // the play's undo (gc.undoState, gc.undoPoint) with it.
     virtual void Save(const GameControll& gc, const std::string& keys, const std::string& values) = 0;
     // The game in progress is no longer resumable (a brick reached the bottom line).
     virtual void NotResumable() = 0;
@@ -40,6 +43,10 @@ public:
     virtual bool Saved(SavedPlay& out, std::string& why) = 0;
     // After a resumed board is read: the mode's own state for cells [0, cells).
     virtual void Resumed(int cells) {}
+    // The mode's own state that an undo puts back with the board (the rows an endless run has
+    // made), kept in the undo point as whole number; and putting it back (false: not a state of it).
+    virtual int UndoNote() const { return 0; }
+    virtual bool Undone(int note) { return note == 0; }
     // A new play of the mode from its start (Retry).
     virtual void Restart() = 0;
     // The play has ended (won is false for a loss); called once, from the end screen.

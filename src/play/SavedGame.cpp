@@ -171,6 +171,8 @@ void GameControll::LoadGame() {
     s.score = int(Levels::InRange(PlayerPrefs::GetInt(DataString::scorePlaying), 0, INT32_MAX, "saved score \"d\""));
     s.keys = PlayerPrefs::GetString(DataString::key);
     s.values = PlayerPrefs::GetString(DataString::value);
+    s.undoState = int(PlayerPrefs::GetInt(PlayOptions::undoState));
+    s.undoPoint = PlayerPrefs::GetString(PlayOptions::undoPoint);
     LoadPlay(s, Tr(Str::LevelN, {std::to_string(GameConfig::levelPlaying)}));
 }
 
@@ -185,9 +187,8 @@ void GameControll::LoadPlay(const SavedPlay& s, const std::string& title) {
     ShowMarkersAtLaunch();
     score = Levels::InRange(s.score, 0, INT32_MAX, "saved score");
     star = 0;
-    // The undo point belongs to the level mode's saved game; a mode offers none.
-    undoState = PlayMode::Active() ? 0 : PlayerPrefs::GetInt(PlayOptions::undoState);
-    undoPoint = PlayMode::Active() ? std::string() : PlayerPrefs::GetString(PlayOptions::undoPoint);
+    undoState = s.undoState;
+    undoPoint = s.undoPoint;
     undoTaken.clear();
     StopAllCoroutines();
     boardAdvancing = false;

@@ -2,6 +2,7 @@
 // save of the turn it began (one transaction). Taking the undo back lays that save out as a
 // resume would, keeps the level's maximum score, and marks the play's undo used in the same
 // transaction as the save it makes: closed, killed or reopened, a play undoes at most once.
+// An endless run and a daily attempt have one undo too, kept with their own saves.
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -30,17 +31,23 @@
 namespace {
 // The undo point: "level|balls|score|x|y|moveTime|codes|numbers", the board strings as the
 // saved game holds them, the launch point's floats to 9 digits (they read back bit for bit).
+// A mode's starts with its name in place of the level and ends with "|note", its own state.
 struct UndoPoint {
     int level = 0, balls = 0, score = 0, moveTime = 0;
     float x = 0, y = 0;
     std::string codes, numbers;
+    std::string mode;  // empty for a level
+    int note = 0;
 };
 
 std::string Write(const UndoPoint& p) {
     char head[160];
-    std::snprintf(head, sizeof head, "%d|%d|%d|%.9g|%.9g|%d|", p.level, p.balls, p.score, double(p.x), double(p.y),
-                  p.moveTime);
-    return head + p.codes + "|" + p.numbers;
+    std::string where = p.mode.empty() ? std::to_string(p.level) : p.mode;
+    std::snprintf(head, sizeof head, "%s|%d|%d|%.9g|%.9g|%d|", where.c_str(), p.balls, p.score, double(p.x),
+                  double(p.y), p.moveTime);
+    std::string text = head + p.codes + "|" + p.numbers;
+    if (!p.mode.empty()) text += "|" + std::to_string(p.note);
+    return text;
 }
 
 template <class T>
@@ -49,18 +56,21 @@ bool Number(std::string_view s, T& out) {
     return ec == std::errc() && end == s.data() + s.size();
 }
 
+// Reads a point of the mode p.mode names (empty: a level's).
 bool Read(const std::string& text, UndoPoint& p) {
     std::vector<std::string_view> parts;
     std::string_view rest = text;
     for (size_t at; (at = rest.find('|')) != std::string_view::npos; rest.remove_prefix(at + 1))
         parts.push_back(rest.substr(0, at));
     parts.push_back(rest);
-    if (parts.size() != 8) return false;
-    if (!Number(parts[0], p.level) || !Number(parts[1], p.balls) || !Number(parts[2], p.score) ||
-        !Number(parts[3], p.x) || !Number(parts[4], p.y) || !Number(parts[5], p.moveTime))
+    if (parts.size() != (p.mode.empty() ? 8u : 9u)) return false;
+    if (p.mode.empty() ? !Number(parts[0], p.level) : parts[0] != p.mode) return false;
+    if (!p.mode.empty() && !Number(parts[8], p.note)) return false;
+    if (!Number(parts[1], p.balls) || !Number(parts[2], p.score) || !Number(parts[3], p.x) || !Number(parts[4], p.y) ||
+        !Number(parts[5], p.moveTime))
         return false;
-    if (p.level < 1 || p.level > Levels::Last() || p.balls < 1 || p.score < 0 || !std::isfinite(p.x) ||
-        !std::isfinite(p.y) || parts[6].empty() || parts[7].empty())
+    if ((p.mode.empty() && (p.level < 1 || p.level > Levels::Last())) || p.balls < 1 || p.score < 0 ||
+        !std::isfinite(p.x) || !std::isfinite(p.y) || parts[6].empty() || parts[7].empty())
         return false;
     for (std::string_view s : {parts[6], parts[7]})
         for (char c : s)
@@ -73,18 +83,22 @@ bool Read(const std::string& text, UndoPoint& p) {
 
 void GameControll::UndoTakeSnapshot() {
     UndoPoint p;
+    PlayMode* mode = PlayMode::Active();
+    if (mode) {
+        p.mode = mode->Name();
+        p.note = mode->UndoNote();
+    }
     p.level = GameConfig::levelPlaying;
     p.balls = totalBall;
     p.score = score;
     p.x = posBallFirst.x;
     p.y = posBallFirst.y;
     p.moveTime = moveTime;
-    BuildBoardStrings(p.codes, p.numbers);
+    BuildBoardStrings(p.codes, p.numbers, mode ? mode->SavedCellsEnd(int(keysDim.size())) : INT32_MAX);
     undoTaken = Write(p);
 }
 
 bool GameControll::UndoOffered() const {
-    if (PlayMode::Active()) return false;  // the undo point is the level mode's saved game
     if (undoState != 0 || undoPoint.empty() || !endTurn || !boardLaidOut || boardAdvancing) return false;
     if (CheckGameEndFail::checkWatchedVideos || panelEndgame->activeSelf() || panelContinue->activeSelf()) return false;
     return PlayOptions::UndoOn();
@@ -92,11 +106,13 @@ bool GameControll::UndoOffered() const {
 
 void GameControll::ButtonUndo() {
     if (!UndoOffered()) return;
+    PlayMode* mode = PlayMode::Active();
     UndoPoint p;
-    if (!Read(undoPoint, p) || p.level != GameConfig::levelPlaying) {
+    if (mode) p.mode = mode->Name();
+    if (!Read(undoPoint, p) || (!mode && p.level != GameConfig::levelPlaying)) {
         Log::Warning("undo: the stored undo point cannot be read; no undo");
         undoPoint.clear();
-        PlayerPrefs::SetString(PlayOptions::undoPoint, "");
+        SaveGame();  // the point goes from the store with the save it belongs to
         return;
     }
     if (auto* s = ControlSound::instance()) s->PlaySoundButton();
@@ -122,6 +138,11 @@ void GameControll::ButtonUndo() {
     MapText::NumbersInRange("undo point", keys, values);
     GetPositionSpawnItem();
     SpawnItemFirst();
+    if (mode) {
+        mode->Resumed(int(keys.size()) - PlaySettings::kAppendedZeros);
+        if (!mode->Undone(p.note)) Log::Warning("undo: the mode's own state in the undo point is not its own; kept");
+        txtStage->SetText(mode->Title());
+    }
     // The score and the star bar as they were; the level's maximum stays the play's own.
     score = p.score;
     star = 0;
@@ -132,9 +153,13 @@ void GameControll::ButtonUndo() {
     undoPoint.clear();
     undoTaken.clear();
     SaveResumable();
-    AnalyticsService::LogEvent("undo_turn", {{"level", int64_t(GameConfig::levelPlaying)},
-                                             {"score_before", int64_t(scoreBefore)},
-                                             {"score_after", int64_t(score)}});
+    if (mode)
+        AnalyticsService::LogEvent(std::string(mode->Name()) + "_undo_turn",
+                                   {{"score_before", int64_t(scoreBefore)}, {"score_after", int64_t(score)}});
+    else
+        AnalyticsService::LogEvent("undo_turn", {{"level", int64_t(GameConfig::levelPlaying)},
+                                                 {"score_before", int64_t(scoreBefore)},
+                                                 {"score_after", int64_t(score)}});
 }
 
 void UndoArrow::LateUpdate() {

@@ -17,6 +17,8 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Graphics.h"
 #include "play/GameControll.h"
+#include "play/UndoFixture.h"
+#include "store/PlayOptions.h"
 #include "support/Harness.h"
 
 namespace {
@@ -177,3 +179,73 @@ TEST(ModeScreens, TheBackKeyClosesTheDailyScreenAndTheRecordsPanelOnly) {
     h.Seconds(0.3f);
     EXPECT_TRUE(h.Find("panelOutGame")->activeInHierarchy());
 }
+
+// One undo a run or a day's attempt, as in a level: after a turn it puts the board, balls,
+// launch point, score and the mode's turn back; it is kept with the mode's own save across a
+// reopening, taken once, and the level mode's save never hears of it.
+struct ModeUndoCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char *stateKey, *pointKey;
+};
+class ModeUndo : public ::testing::TestWithParam<ModeUndoCase> {};
+
+TEST_P(ModeUndo, OnceARunKeptWithTheModesSave) {
+    const ModeUndoCase& c = GetParam();
+    GameHarness h(c.args);
+    ASSERT_TRUE(h.RunUntil([] { return AtRestAfter(0); }, 10));
+    GameControll* gc = Play();
+    EXPECT_FALSE(gc->UndoOffered()) << "nothing to undo before the first turn";
+    const TurnState before = TurnStateOf(gc);
+    const std::string titleBefore = gc->txtStage->text();
+    gc->FireAlong({0.2f, 1});
+    ASSERT_TRUE(h.RunUntil([] { return AtRestAfter(1); }, 120));
+    const TurnState after = TurnStateOf(gc);
+    const std::string titleAfter = gc->txtStage->text();
+    ASSERT_NE(after, before);
+    ASSERT_TRUE(gc->UndoOffered());
+    EXPECT_EQ(h.PrefInt(c.stateKey, -1), 0);
+    EXPECT_NE(h.PrefString(c.pointKey), "") << "stored with the turn's save";
+
+    h.Reopen(c.args);
+    ASSERT_TRUE(h.RunUntil([] { return AtRestAfter(0); }, 10));
+    gc = Play();
+    EXPECT_EQ(TurnStateOf(gc), after);
+    ASSERT_TRUE(gc->UndoOffered()) << "the resumed play keeps its undo";
+    h.Frames(1);
+    h.Click(gc->butUndo);
+    EXPECT_EQ(TurnStateOf(gc), before);
+    EXPECT_EQ(gc->txtStage->text(), titleBefore);
+    EXPECT_EQ(h.PrefInt(c.stateKey), 1);
+    EXPECT_EQ(h.PrefString(c.pointKey), "");
+    EXPECT_FALSE(gc->UndoOffered());
+
+    // The volley played again from the same board ends on the same turn; no second undo.
+    gc->FireAlong({0.2f, 1});
+    ASSERT_TRUE(h.RunUntil([] { return AtRestAfter(1); }, 120));
+    EXPECT_EQ(gc->txtStage->text(), titleAfter);
+    EXPECT_FALSE(gc->UndoOffered());
+    h.Reopen(c.args);
+    ASSERT_TRUE(h.RunUntil([] { return AtRestAfter(0); }, 10));
+    EXPECT_FALSE(Play()->UndoOffered());
+    int modeEvents = 0, levelEvents = 0;
+    for (const std::string& line : h.AnalyticsLines()) {
+        modeEvents += line.find(std::string("\"") + c.name + "_undo_turn\"") != std::string::npos;
+        levelEvents += line.find("\"undo_turn\"") != std::string::npos;
+    }
+    EXPECT_EQ(modeEvents, 1);
+    EXPECT_EQ(levelEvents, 0);
+    EXPECT_FALSE(h.HasPref("j"));
+    EXPECT_FALSE(h.HasPref(PlayOptions::undoPoint)) << "the level mode's undo is its own";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ModeUndo,
+                         ::testing::Values(ModeUndoCase{"endless",
+                                                        {"--mode", "endless", "--seed", "5"},
+                                                        ModeKeys::endlessUndoState,
+                                                        ModeKeys::endlessUndoPoint},
+                                           ModeUndoCase{"daily",
+                                                        {"--today", "2027-03-09", "--daily", "2027-03-09"},
+                                                        ModeKeys::dailyUndoState,
+                                                        ModeKeys::dailyUndoPoint}),
+                         [](const auto& info) { return std::string(info.param.name); });
