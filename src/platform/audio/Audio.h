@@ -75,8 +75,12 @@ public:
     // With a mixer open: every registered clip not yet in its format is synthesized and
     // converted on a worker thread of low priority, in the order they were registered (a game
     // registers its short clips first, the long ones last), so neither the start nor a first
-    // play waits for it. Without threads (the browser) it is done here.
+    // play waits for it. Without threads (the browser) the clips are made one a frame by
+    // PrepareNext, from the second frame on.
     static void PrepareForDevice();
+    // In the browser, makes the next waiting clip (now: also in the first frame); true while
+    // more wait. Elsewhere there is nothing to do here.
+    static bool PrepareNext(bool now = false);
     // The clip can be played without making anything on this thread.
     static bool Ready(const AudioClip& clip);
     // By its registered name ("brick_touch", "music", ...); null and a logged warning if unknown.

@@ -59,7 +59,18 @@ std::vector<AudioClip*>& Registry() {
     return clips;
 }
 
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+// No threads in the browser: the claimed clips wait here and are made one a frame from the
+// second frame on (AudioClips::PrepareNext), so the page shows the game before the music is
+// made.
+struct Queued {
+    AudioClip* clip;
+    uint64_t format;
+};
+std::vector<Queued> queued;
+size_t queuedNext = 0;
+int framesSeen = 0;
+#else
 // The clip maker's thread. Never destroyed: a start that ends before the music is made
 // leaves without waiting for it (the clips it writes are never freed either).
 std::thread* clipMaker = nullptr;
@@ -76,7 +87,10 @@ void LowerThisThread() {
 void AudioClips::PrepareForDevice() {
     const uint64_t format = MixerBackend::Format();
     if (!format) return;
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+    while (PrepareNext(true)) {  // an earlier device's clips (a second open in one process)
+    }
+#else
     if (clipMaker) {
         clipMaker->join();  // an earlier device's work (a second open in one process)
         delete clipMaker;
@@ -87,16 +101,32 @@ void AudioClips::PrepareForDevice() {
     std::vector<AudioClip*> todo = Registry();
     std::erase_if(todo, [](AudioClip* c) { return !MixerBackend::Claim(*c); });
     if (todo.empty()) return;
+#ifdef __EMSCRIPTEN__
+    queued.clear();
+    queuedNext = 0;
+    framesSeen = 0;
+    for (AudioClip* c : todo) queued.push_back({c, format});
+#else
     auto work = [todo, format] {
         for (AudioClip* c : todo) MixerBackend::Prepare(*c, format);
     };
-#ifdef __EMSCRIPTEN__
-    work();  // no threads in the browser build
-#else
     clipMaker = new std::thread([work] {
         LowerThisThread();
         work();
     });
+#endif
+}
+
+bool AudioClips::PrepareNext(bool now) {
+#ifdef __EMSCRIPTEN__
+    if (queuedNext >= queued.size()) return false;
+    if (!now && ++framesSeen < 2) return true;  // the first frame is shown without waiting
+    const Queued q = queued[queuedNext++];
+    MixerBackend::Prepare(*q.clip, q.format);
+    return queuedNext < queued.size();
+#else
+    (void)now;
+    return false;
 #endif
 }
 

@@ -38,7 +38,10 @@ AudioSystem::~AudioSystem() {
 
 AudioSystem* AudioSystem::Instance() { return current; }
 
-void AudioSystem::EndOfFrame() { backend_->Update(); }
+void AudioSystem::EndOfFrame() {
+    AudioClips::PrepareNext();  // before the update, which starts the plays that waited for a clip
+    backend_->Update();
+}
 
 bool AudioSystem::silent() const { return backend_->silent(); }
 const char* AudioSystem::backendName() const { return backend_->name(); }
