@@ -21,9 +21,12 @@ find_program(BV_PYTHON3 python3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 
 # libc++ 13 has only <experimental/coroutine>: web/include maps it into std. Coroutine
 # hand-offs compile to tail calls, so -mtail-call is needed (current browsers have it).
+# Exceptions use WebAssembly's own handling: the JS-based kind sends every call that may throw
+# through a JS wrapper, which costs code size and time on every such call (every browser with
+# tail calls has it).
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/web/include)
-add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions -mtail-call)
+add_compile_options(-fwasm-exceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+add_link_options(-fwasm-exceptions -mtail-call)
 
 # The site: brickvolley.js, .wasm and .data, beside which web/site.cjs puts the page.
 set(BV_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the browser build puts the site")
