@@ -4,7 +4,8 @@
 // a phone held sideways, and a new build replacing the old one.
 //   node web/test.cjs SITE_DIR SHOTS_DIR      (puppeteer-core found through NODE_PATH)
 // BV_WEB_COMPARE=DIR also loads the site in DIR (a build of the page before) on the same slow
-// network, sent as the server before sent it (whole, no validators), and prints both.
+// network and prints both; a DIR without compressed copies is sent as the first server sent it
+// (whole, no validators).
 'use strict';
 const crypto = require('crypto');
 const fs = require('fs');
@@ -60,6 +61,15 @@ function installProbes() {
     controls: () => json('bv_probe_controls', [], []),
     glyphs: () => json('bv_probe_missing_glyphs', [], []),
   };
+  // When a frame first showed the Play button (ms since the navigation), read at the start
+  // of the next animation frame, before the game's own: work the game does after that frame
+  // does not count, as the player already sees the home screen.
+  window.bvPlayShownAt = 0;
+  const watch = () => {
+    if (bvProbe.ready() && Module.bvFrames > 0 && bvProbe.shown('ButtonPlay')) bvPlayShownAt = performance.now();
+    else if (performance.now() < 120000) requestAnimationFrame(watch);
+  };
+  requestAnimationFrame(watch);
   // The loading bar's widest width before the game's first frame.
   window.bvBarBeforeFrame = 0;
   document.addEventListener('DOMContentLoaded', () => {
@@ -207,8 +217,7 @@ async function timedVisit(url) {
   s.on('Network.loadingFinished', count);
   try {
     await page.goto(url, { waitUntil: 'domcontentloaded' });
-    const at = await waitFor(() => (window.bvProbe && bvProbe.ready() && Module.bvFrames > 0 && bvProbe.shown('ButtonPlay')
-      ? performance.now() : 0), 120000);
+    const at = await waitFor(() => window.bvPlayShownAt, 120000);
     const times = await page.evaluate(() => window.bvTimes || {});
     return { seconds: at ? at / 1000 : Infinity, bytes, steps: Object.entries(times).map(([k, v]) => `${k} ${(v / 1000).toFixed(1)}`).join(', ') };
   } finally {
@@ -223,7 +232,9 @@ const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
 // The page before, on the same slow network in a browser context of its own: its first and
 // second visits, for the figures beside ours.
 async function measureBefore(browser) {
-  const server = await serve(compareDir, 0, '127.0.0.1', { plain: true });
+  // A site without compressed copies is the page from before they were made: sent whole.
+  const plain = !fs.existsSync(path.join(compareDir, 'brickvolley.wasm.br'));
+  const server = await serve(compareDir, 0, '127.0.0.1', { plain });
   const context = await browser.createBrowserContext();
   const mine = page;
   try {
