@@ -1,7 +1,7 @@
 // The browser test: serves the site on 127.0.0.1, drives Debian's Chromium headless as a
 // phone player would (touch, a high-density screen, a slow network) and checks what the
 // player sees: loading, installing, playing offline, the Back key, a hidden page, the notch,
-// a phone held sideways, and a new build replacing the old one.
+// a phone held sideways, and a new build replacing the old one; then a short play in Firefox ESR.
 //   node web/test.cjs SITE_DIR SHOTS_DIR      (puppeteer-core found through NODE_PATH)
 // BV_WEB_COMPARE=DIR also loads the site in DIR (a build of the page before) on the same slow
 // network and prints both; a DIR without compressed copies is sent as the first server sent it
@@ -444,6 +444,52 @@ async function checkWithoutWebGL(url) {
   }
 }
 
+// The second engine: Firefox ESR (Debian's) plays the same build, driven over WebDriver BiDi
+// with the mouse: load, Play, a volley, and a reload that resumes the saved play.
+async function checkFirefox(url) {
+  const firefox = process.env.BV_FIREFOX || '/usr/bin/firefox-esr';
+  if (!check('Firefox ESR is there', fs.existsSync(firefox), firefox)) return;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brickvolley-firefox-'));
+  // Headless Firefox finds no GL driver here; on a display (./run gives the test one under
+  // Xvfb) it has Mesa's, as a player's Firefox has the GPU's.
+  const ff = await puppeteer.launch({
+    browser: 'firefox', executablePath: firefox, headless: !process.env.DISPLAY, userDataDir: profile,
+    extraPrefsFirefox: { 'webgl.force-enabled': true },
+  });
+  const mine = page, mouse = useMouse;
+  useMouse = true;
+  try {
+    page = await ff.newPage();
+    await page.evaluateOnNewDocument(installProbes);
+    await page.setViewport({ width: PHONE.width, height: PHONE.height });
+    if (!check('Firefox ESR boots the game', await open(url), await ff.version())) return;
+    const soft = await page.evaluate(() => !!Module.bvSoftware);
+    check('... with WebGL', !soft, soft ? 'in software: no WebGL' + (process.env.DISPLAY ? '' : ' without a display') : 'WebGL');
+    if (!(await playFromHome('Firefox'))) return;
+    check('Firefox: Play starts level 1', !!(await waitFor(() => bvProbe.shown('txtStage'), 20000)));
+    await closeMoreGames('Firefox');
+    check('Firefox: a drag fires a volley', await fireVolley());
+    const kept = await waitFor(() => bvProbe.shown('Handle') && Module.bvSyncs > 0 && !Module.bvSyncing, 30000);
+    const saved = { score: await score(), bricks: await bricks() };
+    check('Firefox: the turn ends and the play is kept', !!kept && saved.score > 0, `score ${saved.score}, bricks ${saved.bricks}`);
+    await sleep(500);
+    await shot('firefox.png');
+    if (!(await open(url)) || !(await playFromHome('Firefox reload'))) return;
+    await closeMoreGames('Firefox reload');
+    const back = await waitFor((want) => {
+      const t = bvProbe.object('txtScore');
+      const n = bvProbe.count('Square') + bvProbe.count('Triangle');
+      return t.active && Number(t.text) === want.score && n === want.bricks;
+    }, 20000, saved);
+    check('Firefox: a reload resumes the saved play', !!back, `score ${await score()} (saved ${saved.score}), bricks ${await bricks()} (saved ${saved.bricks})`);
+  } finally {
+    await ff.close();
+    page = mine;
+    useMouse = mouse;
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 async function main() {
   fs.mkdirSync(shots, { recursive: true });
   const started = Date.now();
@@ -636,6 +682,8 @@ async function main() {
     await closeMoreGames('desktop');
     check('a mouse drag fires a volley', await fireVolley());
     await shot('desktop.png');
+
+    await checkFirefox(url);
   } finally {
     check('nothing is written to the console as an error', problems.length === 0, problems.slice(0, 5).join('; '));
     await browser.close();
