@@ -1,24 +1,31 @@
 // A play frame in a window as a phone shows it: the whole app (the bot playing) on SDL's
 // offscreen driver at 1080 x 2340 pixels, a volley of N balls all in flight at four times
 // the launch speed, against the same window with no volley. A timed frame is one physics
-// step and one frame drawn and presented. The figure is the main thread's CPU time per frame;
-// process_cpu_ms adds the threads of the renderer's rasterizer (with no GPU, Mesa's llvmpipe
-// rasterizes on the CPU: on one core in the main thread itself), wall_ms is the real time.
+// step and one frame drawn and presented. The figure is the whole process's CPU time per
+// frame: with no GPU, Mesa's llvmpipe rasterizes on the CPU, in threads of its own (on one
+// core in the main thread itself); main_thread_ms is the main thread alone, wall_ms the real
+// time. `batch:1` draws as the game does (runs of quads with one texture as one draw call),
+// `batch:0` quad by quad, for comparison in the same run; draw_calls counts what reached
+// the renderer a frame.
 //
-// The volley is fired by the bot and released by the game ball by ball; the floor loses its
-// "bottom" tag so no ball lands, and game time runs twenty times faster until every ball is
-// out (the release takes a tenth of a second a ball). WINDOW_BENCH_SHOT=FILE.png also writes
-// the last timed frame, WINDOW_BENCH_WINDOW=WxH takes another window size.
+// The volley is fired by the bot and released by the game ball by ball, with nothing drawn;
+// the floor loses its "bottom" tag so no ball lands, and game time runs twenty times faster
+// until every ball is out (the release takes a tenth of a second a ball). Rows of one ball
+// count share that volley. WINDOW_BENCH_SHOT=FILE.png also writes the last timed frame,
+// WINDOW_BENCH_WINDOW=WxH takes another window size.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/App.h"
+#include "app/Bot.h"
 #include "pieces/BallControll.h"
 #include "pieces/ObjectPoolerManager.h"
 #include "platform/core/Engine.h"
@@ -26,6 +33,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Draw.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/WindowBackendSdl.h"
 #include "play/GameControll.h"
 
 namespace {
@@ -87,74 +95,132 @@ std::pair<int, float> BallsInFlight() {
     return {n, n ? speed / float(n) : 0};
 }
 
+// The app in its window with the volley of `balls` all in flight, made once for the rows of
+// that ball count.
+struct Volley {
+    int balls = -1;
+    std::unique_ptr<Assets> assets;
+    std::string data;
+    App app;
+    std::string error;  // why it could not be made
+
+    ~Volley() {
+        app.Shutdown();
+        std::error_code ec;
+        if (!data.empty()) fs::remove_all(data, ec);
+    }
+
+    void Make(int n) {
+        balls = n;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        assets = std::make_unique<Assets>(n);
+        data = TempDir("bvwindow-data");
+        const char* size = std::getenv("WINDOW_BENCH_WINDOW");
+        std::vector<std::string> args = {"--data-dir", data,
+                                         "--assets",   assets->dir,
+                                         "--level",    std::to_string(kLevel),
+                                         "--window",   size ? size : "1080x2340",
+                                         "--seed",     "7"};
+        if (n > 0) args.push_back("--bot");
+        if (!app.Boot(args, error)) {
+            error = "no window: " + error;
+            return;
+        }
+        auto frames = [&](auto done, int most) {
+            for (int i = 0; i < most && !done(); ++i) app.Frame();
+            return done();
+        };
+        auto gc = [] { return GameControll::instane.get(); };
+        if (!frames([&] { return gc() && !gc()->keys.empty(); }, 600)) {
+            error = "the play did not start";
+            return;
+        }
+        GameObject::FindIncludingInactive("Floor")->tag = "Untagged";
+        if (Bot* bot = FindObjectOfType<Bot>()) bot->recallAfter = 1e9f;  // the volley is never called back
+        if (n > 0) {
+            Time::timeScale = 20;
+            bool out = frames([&] { return BallsInFlight().first > 0; }, 20000);
+            // The rest of the release drawn would cost minutes of pixels nobody looks at:
+            // drawing is unbound meanwhile (each frame is a clear and a present).
+            WindowBackend& backend = RenderSystem::Instance()->backend();
+            Draw::Bind(nullptr);
+            out = out && frames([&] { return !gc()->endTurn && BallsInFlight().first == n; }, 200000);
+            Draw::Bind(&backend);
+            Time::timeScale = 1;
+            if (!out) {
+                error = "the volley was not all released";
+                return;
+            }
+        }
+        for (int i = 0; i < 30; ++i) app.Frame();
+    }
+};
+
+std::unique_ptr<Volley> volley;  // the one made last; shut down before the program ends
+
 void BM_WindowVolleyFrame(benchmark::State& state) {
     const int balls = int(state.range(0));
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Assets assets(balls);
-    const std::string data = TempDir("bvwindow-data");
-    const char* size = std::getenv("WINDOW_BENCH_WINDOW");
-    std::vector<std::string> args = {"--data-dir", data,
-                                     "--assets",   assets.dir,
-                                     "--level",    std::to_string(kLevel),
-                                     "--window",   size ? size : "1080x2340",
-                                     "--seed",     "7"};
-    if (balls > 0) args.push_back("--bot");
-    App app;
-    std::string error;
-    if (!app.Boot(args, error)) return state.SkipWithError(("no window: " + error).c_str());
-    auto frames = [&](auto done, int most) {
-        for (int i = 0; i < most && !done(); ++i) app.Frame();
-        return done();
-    };
-    auto gc = [] { return GameControll::instane.get(); };
-    if (!frames([&] { return gc() && !gc()->keys.empty(); }, 600)) return state.SkipWithError("the play did not start");
-    GameObject::FindIncludingInactive("Floor")->tag = "Untagged";
-    if (balls > 0) {
-        Time::timeScale = 20;
-        bool out = frames([&] { return !gc()->endTurn && BallsInFlight().first == balls; }, 20000);
-        Time::timeScale = 1;
-        if (!out) return state.SkipWithError("the volley was not all released");
+    const bool batch = state.range(1) != 0;
+    if (!volley || volley->balls != balls) {
+        volley.reset();
+        volley = std::make_unique<Volley>();
+        volley->Make(balls);
     }
-    for (int i = 0; i < 30; ++i) app.Frame();
+    if (!volley->error.empty()) return state.SkipWithError(volley->error.c_str());
+    WindowBackend& backend = RenderSystem::Instance()->backend();
+    SetSdlBatching(backend, batch);
+    Engine::Frame(kStep);
 
-    double wall = 0, process = 0;
-    const uint64_t quads = Draw::GetStats().quads;
+    double thread = 0, wall = 0;
+    const Draw::Stats before = Draw::GetStats();
     for (auto _ : state) {
         const double t0 = Clock(CLOCK_THREAD_CPUTIME_ID), p0 = Clock(CLOCK_PROCESS_CPUTIME_ID),
                      w0 = Clock(CLOCK_MONOTONIC);
         Engine::Frame(kStep);
-        state.SetIterationTime(Clock(CLOCK_THREAD_CPUTIME_ID) - t0);
-        process += Clock(CLOCK_PROCESS_CPUTIME_ID) - p0;
+        state.SetIterationTime(Clock(CLOCK_PROCESS_CPUTIME_ID) - p0);
+        thread += Clock(CLOCK_THREAD_CPUTIME_ID) - t0;
         wall += Clock(CLOCK_MONOTONIC) - w0;
     }
+    const Draw::Stats& after = Draw::GetStats();
     const auto [inFlight, speed] = balls > 0 ? BallsInFlight() : std::pair<int, float>{};
-    const uint64_t drawn = Draw::GetStats().quads - quads;
     if (const char* shot = std::getenv("WINDOW_BENCH_SHOT")) {
         RenderSystem::Instance()->RequestScreenshot(shot, nullptr);
-        app.Frame();
+        volley->app.Frame();
     }
-    app.Shutdown();
-    std::error_code ec;
-    fs::remove_all(data, ec);
-    if (inFlight != balls) return state.SkipWithError("balls left the volley during the timed frames");
+    SetSdlBatching(backend, true);
+    if (inFlight != balls) {
+        volley.reset();
+        return state.SkipWithError("balls left the volley during the timed frames");
+    }
     const double n = double(state.iterations());
     state.counters["balls"] = inFlight;
     state.counters["speed"] = speed;
-    state.counters["process_cpu_ms"] = 1000 * process / n;
+    state.counters["main_thread_ms"] = 1000 * thread / n;
     state.counters["wall_ms"] = 1000 * wall / n;
-    state.counters["quads"] = double(drawn) / n;
+    state.counters["quads"] = double(after.quads - before.quads) / n;
+    state.counters["draw_calls"] = double(after.drawCalls - before.drawCalls) / n;
 }
 
 BENCHMARK(BM_WindowVolleyFrame)
-    ->ArgName("balls")
-    ->Arg(0)
-    ->Arg(1000)
-    ->Arg(2000)
+    ->ArgNames({"balls", "batch"})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({1000, 1})
+    ->Args({1000, 0})
+    ->Args({2000, 1})
+    ->Args({2000, 0})
     ->UseManualTime()
-    ->Iterations(100)
+    ->Iterations(60)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    volley.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -92,6 +92,7 @@ struct Stats {
     uint64_t texts = 0;            // texts drawn
     uint64_t textRasters = 0;      // texts rasterized (cache misses)
     uint64_t texturesCreated = 0;  // every texture made, sprites and texts
+    uint64_t drawCalls = 0;        // draw calls the window's renderer was given (a batch is one)
 };
 Stats& GetStats();
 

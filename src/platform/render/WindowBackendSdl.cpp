@@ -134,6 +134,9 @@ public:
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(renderer_, &info);
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        // The software renderer blits a copy and rasterizes geometry, which sample differently,
+        // and a call costs it little: it draws quad by quad.
+        batching_ = !software_;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         UpdateScreenSize();
         lastTicks_ = 0;
@@ -143,6 +146,7 @@ public:
     }
 
     void Close() override {
+        DropBatch();
         if (renderer_) {
             for (SDL_Texture* t : textures_)
                 if (t) SDL_DestroyTexture(t);
@@ -213,6 +217,7 @@ public:
     void DestroyTexture(TextureHandle h) override {
         SDL_Texture* t = Slot(h);
         if (!t) return;
+        if (t == batchTexture_) Flush();
         SDL_DestroyTexture(t);
         textures_[h.id - 1] = nullptr;
         freeSlots_.push_back(h.id - 1);
@@ -220,6 +225,7 @@ public:
 
     void Clear(Color c) override {
         auto ch = [](float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        Flush();
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, ch(c.r), ch(c.g), ch(c.b), 255);
         SDL_RenderClear(renderer_);
@@ -229,33 +235,49 @@ public:
                   bool flipY) override {
         SDL_Texture* t = Slot(h);
         if (!t) return;
-        SDL_Color k = ToSdl(tint);
-        SDL_SetTextureColorMod(t, k.r, k.g, k.b);
-        SDL_SetTextureAlphaMod(t, k.a);
-        SDL_FRect dst{r.x, r.y, r.w, r.h};
-        int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-        if (rotationDeg == 0 && flip == 0) {
-            SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-        } else {
-            SDL_FPoint centre{pivot.x, pivot.y};
-            SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -double(rotationDeg), &centre, SDL_RendererFlip(flip));
+        if (!batching_) return CopyQuad(t, r, tint, rotationDeg, pivot, flipX, flipY);
+        // The corners as SDL's own copy makes them (clockwise from the top-left), turned the
+        // way it turns them, and its two triangles in the order of the strip a copy draws, so
+        // a batched quad gives exactly the pixels a copy would.
+        float x[4] = {r.x, r.x + r.w, r.x + r.w, r.x};
+        float y[4] = {r.y, r.y, r.y + r.h, r.y + r.h};
+        const float u0 = flipX ? 1.0f : 0.0f, v0 = flipY ? 1.0f : 0.0f;
+        const float u[4] = {u0, 1 - u0, 1 - u0, u0};
+        const float v[4] = {v0, v0, 1 - v0, 1 - v0};
+        if (rotationDeg != 0 || flipX || flipY) {
+            const float a = float(M_PI * -double(rotationDeg) / 180.0);
+            const float sn = SDL_sinf(a), cs = SDL_cosf(a);
+            const float cx = pivot.x + r.x, cy = pivot.y + r.y;
+            for (int i = 0; i < 4; ++i) {
+                const float dx = x[i] - cx, dy = y[i] - cy;
+                x[i] = (cs * dx - sn * dy) + cx;
+                y[i] = (sn * dx + cs * dy) + cy;
+            }
         }
+        const SDL_Color k = ToSdl(tint);
+        StartBatch(t, 4);
+        const int base = int(batchVerts_.size());
+        for (int i = 0; i < 4; ++i) batchVerts_.push_back(SDL_Vertex{{x[i], y[i]}, k, {u[i], v[i]}});
+        for (int i : {0, 1, 3, 3, 1, 2}) batchIndices_.push_back(base + i);
     }
 
     void DrawTriangles(TextureHandle h, const DrawVertex* v, int n, const int* indices, int indexCount) override {
         SDL_Texture* t = Slot(h);
-        if (t) {
-            SDL_SetTextureColorMod(t, 255, 255, 255);
-            SDL_SetTextureAlphaMod(t, 255);
-        }
-        verts_.resize(size_t(n));
+        if (n <= 0) return;
+        StartBatch(t, n);
+        const int base = int(batchVerts_.size());
         for (int i = 0; i < n; ++i)
-            verts_[size_t(i)] =
-                SDL_Vertex{{v[i].position.x, v[i].position.y}, ToSdl(v[i].color), {v[i].uv.x, v[i].uv.y}};
-        SDL_RenderGeometry(renderer_, t, verts_.data(), n, indexCount > 0 ? indices : nullptr, indexCount);
+            batchVerts_.push_back(
+                SDL_Vertex{{v[i].position.x, v[i].position.y}, ToSdl(v[i].color), {v[i].uv.x, v[i].uv.y}});
+        if (indexCount > 0)
+            for (int i = 0; i < indexCount; ++i) batchIndices_.push_back(base + indices[i]);
+        else
+            for (int i = 0; i < n; ++i) batchIndices_.push_back(base + i);
+        if (!batching_) Flush();
     }
 
     void SetClip(const ClipRect* c) override {
+        Flush();
         if (!c) {
             SDL_RenderSetClipRect(renderer_, nullptr);
             return;
@@ -264,7 +286,10 @@ public:
         SDL_RenderSetClipRect(renderer_, &r);
     }
 
-    void Present() override { SDL_RenderPresent(renderer_); }
+    void Present() override {
+        Flush();
+        SDL_RenderPresent(renderer_);
+    }
 
     Vector2 OutputSize() const override {
         int w = 0, h = 0;
@@ -273,6 +298,7 @@ public:
     }
 
     bool ReadPixels(Pixmap& out, std::string& error) override {
+        Flush();
         int w = Screen::width(), h = Screen::height();
         out.width = w;
         out.height = h;
@@ -290,8 +316,54 @@ public:
 
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
+    void SetBatching(bool on) {
+        Flush();
+        batching_ = on && !software_;
+    }
+
+    // Hands the batch to the renderer as one geometry call.
+    void Flush() {
+        if (batchIndices_.empty()) return DropBatch();
+        if (batchTexture_) {  // the software renderer tints geometry by the texture's own tint too
+            SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
+            SDL_SetTextureAlphaMod(batchTexture_, 255);
+        }
+        SDL_RenderGeometry(renderer_, batchTexture_, batchVerts_.data(), int(batchVerts_.size()), batchIndices_.data(),
+                           int(batchIndices_.size()));
+        ++Draw::GetStats().drawCalls;
+        DropBatch();
+    }
 
 private:
+    // A draw with texture t joins the batch, which is sent first when it holds another
+    // texture or would outgrow what one call takes.
+    void StartBatch(SDL_Texture* t, int vertices) {
+        if (t != batchTexture_ || batchVerts_.size() + size_t(vertices) > kBatchVertices) Flush();
+        batchTexture_ = t;
+    }
+    void DropBatch() {
+        batchVerts_.clear();
+        batchIndices_.clear();
+        batchTexture_ = nullptr;
+    }
+
+    // One quad by itself through SDL's copy (with batching off: the reference the batch matches).
+    void CopyQuad(SDL_Texture* t, const ScreenRect& r, Color tint, float rotationDeg, Vector2 pivot, bool flipX,
+                  bool flipY) {
+        SDL_Color k = ToSdl(tint);
+        SDL_SetTextureColorMod(t, k.r, k.g, k.b);
+        SDL_SetTextureAlphaMod(t, k.a);
+        SDL_FRect dst{r.x, r.y, r.w, r.h};
+        int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        if (rotationDeg == 0 && flip == 0) {
+            SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+        } else {
+            SDL_FPoint centre{pivot.x, pivot.y};
+            SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -double(rotationDeg), &centre, SDL_RendererFlip(flip));
+        }
+        ++Draw::GetStats().drawCalls;
+    }
+
     SDL_Texture* Slot(TextureHandle h) const { return h && h.id <= textures_.size() ? textures_[h.id - 1] : nullptr; }
 
     void UpdateScreenSize() {
@@ -318,7 +390,13 @@ private:
     uint64_t lastTicks_ = 0;
     std::vector<SDL_Texture*> textures_;  // by handle id - 1; nullptr in a free slot
     std::vector<uint32_t> freeSlots_;
-    std::vector<SDL_Vertex> verts_;  // reused by DrawTriangles
+    // Draws in a row with one texture (or none), sent as one call: thousands of balls cost
+    // one draw, not one each.
+    static constexpr size_t kBatchVertices = 1 << 16;
+    bool batching_ = true;
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> batchVerts_;
+    std::vector<int> batchIndices_;
 };
 
 }  // namespace
@@ -331,7 +409,12 @@ SDL_Window* SdlWindowOf(WindowBackend& b) {
 }
 SDL_Renderer* SdlRendererOf(WindowBackend& b) {
     auto* sdl = dynamic_cast<SdlWindowBackend*>(&b);
-    return sdl ? sdl->renderer() : nullptr;
+    if (!sdl) return nullptr;
+    sdl->Flush();
+    return sdl->renderer();
+}
+void SetSdlBatching(WindowBackend& b, bool on) {
+    if (auto* sdl = dynamic_cast<SdlWindowBackend*>(&b)) sdl->SetBatching(on);
 }
 
 void FeedSdlEvent(const SDL_Event& e) {

@@ -8,8 +8,13 @@ struct SDL_Renderer;
 union SDL_Event;
 
 // The window and renderer of an SDL backend; nullptr for any other backend or before Open.
+// The renderer is handed over with every draw made so far sent to it.
 SDL_Window* SdlWindowOf(WindowBackend& backend);
 SDL_Renderer* SdlRendererOf(WindowBackend& backend);
+// Batching on (the default): draws in a row with one texture go to SDL as one geometry call.
+// Off: each quad is one SDL copy, as a reference to compare pixels against. The software
+// renderer always draws quad by quad.
+void SetSdlBatching(WindowBackend& backend, bool on);
 
 // Turns one SDL event into Input's injected events: mouse and the first finger are the one
 // pointer, Escape and AC Back the back key. PollEvents calls it for every event.

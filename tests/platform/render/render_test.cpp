@@ -559,7 +559,9 @@ TEST_F(WindowTest, FillsAndClipsCoverOnlyTheirShare) {
     Draw::PopClip();
     Draw::Line({0, 500}, {200, 500}, Color(1, 1, 1), 6);
     std::vector<uint32_t> px(540 * 960);
-    ASSERT_EQ(SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 540 * 4), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_RenderReadPixels(SdlRendererOf(rs->backend()), nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 540 * 4),
+              0)
+        << SDL_GetError();
     auto lit = [&](int x, int y) { return ((px[size_t(y * 540 + x)] >> 16) & 255) > 128; };
     EXPECT_TRUE(lit(20, 50));
     EXPECT_FALSE(lit(80, 50));

@@ -1,0 +1,94 @@
+// A play frame in a real window (SDL's offscreen driver) with a volley in flight: drawn with
+// the draws batched and drawn quad by quad, the two pictures are the same pixel for pixel, and
+// the batched one takes a handful of draw calls where the other takes one per quad.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "app/App.h"
+#include "pieces/BallControll.h"
+#include "pieces/ObjectPoolerManager.h"
+#include "platform/core/Time.h"
+#include "platform/render/Render.h"
+#include "platform/render/WindowBackendSdl.h"
+#include "play/GameControll.h"
+#include "play/PlayFixture.h"
+#include "support/Harness.h"
+
+namespace {
+GameControll* gc() { return GameControll::instane.get(); }
+
+int BallsInFlight() {
+    ObjectPooler* pool = ObjectPoolerManager::Instance()->ballPooler;
+    int n = 0;
+    for (int i = 0; i < pool->Count(); ++i)
+        if (GameObject* b = pool->At(i); b && b->activeInHierarchy()) ++n;
+    return n;
+}
+
+struct Drawn {
+    Pixmap pixels;
+    uint64_t quads = 0, calls = 0;
+};
+
+Drawn DrawOnce(bool batched) {
+    Drawn d;
+    RenderSystem* rs = RenderSystem::Instance();
+    SetSdlBatching(rs->backend(), batched);
+    const Draw::Stats before = Draw::GetStats();
+    rs->DrawFrame();
+    std::string err;
+    EXPECT_TRUE(rs->backend().ReadPixels(d.pixels, err)) << err;
+    d.quads = Draw::GetStats().quads - before.quads;
+    d.calls = Draw::GetStats().drawCalls - before.drawCalls;
+    rs->backend().Present();
+    return d;
+}
+}  // namespace
+
+TEST(FrameWindow, BatchedDrawsGiveTheSamePixelsInAFewCalls) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string dir = MakeTempDir();
+    // Every kind of piece the balls meet: bricks of each shape, a laser, a pickup, a rotator.
+    TestAssets assets;
+    assets.Map(7, Rows(3, "1,2,3,4,5,6,7,8,9") + Rows{"18,0,19,0,21,0,24,0,20", "0,0,0,0,0,0,0,0,0"},
+               Rows(3, "500,500,500,500,500,500,500,500,500") + Rows{"0,0,0,0,0,0,0,0,0", "0,0,0,0,0,0,0,0,0"});
+    App app;
+    std::string err;
+    if (!app.Boot({"--data-dir", dir, "--assets", assets.dir(), "--level", "7", "--seed", "5", "--window", "540x1170"},
+                  err))
+        GTEST_SKIP() << "no offscreen window: " << err;
+    auto runUntil = [&](const std::function<bool()>& done, float seconds) {
+        const float end = Time::unscaledTime + seconds;
+        while (Time::unscaledTime < end && !done()) app.Frame();
+        return done();
+    };
+    ASSERT_TRUE(runUntil([] { return gc() && gc()->endTurn; }, 10));
+    GameObject::FindIncludingInactive("Floor")->tag = "Untagged";  // no ball lands: all stay in flight
+    GameControll::totalBall = 300;
+    gc()->direction = Vector2(0.35f, 1).normalized();
+    gc()->StartVolley();
+    Time::timeScale = 8;
+    ASSERT_TRUE(runUntil([] { return BallsInFlight() >= 200; }, 30));
+    Time::timeScale = 1;
+    app.Frame();
+
+    const Drawn one = DrawOnce(false), batched = DrawOnce(true);
+    SetSdlBatching(RenderSystem::Instance()->backend(), true);
+    app.Shutdown();
+    std::filesystem::remove_all(dir);
+
+    ASSERT_EQ(one.pixels.width, batched.pixels.width);
+    ASSERT_EQ(one.pixels.height, batched.pixels.height);
+    int differ = 0;
+    for (size_t i = 0; i < one.pixels.pixels.size(); ++i) differ += one.pixels.pixels[i] != batched.pixels.pixels[i];
+    EXPECT_EQ(differ, 0) << "pixels that differ, of " << one.pixels.pixels.size();
+    EXPECT_EQ(one.quads, batched.quads);
+    EXPECT_GE(one.calls, 400u);  // every ball's glow and core
+    // The glows, the cores and the board's runs of one picture each go as one call; a thrown
+    // ball's streak between two glows splits their run.
+    EXPECT_LT(batched.calls * 5, one.calls);
+}
