@@ -406,6 +406,37 @@ TEST(ContinueOffer, AVideoClosedEarlyResumesTheCountdown) {
     EXPECT_FALSE(CheckGameEndFail::checkWatchedVideos);
 }
 
+// Back during the video: the video covers the game and the key does nothing, neither then nor
+// once the video is over (no press is kept for later); the reward lets the play go on, and the
+// next Back pauses it.
+TEST(ContinueOffer, BackDuringTheVideoDoesNothing) {
+    PlayWorld w(2, 7, DataWithAds("{}"));
+    auto* max = Vorn::Ad::ApplovinMaxController::Instance();
+    ASSERT_TRUE(w.RunUntil([max] { return AdNetwork::IsRewardedAdReady(max->rewardAdUnitId); }, 5));
+    w.gc()->panelContinue->SetActive(true);
+    auto* cont = w.gc()->panelContinue->GetComponent<ControlContinue>();
+    w.Seconds(1);
+    cont->ButtonContinue();
+    ASSERT_TRUE(w.RunUntil([] { return AdNetwork::Covering(); }, 1));
+    for (int i = 0; i < 3; ++i) {
+        Back(w);
+        w.Frames(10);
+    }
+    EXPECT_TRUE(AdNetwork::ShowingRewarded()) << "the video plays on";
+    EXPECT_TRUE(cont->waitingForVideo());
+    EXPECT_EQ(BackDeviceGame::status, 10);
+    ASSERT_TRUE(w.RunUntil([] { return !AdNetwork::Covering(); }, 60));
+    w.Frames(2);
+    EXPECT_TRUE(CheckGameEndFail::checkWatchedVideos) << "the reward was earned";
+    EXPECT_FALSE(w.gc()->panelContinue->activeSelf());
+    EXPECT_FALSE(w.gc()->panelEndgame->activeSelf()) << "the offer was not closed as a loss";
+    EXPECT_FALSE(w.gc()->panelPause->activeSelf()) << "no press was kept for after the video";
+    EXPECT_EQ(BackDeviceGame::status, 0);
+    Back(w);
+    EXPECT_TRUE(w.gc()->panelPause->activeSelf());
+    EXPECT_EQ(BackDeviceGame::status, 2);
+}
+
 // --- pause, how to play, sound --------------------------------------------------------------
 TEST(HowToPlay, PagesAndTheirButtons) {
     PlayWorld w(2);
