@@ -200,6 +200,7 @@ void BM_WindowVolleyFrame(benchmark::State& state) {
     state.counters["wall_ms"] = 1000 * wall / n;
     state.counters["quads"] = double(after.quads - before.quads) / n;
     state.counters["draw_calls"] = double(after.drawCalls - before.drawCalls) / n;
+    state.counters["text_rasters"] = double(after.textRasters - before.textRasters) / n;
 }
 
 BENCHMARK(BM_WindowVolleyFrame)

@@ -24,6 +24,7 @@ constexpr int kMaxFontPixels = 512;
 // Texts not drawn for this many frames are let go once the cache has grown past kTextKeep.
 constexpr uint64_t kTextIdleFrames = 120;
 constexpr size_t kTextKeep = 256;
+constexpr uint64_t kTextSweepFrames = 30;
 
 struct TextEntry {
     TextureHandle texture;
@@ -206,7 +207,8 @@ bool Active() { return S().backend != nullptr; }
 void BeginFrame() {
     DrawState& s = S();
     ++s.frame;
-    if (s.texts.size() <= kTextKeep) return;
+    // The look for idle texts walks the whole cache: once every kTextSweepFrames is enough.
+    if (s.texts.size() <= kTextKeep || s.frame % kTextSweepFrames != 0) return;
     for (auto it = s.texts.begin(); it != s.texts.end();) {
         if (s.frame - it->second.lastFrame > kTextIdleFrames) {
             s.backend->DestroyTexture(it->second.texture);

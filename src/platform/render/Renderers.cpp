@@ -24,6 +24,12 @@ Layers& L() {
 struct Registry {
     std::vector<Renderer*> live;
     std::vector<Renderer*> sorted;
+    struct Keyed {
+        uint64_t key;  // layer index above, order in layer below (its sign flipped, so it sorts as unsigned)
+        uint64_t creation;
+        Renderer* renderer;
+    };
+    std::vector<Keyed> keyed;  // scratch of the sort
     bool dirty = true;
     uint64_t layersSeen = 0;
     uint64_t nextCreation = 0;
@@ -131,13 +137,18 @@ const std::vector<Renderer*>& Renderer::SortedForDrawing() {
         r.dirty = true;
     }
     if (r.dirty) {
-        r.sorted = r.live;
-        std::sort(r.sorted.begin(), r.sorted.end(), [](const Renderer* a, const Renderer* b) {
-            int la = a->sortingLayerIndex(), lb = b->sortingLayerIndex();
-            if (la != lb) return la < lb;
-            if (a->order_ != b->order_) return a->order_ < b->order_;
-            return a->creation_ < b->creation_;
+        // Each renderer's layer and order read once into a key, so the sort compares plain
+        // numbers instead of reaching into thousands of renderers (a big volley enables and
+        // disables flashes and streaks every frame).
+        r.keyed.clear();
+        for (Renderer* x : r.live)
+            r.keyed.push_back({uint64_t(uint32_t(x->sortingLayerIndex())) << 32 | (uint32_t(x->order_) ^ 0x80000000u),
+                               x->creation_, x});
+        std::sort(r.keyed.begin(), r.keyed.end(), [](const Registry::Keyed& a, const Registry::Keyed& b) {
+            return a.key != b.key ? a.key < b.key : a.creation < b.creation;
         });
+        r.sorted.clear();
+        for (const Registry::Keyed& k : r.keyed) r.sorted.push_back(k.renderer);
         r.dirty = false;
     }
     return r.sorted;
