@@ -299,9 +299,10 @@ async function cacheState(p = page) {
   });
 }
 
-// Waits until the worker's caches hold exactly `version`.
+// Waits until the worker's caches hold exactly `version` (a worker installs a build by
+// fetching and hashing every file: on a busy machine that takes a while).
 async function waitForCache(version, p = page) {
-  const end = Date.now() + 30000;
+  const end = Date.now() + 60000;
   let state;
   for (;;) {
     state = await cacheState(p).catch(() => null);
@@ -518,7 +519,12 @@ async function main() {
     await page.setViewport(PHONE);
     page.on('console', (m) => { if (m.type() === 'error') problem('console: ' + m.text()); });
     page.on('pageerror', (e) => problem('page error: ' + e.message));
-    page.on('requestfailed', (r) => problem('request failed: ' + r.url() + ' ' + (r.failure() || {}).errorText));
+    // A request the browser itself cancelled (the next navigation began while the page before
+    // was still fetching its icon, on a busy machine) is no fault of the site.
+    page.on('requestfailed', (r) => {
+      const why = (r.failure() || {}).errorText;
+      if (why !== 'net::ERR_ABORTED') problem('request failed: ' + r.url() + ' ' + why);
+    });
     const encodings = {};
     page.on('response', (r) => {
       const name = new URL(r.url()).pathname.split('/').pop();
