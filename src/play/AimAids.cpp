@@ -23,8 +23,39 @@ void Segment(LineRenderer* lr, Vector2 a, Vector2 b) {
     lr->SetPosition(1, {b.x, b.y, 0});
 }
 constexpr float kBounceLength = 1.5f;  // the drawn bounce off the first brick (world units)
+constexpr int kBrickPathWalls = 3;     // wall bounces the path to the first brick follows, at most
 constexpr float kKeyNudge = 0.25f;     // degrees an arrow key turns the aim
 constexpr float kKeyMinAngle = 8;      // the keys' aim stays this many degrees above the launch line
+
+// The aim's path from `from` along d: off up to kBrickPathWalls walls to the first brick, and
+// the bounce off it up to what that meets next.
+struct AimPath {
+    Vector2 p[kBrickPathWalls + 3];
+    int n = 0;
+    bool brick = false;  // it met a brick, at p[n - 2]
+};
+AimPath TraceAimPath(Vector2 from, Vector2 d) {
+    const int mask = Layers::Mask(Layers::Aim) | Layers::Mask(Layers::Brick);
+    AimPath path;
+    path.p[path.n++] = from;
+    for (int wall = 0; wall <= kBrickPathWalls; ++wall) {
+        Vector2 start = wall == 0 ? from : from + PlaySettings::kReflectClearance * d;
+        RaycastHit2D hit = Physics2D::Raycast(start, d, PlaySettings::kAimLength, mask);
+        if (!hit) break;
+        path.p[path.n++] = hit.point;
+        Vector2 bounce = Vector2::Reflect(d, hit.normal).normalized();
+        if (hit.collider->gameObject->layer == Layers::Brick) {
+            RaycastHit2D next =
+                Physics2D::Raycast(hit.point + PlaySettings::kReflectClearance * bounce, bounce, kBounceLength, mask);
+            path.p[path.n++] = next ? next.point : hit.point + kBounceLength * bounce;
+            path.brick = true;
+            break;
+        }
+        from = hit.point;
+        d = bounce;
+    }
+    return path;
+}
 }  // namespace
 
 void AimAids::ShowRulesPreview(bool on) {
@@ -69,25 +100,18 @@ void AimAids::LateUpdate() {
     }
     if (ghost->enabled() != showGhost) ghost->SetEnabled(showGhost);
 
-    // Through the first brick: the path to the first brick or wall, and the bounce off it.
+    // Through the first brick: the path off the walls to the first brick, and the bounce off it.
     bool showBrick = aiming && PlayOptions::AimThroughBrick();
-    if (showBrick) {
-        Vector2 from = gc->posBallFirst, d = gc->direction.normalized();
-        RaycastHit2D hit = Physics2D::Raycast(from, d, PlaySettings::kAimLength,
-                                              Layers::Mask(Layers::Aim) | Layers::Mask(Layers::Brick));
-        if (hit) {
-            Vector2 bounce = Vector2::Reflect(d, hit.normal).normalized();
-            brickPath->SetPositionCount(3);
-            brickPath->SetPosition(0, {from.x, from.y, 0});
-            brickPath->SetPosition(1, {hit.point.x, hit.point.y, 0});
-            Vector2 end = hit.point + kBounceLength * bounce;
-            brickPath->SetPosition(2, {end.x, end.y, 0});
-        } else {
-            showBrick = false;
-        }
-    }
+    if (showBrick) showBrick = DrawBrickPath(gc->posBallFirst, gc->direction.normalized()) >= 3;
     if (brickPath->enabled() != showBrick) brickPath->SetEnabled(showBrick);
     ShowRulesPreview(!showBrick);
+}
+
+int AimAids::DrawBrickPath(Vector2 from, Vector2 d) {
+    AimPath path = TraceAimPath(from, d);
+    brickPath->SetPositionCount(path.n);
+    for (int i = 0; i < path.n; ++i) brickPath->SetPosition(i, {path.p[i].x, path.p[i].y, 0});
+    return path.n;
 }
 
 void GameControll::FireAlong(Vector2 d) {
@@ -192,10 +216,9 @@ void FineAimMagnifier::LateUpdate() {
     }
     if (!shown_ || !camera || !frame) return;
 
-    // What it magnifies: the aim's first meeting with a brick or a wall.
-    RaycastHit2D hit = Physics2D::Raycast(gc->posBallFirst, d, PlaySettings::kAimLength,
-                                          Layers::Mask(Layers::Aim) | Layers::Mask(Layers::Brick));
-    Vector2 at = hit ? hit.point : gc->posBallFirst + 3.0f * d;
+    // What it magnifies: where the aim, off the walls, first meets a brick (else its first wall).
+    AimPath path = TraceAimPath(gc->posBallFirst, d);
+    Vector2 at = path.brick ? path.p[path.n - 2] : path.n > 1 ? path.p[1] : gc->posBallFirst + 3.0f * d;
     // On the side away from that point, so it never covers what it shows.
     Vector2 pos = frame->anchoredPosition();
     RectTransform* area =

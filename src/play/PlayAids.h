@@ -44,6 +44,9 @@ public:
 
 private:
     void ShowRulesPreview(bool on);
+    // The path from `from` along d, off up to kBrickPathWalls walls, to the first brick and the
+    // bounce off it, into brickPath; returns its number of points.
+    int DrawBrickPath(Vector2 from, Vector2 d);
     // Desktop keys: the arrows turn the ghost by kKeyNudge degrees, Space or Enter fires along it.
     void Keys(GameControll* gc, bool waiting);
     bool volley_ = false;
@@ -68,9 +71,10 @@ private:
 };
 
 // The fine-aim magnifier: an aim held still for kHold seconds shows, in a framed inset at the
-// top of the board, the place where the aim first meets a brick or a wall, magnified kZoom
-// times, with the aim's angle under it. It stays while the aim is turned finely and goes when
-// the aim turns further than kLeave degrees from where it appeared, or the aim ends.
+// top of the board, the place where the aim (off the walls) first meets a brick, or its first
+// wall when it meets none, magnified kZoom times, with the aim's angle under it. It stays while
+// the aim is turned finely and goes when the aim turns further than kLeave degrees from where it
+// appeared, or the aim ends.
 class FineAimMagnifier final : public Component {
 public:
     static constexpr float kHold = 0.5f;          // seconds the aim is held still (0.5)

@@ -293,12 +293,13 @@ PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey) {
                                ArtId::IconPlay);
     resume->onClick.Add(pause, &SettingPause::ButContinue);
     Button* undo = RowButton(resumeRow->transform, "ButUndo", Str::Undo, Style(S::kButtonAltColor, 52), 300, 170,
-                             ArtId::IconRetry);
+                             ArtId::IconRecall);
     undo->onClick.Add([pause, gc] {
         gc->ButtonUndo();
         pause->ButContinue();
     });
-    if (Image* icon = IconOf(undo)) icon->transform->SetLocalScale({-1, 1, 1});  // turning back, not Retry's way
+    // The recall's arc turned the other way: back over the last shot (Retry's circle is the level's).
+    if (Image* icon = IconOf(undo)) icon->transform->SetLocalScale({-1, 1, 1});
     resumeRow->AddComponent<UndoOnPause>()->button = undo->gameObject;
     GameObject* top = Row("options", box, At(490), 130);
     Button* sound = RowButton(top->transform, "ButtonSound", Str::SoundOn, Style(S::kButtonAltColor, 46), 400, 130,

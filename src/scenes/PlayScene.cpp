@@ -463,11 +463,11 @@ void BuildPlayScene() {
     pause->onClick.Add(gc, &GameControll::ButtonPause);
 
     // The undo arrow, by the launch marker while an undo is offered.
-    Button* undo = MakeButton("ButtonUndoArrow", root, "", Rgb(S::kButtonAltColor), ArtId::IconRetry);
+    Button* undo = MakeButton("ButtonUndoArrow", root, "", Rgb(S::kButtonAltColor), ArtId::IconRecall);
     undo->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
                                                {S::kUndoArrowSize, S::kUndoArrowSize});
-    if (Transform* face = undo->transform->Find("face"))
-        if (Transform* icon = face->Find("icon")) icon->SetLocalScale({-1, 1, 1});  // turning back
+    if (Transform* icon = undo->transform->Find("icon"))
+        icon->SetLocalScale({-1, 1, 1});  // the recall's arc, turned back
     undo->onClick.Add(gc, &GameControll::ButtonUndo);
     undo->gameObject->SetActive(false);
     gc->butUndo = undo->gameObject;

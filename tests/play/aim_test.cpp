@@ -9,6 +9,7 @@
 #include "play/PlayAids.h"
 #include "play/PlayFixture.h"
 #include "play/PlaySettings.h"
+#include "store/PlayOptions.h"
 
 namespace {
 constexpr float kLaunchY = -5.445f;
@@ -342,19 +343,17 @@ TEST(FineAim, HeldStillShowsTheMagnifierAndAWideTurnOrTheEndOfTheAimHidesIt) {
     w.Seconds(0.15f);
     ASSERT_TRUE(lens->shown()) << "held for 0.55 s";
     w.Frames(1);
-    // It shows the first brick or wall the aim meets, from the side away from it.
-    RaycastHit2D hit =
-        Physics2D::Raycast(p, gc->direction.normalized(), 50, Layers::Mask(Layers::Aim) | Layers::Mask(Layers::Brick));
-    ASSERT_TRUE(hit);
+    // It shows a brick's face (the aim meets the ceiling first, then a brick), from the other side.
     EXPECT_TRUE(lens->camera->gameObject->activeInHierarchy());
     EXPECT_TRUE(lens->camera->inset());
     Vector3 c = lens->camera->transform->position();
-    EXPECT_NEAR(c.x, hit.point.x, 1e-3f);
-    EXPECT_NEAR(c.y, hit.point.y, 1e-3f);
+    EXPECT_FALSE(Physics2D::OverlapCircleAll({c.x, c.y}, 0.02f, Layers::Mask(Layers::Brick)).empty())
+        << "at (" << c.x << ", " << c.y << ")";
+    EXPECT_LT(c.y, 3.9f) << "past the ceiling";
     EXPECT_NEAR(lens->camera->pixelsPerUnit(), FineAimMagnifier::kZoom * Camera::main()->pixelsPerUnit(), 1e-2f);
     ScreenRect frame = lens->frame->screenRect();
     EXPECT_TRUE(frame.Contains(lens->camera->PixelRect().center()));
-    EXPECT_EQ(frame.center().x<Screen::width() / 2.0f, hit.point.x> 0) << "on the other side";
+    EXPECT_EQ(frame.center().x<Screen::width() / 2.0f, c.x> 0) << "on the other side";
 
     drag(75 + 2);  // a fine turn keeps it
     w.Seconds(0.2f);
@@ -375,4 +374,36 @@ TEST(FineAim, HeldStillShowsTheMagnifierAndAWideTurnOrTheEndOfTheAimHidesIt) {
     EXPECT_FALSE(lens->shown());
     EXPECT_FALSE(lens->camera->gameObject->activeInHierarchy());
     EXPECT_FALSE(lens->frame->gameObject->activeInHierarchy());
+}
+
+// "Through the first brick": the aim's path runs off the walls to the first brick it meets and
+// shows the bounce off that brick.
+TEST(BrickAim, ThePathGoesOffTheWallsToTheFirstBrickAndBouncesOffIt) {
+    TestAssets a;
+    a.Map(6, Rows{"1,1,1,1,1,1,1,1,1"}, Rows{"9,9,9,9,9,9,9,9,9"});
+    struct Case {
+        float deg;
+        int walls;  // wall bounces before the brick
+    } cases[] = {{90, 0}, {60, 0}, {150, 1}, {28, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deg);
+        PlayWorld w(6, 3, "", a.dir());
+        PlayOptions::Set(PlayOptions::aimThroughBrick, true);
+        GameControll* gc = w.gc();
+        const Vector2 p = gc->posBallFirst;
+        const float r = c.deg * Mathf::Deg2Rad;
+        const Vector2 d(std::cos(r), std::sin(r));
+        Input::InjectPointerDown(PlayWorld::Px(p + 0.9f * d));
+        w.Frames(1);
+        Input::InjectPointerMove(PlayWorld::Px(p + 1.2f * d));
+        w.Frames(2);
+        LineRenderer* path = gc->GetComponent<AimAids>()->brickPath;
+        ASSERT_TRUE(path->enabled());
+        ASSERT_EQ(path->positionCount(), c.walls + 3);
+        for (int i = 1; i <= c.walls; ++i)
+            EXPECT_NEAR(std::fabs(path->GetPosition(i).x), PieceSettings::kWallInnerX, 0.02f) << "a wall, point " << i;
+        Vector3 brick = path->GetPosition(c.walls + 1), bounce = path->GetPosition(c.walls + 2);
+        EXPECT_FALSE(Physics2D::OverlapCircleAll({brick.x, brick.y}, 0.02f, Layers::Mask(Layers::Brick)).empty());
+        EXPECT_LT(bounce.y, brick.y) << "off the row's underside";
+    }
 }

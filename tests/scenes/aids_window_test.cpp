@@ -1,6 +1,7 @@
 // The play aids in a real window (SDL's offscreen driver): the finish button mid-volley and the
 // board after a finish, the undo arrow and the ghost of the last shot, the aim's path through
-// the first brick, the fine-aim magnifier, and the danger outlines. BV_AID_SHOTS=DIR keeps the pictures there.
+// the first brick, the fine-aim magnifier, and the danger outlines. BV_AID_SHOTS=DIR keeps the pictures
+// there, BV_AID_WINDOW=WxH sets the window's size.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -34,8 +35,9 @@ struct AidsWindow : ::testing::Test {
         assets.Map(6, strong + Rows{"1,0,2,0,1,0,2,0,1", "0,1,0,21,0,24,0,1,0"},
                    Rows(6, "50,50,50,50,50,50,50,50,50") + Rows{"9,0,6,0,9,0,6,0,9", "0,9,0,1,0,1,0,9,0"});
         std::string err;
-        if (!app.Boot({"--data-dir", dir, "--assets", assets.dir(), "--level", "6", "--seed", "3"}, err))
-            GTEST_SKIP() << "no offscreen window: " << err;
+        std::vector<std::string> args = {"--data-dir", dir, "--assets", assets.dir(), "--level", "6", "--seed", "3"};
+        if (const char* size = std::getenv("BV_AID_WINDOW")) args.insert(args.end(), {"--window", size});
+        if (!app.Boot(args, err)) GTEST_SKIP() << "no offscreen window: " << err;
         ASSERT_TRUE(RunUntil([] { return gc() && gc()->endTurn; }, 10));
     }
     void TearDown() override {
