@@ -20,22 +20,20 @@
 #include "platform/services/AdNetwork.h"
 #include "platform/services/Social.h"
 #include "support/Harness.h"
+#include "support/WindowedApp.h"
 
 using Vorn::Ad::ApplovinMaxController;
 
 namespace {
 // The app in a window on level 1, with quick ads. BV_AD_SHOTS=DIR keeps the pictures there.
-struct Window : ::testing::Test {
-    App app;
+struct Window : WindowedApp {
     std::string dir;
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         dir = MakeTempDir();
         std::ofstream(dir + "/ads.json")
             << R"({"init_seconds": 0.1, "latency_seconds": 0.1, "rewarded": {"seconds": 1.5}})";
         std::string err;
-        if (!app.Boot({"--data-dir", dir, "--level", "1"}, err)) GTEST_SKIP() << "no offscreen window: " << err;
+        if (!BootWindow({"--data-dir", dir, "--level", "1"}, err)) GTEST_SKIP() << "no offscreen window: " << err;
         ASSERT_TRUE(RunUntil([&] { return AdNetwork::IsRewardedAdReady(max()->rewardAdUnitId); }, 10));
     }
     void TearDown() override {
@@ -43,22 +41,9 @@ struct Window : ::testing::Test {
         std::filesystem::remove_all(dir);
     }
     ApplovinMaxController* max() { return ApplovinMaxController::Instance(); }
-    bool RunUntil(const std::function<bool()>& done, float realSeconds) {
-        float end = Time::unscaledTime + realSeconds;
-        while (Time::unscaledTime < end) {
-            if (done()) return true;
-            app.Frame();
-        }
-        return done();
-    }
     // The next frame as a picture; the pixel colour at `p` (0xRRGGBB).
     uint32_t PixelAt(const std::string& name, Vector2 p) {
-        const char* keep = std::getenv("BV_AD_SHOTS");
-        std::string path = (keep ? std::string(keep) : dir) + "/" + name + ".png";
-        bool written = false;
-        RenderSystem::Instance()->RequestScreenshot(path, [&](bool ok, const std::string&) { written = ok; });
-        for (int i = 0; i < 3 && !written; ++i) app.Frame();
-        EXPECT_TRUE(written) << path;
+        std::string path = Shot(name, "BV_AD_SHOTS", dir);
         SDL_Surface* s = IMG_Load(path.c_str());
         if (!s) return 0;
         SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0);

@@ -20,15 +20,13 @@
 #include "screens/SettingPause.h"
 #include "store/PlayOptions.h"
 #include "support/Harness.h"
+#include "support/WindowedApp.h"
 
 namespace {
-struct AidsWindow : ::testing::Test {
-    App app;
+struct AidsWindow : WindowedApp {
     TestAssets assets;
     std::string dir;
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         dir = MakeTempDir();
         // Six rows of strong bricks over two of weak ones, three rows above the bottom line.
         Rows strong(6, "1,1,1,1,1,1,1,1,1");
@@ -37,7 +35,7 @@ struct AidsWindow : ::testing::Test {
         std::string err;
         std::vector<std::string> args = {"--data-dir", dir, "--assets", assets.dir(), "--level", "6", "--seed", "3"};
         if (const char* size = std::getenv("BV_AID_WINDOW")) args.insert(args.end(), {"--window", size});
-        if (!app.Boot(args, err)) GTEST_SKIP() << "no offscreen window: " << err;
+        if (!BootWindow(args, err)) GTEST_SKIP() << "no offscreen window: " << err;
         ASSERT_TRUE(RunUntil([] { return gc() && gc()->endTurn; }, 10));
     }
     void TearDown() override {
@@ -45,22 +43,7 @@ struct AidsWindow : ::testing::Test {
         std::filesystem::remove_all(dir);
     }
     static GameControll* gc() { return GameControll::instane.get(); }
-    bool RunUntil(const std::function<bool()>& done, float realSeconds) {
-        float end = Time::unscaledTime + realSeconds;
-        while (Time::unscaledTime < end) {
-            if (done()) return true;
-            app.Frame();
-        }
-        return done();
-    }
-    void Shot(const std::string& name) {
-        const char* keep = std::getenv("BV_AID_SHOTS");
-        std::string path = (keep ? std::string(keep) : dir) + "/" + name + ".png";
-        bool written = false;
-        RenderSystem::Instance()->RequestScreenshot(path, [&](bool ok, const std::string&) { written = ok; });
-        for (int i = 0; i < 3 && !written; ++i) app.Frame();
-        EXPECT_TRUE(written) << path;
-    }
+    void Shot(const std::string& name) { WindowedApp::Shot(name, "BV_AID_SHOTS", dir); }
     static Vector2 Px(Vector2 world) {
         Vector3 s = Camera::main()->WorldToScreenPoint({world.x, world.y, 0});
         return {s.x, s.y};
