@@ -244,6 +244,11 @@ GameObject* BuildHowToPlay(Transform* root, GameObject* pausePanel) {
     how->imgSlide = MakeImage("imgSlide", box, how->tutos.front(), Color::white());
     how->imgSlide->SetPreserveAspect(true);
     PlaceCentre(how->imgSlide->gameObject, 0, 170, 800, 560);
+    // Page 2's bomb carries its number, as a bomb on the board does.
+    Text* bombNumber = MakeText("bombNumber", how->imgSlide->transform, "3", 44, TemplateSettings::kBombNumberColor);
+    const Vector2 bomb{ScreenArt::kHowToBomb.x, ScreenArt::kHowToBomb.y};
+    bombNumber->rectTransform()->Place(bomb, bomb, {0, 0}, {90, 60});
+    how->pageMarks = {nullptr, bombNumber->gameObject};
     how->caption = MakeText("caption", box, "", 46, Rgb(S::kTextColor));
     PlaceCentre(how->caption->gameObject, 0, -250, 860, 140);
     how->text = MakeText("page", box, "1/6", 44, Rgb(S::kDimTextColor));

@@ -188,20 +188,18 @@ Pixmap Aim() {
 
 Pixmap Bombs() {
     Painter p = Board();
-    // Seven bricks across, clear of the walls (the board's inside is 12 to 588).
-    const float y = 210, s = 64, pitch = 74;
+    // Seven bricks across, clear of the walls (the board's inside is 12 to 588), the bomb in the
+    // middle at kHowToBomb.
+    const float y = kPageH * (1 - ScreenArt::kHowToBomb.y), s = 64, pitch = 74;
     for (int i = 0; i < 7; ++i) {
         float x = kPageW / 2.0f + float(i - 3) * pitch;
-        if (i == 3) {
-            p.Round(x, y, s, s, s * 0.16f, TemplateSettings::kBombFace);
-            p.Blit(ArtId::BombHorizontal, x, y, s, s, TemplateSettings::kBombMarking);
-        } else {
-            p.Brick(x, y, s, BrickColor(i + 1));
-        }
+        if (i != 3) p.Brick(x, y, s, BrickColor(i + 1));
     }
-    // The blast sweeps the row.
+    // The blast sweeps the row out of the bomb, which stays on top so its number reads.
     p.Round(kPageW / 2.0f, y, kPageW - 60, 54, 27, Color(1, 0.54f, 0.12f, 0.55f));
     p.Round(kPageW / 2.0f, y, kPageW - 84, 18, 9, Color(1, 0.9f, 0.6f, 0.9f));
+    p.Round(kPageW / 2.0f, y, s, s, s * 0.16f, TemplateSettings::kBombFace);
+    p.Blit(ArtId::BombHorizontal, kPageW / 2.0f, y, s, s, TemplateSettings::kBombMarking);
     for (int i = 0; i < 5; ++i) p.Brick(90 + i * 105.0f, 90, 62, BrickColor(i + 4));
     p.Ball(240, 330, 10);
     p.Dots({240, 330}, {300, 250}, 4, 18, Color(0.91f, 0.94f, 1, 0.7f));

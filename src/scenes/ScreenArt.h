@@ -18,4 +18,10 @@ Sprite* FailPicture();
 // The how-to-play pages in order: aim and fire, bombs, lasers, rotator, extra balls, the
 // bottom line.
 std::vector<Sprite*> HowToPlayPages();
+// Where the bombs page has its bomb, as shares of the page (x from the left, y from the bottom):
+// the slide show writes the bomb's number there.
+struct PagePoint {
+    float x, y;
+};
+inline constexpr PagePoint kHowToBomb{0.5f, 0.5f};
 }  // namespace ScreenArt

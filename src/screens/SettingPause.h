@@ -95,6 +95,8 @@ public:
     // What each page says, under its picture (optional, by page).
     Text* caption = nullptr;
     std::vector<Str> captions;
+    // Drawn over a page's picture while it shows (optional, by page; nullptr for none).
+    std::vector<GameObject*> pageMarks;
 
     void OnEnable() override;
     void ButNext();

@@ -112,6 +112,8 @@ void HowtoPlay::ShowPage() {
         else
             Localize(caption, [] { return std::string(); });
     }
+    for (size_t i = 0; i < pageMarks.size(); ++i)
+        if (pageMarks[i]) pageMarks[i]->SetActive(int(i) + 1 == state);
     butPrevious->SetActive(state > 1);
     butNext->SetActive(state != count);
     if (butGotIt) butGotIt->SetActive(state == count);

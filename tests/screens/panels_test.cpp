@@ -451,7 +451,14 @@ TEST(HowToPlay, PagesAndTheirButtons) {
     EXPECT_FALSE(how->butPrevious->activeSelf());
     EXPECT_TRUE(how->butNext->activeSelf());
     EXPECT_FALSE(MrecShown()) << "the slides are not covered by the pause panel's MREC";
-    for (int i = 1; i < pages; ++i) how->ButNext();
+    // The bombs page writes its bomb's number over the picture, and only that page.
+    GameObject* bombNumber = w.harness().Find("bombNumber");
+    ASSERT_NE(bombNumber, nullptr);
+    for (int i = 1; i < pages; ++i) {
+        EXPECT_EQ(bombNumber->activeInHierarchy(), how->state == 2) << "page " << how->state;
+        how->ButNext();
+    }
+    EXPECT_FALSE(bombNumber->activeInHierarchy());
     EXPECT_EQ(how->text->text(), std::to_string(pages) + "/" + std::to_string(pages));
     EXPECT_TRUE(how->butPrevious->activeSelf());
     EXPECT_FALSE(how->butNext->activeSelf());
