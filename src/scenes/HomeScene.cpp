@@ -299,6 +299,13 @@ void BuildHomeScene() {
     contentRt->Place({0, 0}, {1, 0}, {0, 0}, {0, 0});
     contentRt->SetPivot({0.5f, 0});
     scroll->SetContent(contentRt);
+    // The list's top edge fades into the backdrop under the title: a row scrolled up goes out of
+    // sight softly instead of being cut. Its colour is the backdrop's there (the backdrop's fade
+    // covers the top three quarters of a 1920-unit canvas; a taller one differs unseen).
+    const float shade = 1 - S::kHomeListTop / (0.75f * 1920);
+    Image* edge = MakeImage("ListTopFade", root, ScreenArt::VerticalFade(),
+                            Color::Lerp(Rgb(S::kHomeBottom), Rgb(S::kHomeTop), shade));
+    edge->rectTransform()->Place({0, 1}, {1, 1}, {0, -S::kHomeListTop - S::kHomeListFade / 2}, {0, S::kHomeListFade});
 
     // Play.
     Button* play = MakeButton("ButtonPlay", root, Str::Play, {S::kGoColor, 84, 60, 18}, ArtId::IconPlay);

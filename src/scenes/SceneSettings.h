@@ -160,6 +160,7 @@ constexpr float kLevelTile = 164;           // side of a level button
 constexpr float kLevelPitch = 194;          // centre to centre along a row
 constexpr int kLevelRows = 120;             // 600 levels
 constexpr float kHomeListTop = 470;         // the list's top edge below the screen's top
+constexpr float kHomeListFade = 64;         // the list's top edge fades out over this height
 constexpr float kHomeListBottom = 420;      // the list's bottom edge above the screen's bottom (over Play)
 constexpr float kPanelSlideDistance = 500;  // settings panel slides in this far (canvas units)
 constexpr float kPanelSlideSpeed = 800;     // ... at this many canvas units per game second
