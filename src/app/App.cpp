@@ -39,6 +39,7 @@
 #include "scenes/Scenes.h"
 #include "screens/StartGame.h"
 #include "store/GameConfig.h"
+#include "store/LanguageOptions.h"
 #include "store/Levels.h"
 
 namespace fs = std::filesystem;
@@ -48,7 +49,7 @@ std::string UsageText() {
            "                   [--bot] [--bot-continue] [--bot-finish] [--seed N] [--screenshot FILE --at S]\n"
            "                   [--fullscreen] [--window WxH] [--panel NAME] [--log] [--push-message SENDER] "
            "[--deep-link URL [--deferred]]\n"
-           "                   [--mode endless | --daily YYYY-MM-DD] [--today YYYY-MM-DD]\n"
+           "                   [--mode endless | --daily YYYY-MM-DD] [--today YYYY-MM-DD] [--language CODE]\n"
            "                   [--help] [--version]\n"
            "\n"
            "  --data-dir DIR     prefs, analytics, log and service settings (default: " +
@@ -61,6 +62,10 @@ std::string UsageText() {
            "  --mode endless     open an endless run (its rows from --seed)\n"
            "  --daily DATE       open the daily challenge of DATE (YYYY-MM-DD); kept only for today\n"
            "  --today DATE       the device's date, as if its clock said DATE\n"
+           "  --language CODE    draw the game in this language for the run: " +
+           Strings::CodeList() +
+           "\n"
+           "                     (default: the one chosen in the settings, else the system's)\n"
            "  --bot              a bot plays every turn; prints one JSON result line at the end\n"
            "  --bot-continue     the bot accepts the continue offer\n"
            "  --bot-finish       the bot finishes every volley at once when it may (the same result)\n"
@@ -187,6 +192,12 @@ ParseOutcome ParseArgs(int argc, const char* const* argv, AppOptions& o, std::st
             int date = ModeClock::Parse(v);
             if (!date) return bad(a + ": '" + v + "' is not a date YYYY-MM-DD");
             (a == "--daily" ? o.daily : o.today) = date;
+        } else if (a == "--language") {
+            if (!value(v)) return bad("--language needs a language code: one of " + Strings::CodeList());
+            o.language = Strings::FromCode(v);
+            if (o.language == Lang::Count)
+                return bad("--language: '" + v + "' is not a language of the game; the languages are " +
+                           Strings::CodeList());
         } else if (a == "--seed") {
             if (!value(v)) return bad("--seed needs a number");
             if (!ParseInt(v, o.seed)) return bad("--seed: '" + v + "' is not a whole number >= 0");
@@ -313,6 +324,7 @@ bool App::Boot(const AppOptions& o, std::string& error) {
     SceneManager::ClearRegistry();
     ResetGameStatics();
     Bot::ResetStatics();
+    Strings::SetCurrent(LanguageOptions::AtStart(o.language, Host::PreferredLocales()));
     RegisterScenes();
     NoticeBar::Spawn();
     ModeClock::fixedToday = o.today;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "store/Strings.h"
+
 struct AppOptions {
     std::string dataDir;    // prefs, analytics, log, service settings
     std::string assetsDir;  // text assets
@@ -28,6 +30,7 @@ struct AppOptions {
     bool endless = false;                   // --mode endless: open an endless run
     int daily = 0;                          // --daily: open that date's challenge (yyyymmdd)
     int today = 0;                          // --today: the device's date (yyyymmdd; 0: the clock's)
+    Lang language = Lang::Count;            // --language: this run's language (Count: the kept or the system's)
 };
 
 enum class ParseOutcome { Run, ExitOk, Usage };

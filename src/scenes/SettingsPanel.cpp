@@ -11,6 +11,7 @@
 #include "scenes/UiKit.h"
 #include "screens/AccessSettings.h"
 #include "screens/ColourBlindSetting.h"
+#include "screens/LanguageSetting.h"
 #include "screens/PlayAidsSettings.h"
 #include "screens/SettingPause.h"
 #include "screens/SoundLevelSettings.h"
@@ -102,6 +103,12 @@ SettingsPanel BuildSettingsPanel(Transform* root, StartGame* startGame) {
     fit->frame = box->parent()->GetComponent<RectTransform>();
     fit->shadow = box->parent()->Find("shadow")->GetComponent<RectTransform>();
     fit->list = list.content->GetComponent<RectTransform>();
+
+    Heading(items, Str::SectionLanguage);
+    auto* language = settings->AddComponent<LanguageSetting>();
+    Button* languageBtn = Entry(items, "ButtonLanguage");
+    language->textLanguage = LabelOf(languageBtn);
+    languageBtn->onClick.Add(language, &LanguageSetting::ButtonLanguage);
 
     Heading(items, Str::SectionSound);
     auto* levels = settings->AddComponent<SoundLevelSettings>();

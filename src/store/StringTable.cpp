@@ -45,7 +45,7 @@ constexpr StringEntry kStringTable[size_t(Str::Count)] = {
     {Str::HowToPlay, {"How to Play", "Cómo jugar", "Como jogar", "Comment jouer", "Spielanleitung", "Как играть", "Cách chơi", "Cara Bermain", "Nasıl Oynanır"}},
     {Str::MoreGames, {"More Games", "Más juegos", "Mais jogos", "Plus de jeux", "Mehr Spiele", "Другие игры", "Thêm trò chơi", "Game Lainnya", "Diğer Oyunlar"}},
     {Str::RateUs, {"Rate Us", "Valóranos", "Avalie-nos", "Notez-nous", "Bewerte uns", "Оцените нас", "Đánh giá", "Beri Nilai", "Bizi Değerlendir"}},
-    {Str::LanguageIs, {"Language: {0}", "Idioma: {0}", "Idioma: {0}", "Langue : {0}", "Sprache: {0}", "Язык: {0}", "Ngôn ngữ: {0}", "Bahasa: {0}", "Dil: {0}"}},
+    {Str::SectionLanguage, {"Language", "Idioma", "Idioma", "Langue", "Sprache", "Язык", "Ngôn ngữ", "Bahasa", "Dil"}},
     {Str::SectionSound, {"Sound", "Sonido", "Som", "Son", "Ton", "Звук", "Âm thanh", "Suara", "Ses"}},
     {Str::SectionPlayAids, {"Play aids", "Ayudas de juego", "Ajudas de jogo", "Aides de jeu", "Spielhilfen", "Помощь в игре", "Hỗ trợ chơi", "Bantuan bermain", "Oyun yardımları"}},
     {Str::SectionAccessibility, {"Accessibility", "Accesibilidad", "Acessibilidade", "Accessibilité", "Barrierefreiheit", "Доступность", "Trợ năng", "Aksesibilitas", "Erişilebilirlik"}},
@@ -76,7 +76,7 @@ constexpr StringEntry kStringTable[size_t(Str::Count)] = {
     {Str::BrickAtBottom, {"A brick reached the bottom", "Un ladrillo llegó al fondo", "Um tijolo chegou ao fundo", "Une brique a touché le bas", "Ein Stein hat den Boden erreicht", "Кирпич дошёл до низа", "Một viên gạch đã chạm đáy", "Sebuah bata mencapai dasar", "Bir tuğla dibe ulaştı"}},
     {Str::ScoreN, {"Score {0}", "Puntos {0}", "Pontos {0}", "Score {0}", "Punkte {0}", "Счёт {0}", "Điểm {0}", "Skor {0}", "Skor {0}"}},
     {Str::Next, {"Next", "Siguiente", "Próxima", "Suivant", "Weiter", "Далее", "Tiếp", "Lanjut", "Sonraki"}},
-    {Str::Skip, {"Skip", "Saltar", "Pular", "Passer", "Überspringen", "Пропустить", "Bỏ qua", "Lewati", "Atla"}},
+    {Str::Skip, {"Skip", "Saltar", "Pular", "Passer", "Auslassen", "Пропустить", "Bỏ qua", "Lewati", "Atla"}},
     {Str::NoVideo, {"No video right now", "No hay vídeo ahora", "Nenhum vídeo agora", "Aucune vidéo pour le moment", "Gerade kein Video da", "Сейчас нет видео", "Hiện chưa có video", "Belum ada video", "Şu an video yok"}},
     {Str::ContinueQuestion, {"Continue?", "¿Continuar?", "Continuar?", "Continuer ?", "Weiterspielen?", "Продолжить?", "Chơi tiếp?", "Lanjutkan?", "Devam?"}},
     {Str::WatchToPushBack, {"Watch a video to push\nthe bricks back up", "Mira un vídeo para hacer\nsubir los ladrillos", "Assista a um vídeo para\nempurrar os tijolos para cima", "Regarde une vidéo pour\nfaire remonter les briques", "Sieh ein Video, um die\nSteine zurückzuschieben", "Посмотри видео, чтобы\nотодвинуть кирпичи вверх", "Xem video để đẩy\ngạch lùi lên trên", "Tonton video untuk\nmendorong bata ke atas", "Tuğlaları geri itmek için\nbir video izle"}},
@@ -166,9 +166,9 @@ constexpr StringEntry kStringTable[size_t(Str::Count)] = {
 
     // --- cross-promotion panel (the games' own names are not translated) ---
     {Str::Get, {"GET", "OBTENER", "OBTER", "OBTENIR", "LADEN", "СКАЧАТЬ", "TẢI", "AMBIL", "AL"}},
-    {Str::AboutTileDrop, {"Slide and stack the falling tiles", "Desliza y apila las fichas que caen", "Deslize e empilhe as peças que caem", "Fais glisser et empile les tuiles", "Schiebe und staple fallende Kacheln", "Двигай и складывай падающие плитки", "Trượt và xếp những ô đang rơi", "Geser dan tumpuk ubin yang jatuh", "Düşen karoları kaydır ve diz"}},
-    {Str::AboutOrbitGolf, {"One-tap mini golf between planets", "Minigolf de un toque entre planetas", "Minigolfe de um toque entre planetas", "Minigolf en une touche entre planètes", "Minigolf mit einem Tipp, von Planet zu Planet", "Мини-гольф в одно касание между планетами", "Golf mini một chạm giữa các hành tinh", "Golf mini sekali ketuk antarplanet", "Gezegenler arasında tek dokunuşla mini golf"}},
-    {Str::AboutWordGarden, {"Grow words letter by letter", "Haz crecer palabras letra a letra", "Cultive palavras letra por letra", "Fais pousser des mots lettre par lettre", "Lass Wörter Buchstabe für Buchstabe wachsen", "Выращивай слова буква за буквой", "Vun trồng từ ngữ từng chữ cái", "Tumbuhkan kata huruf demi huruf", "Kelimeleri harf harf büyüt"}},
+    {Str::AboutTileDrop, {"Slide and stack the falling tiles", "Desliza y apila las fichas que caen", "Deslize e empilhe as peças que caem", "Fais glisser et empile les tuiles", "Schiebe und staple fallende Kacheln", "Двигай и складывай плитки", "Trượt và xếp những ô đang rơi", "Geser dan tumpuk ubin yang jatuh", "Düşen karoları kaydır ve diz"}},
+    {Str::AboutOrbitGolf, {"One-tap mini golf between planets", "Minigolf de un toque entre planetas", "Minigolfe de um toque entre planetas", "Minigolf en une touche entre planètes", "Minigolf mit einem Tipp, von Planet zu Planet", "Гольф в одно касание среди планет", "Golf mini một chạm giữa các hành tinh", "Golf mini sekali ketuk antarplanet", "Gezegenler arası tek dokunuşla golf"}},
+    {Str::AboutWordGarden, {"Grow words letter by letter", "Haz crecer palabras letra a letra", "Cultive palavras letra por letra", "Fais pousser des mots lettre par lettre", "Baue Wörter Buchstabe für Buchstabe", "Выращивай слова буква за буквой", "Vun trồng từ ngữ từng chữ cái", "Tumbuhkan kata huruf demi huruf", "Kelimeleri harf harf büyüt"}},
 };
 // clang-format on
 

@@ -37,6 +37,10 @@ TEST(CommandLine, BadOptionsAreUsageErrorsThatNameTheFault) {
         {{"--seed", "-5"}, "--seed: '-5'"},
         {{"--data-dir"}, "--data-dir needs a path"},
         {{"--at", "2"}, "--at needs --screenshot"},
+        {{"--language", "klingon"},
+         "--language: 'klingon' is not a language of the game; the languages are en, es, "
+         "pt-BR, fr, de, ru, vi, id, tr"},
+        {{"--language"}, "--language needs a language code"},
     };
     for (const auto& c : cases) {
         AppOptions o;
@@ -51,7 +55,7 @@ TEST(CommandLine, GoodOptions) {
     AppOptions o;
     std::string msg;
     ASSERT_EQ(Parse({"--headless", "--seconds", "2.5", "--level", "7", "--seed", "42", "--bot-continue", "--data-dir",
-                     "/tmp/x"},
+                     "/tmp/x", "--language", "pt_br"},
                     o, msg),
               ParseOutcome::Run);
     EXPECT_TRUE(o.headless);
@@ -60,6 +64,7 @@ TEST(CommandLine, GoodOptions) {
     EXPECT_EQ(o.seed, 42u);
     EXPECT_TRUE(o.bot && o.botContinue);
     EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.language, Lang::PtBr);
     EXPECT_EQ(Parse({"--help"}, o, msg), ParseOutcome::ExitOk);
     EXPECT_EQ(Parse({"--version"}, o, msg), ParseOutcome::ExitOk);
 }

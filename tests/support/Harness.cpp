@@ -29,7 +29,8 @@ std::string MakeDataDirWith(const std::vector<std::string>& keysOn) {
     return dir;
 }
 
-GameHarness::GameHarness(std::vector<std::string> args, uint64_t seed) : dataDir_(MakeTempDir()), seed_(seed) {
+GameHarness::GameHarness(std::vector<std::string> args, uint64_t seed, std::string systemLocale)
+    : dataDir_(MakeTempDir()), seed_(seed), systemLocale_(std::move(systemLocale)) {
     Boot(std::move(args));
 }
 
@@ -42,6 +43,9 @@ GameHarness::~GameHarness() {
 void GameHarness::Boot(std::vector<std::string> args) {
     std::vector<std::string> all = {"--headless", "--data-dir", dataDir_, "--seed", std::to_string(seed_)};
     all.insert(all.end(), args.begin(), args.end());
+    // The machine's own locale must not change what a test sees.
+    setenv("LANG", systemLocale_.c_str(), 1);
+    unsetenv("LANGUAGE");
     std::string err;
     if (!app_.Boot(all, err)) throw std::runtime_error("harness: boot failed: " + err);
 }

@@ -14,7 +14,8 @@ class GameObject;
 class GameHarness {
 public:
     // A fresh temporary data directory; `args` are extra command-line options (e.g. "--level", "3").
-    explicit GameHarness(std::vector<std::string> args = {}, uint64_t seed = 7);
+    // The system's language is `systemLocale` (LANG; "C": none the game ships, so English).
+    explicit GameHarness(std::vector<std::string> args = {}, uint64_t seed = 7, std::string systemLocale = "C.UTF-8");
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
@@ -56,6 +57,7 @@ private:
     App app_;
     std::string dataDir_;
     uint64_t seed_;
+    std::string systemLocale_;
 };
 
 // Runs the game binary with arguments; returns the exit status and fills stdout/stderr.

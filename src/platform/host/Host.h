@@ -4,6 +4,7 @@
 // One implementation each (HostDesktop.cpp, HostBrowser.cpp); the game sees only this.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Host {
 
@@ -24,5 +25,10 @@ bool InBrowser();
 // True while the page is hidden or a phone shows it sideways (the browser's background);
 // always false on the desktop. The change arrives as a loss or regain of focus.
 bool Away();
+
+// The system's preferred languages, most preferred first, as locale names ("de_AT", "pt_BR",
+// "en"): the desktop's from its locale settings, the browser's from navigator.languages (SDL
+// reads both). Empty when the system names none.
+std::vector<std::string> PreferredLocales();
 
 }  // namespace Host
