@@ -4,13 +4,16 @@
 // whatever is on screen, so a new panel or a new language is covered by adding it to the lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/render/Camera.h"
 #include "scenes/PlayLayout.h"
 #include "scenes/SceneSettings.h"
 #include "store/AccessOptions.h"
+#include "store/Strings.h"
 #include "support/Harness.h"
 #include "support/LayoutCheck.h"
 
@@ -48,18 +51,22 @@ const std::vector<ScreenCase> kScreens = {
     {"moregames", {"--panel", "moregames"}},
 };
 
-constexpr float kThumb = 44;      // pixels, the smallest tap area
-constexpr float kEdgeMargin = 8;  // pixels between a panel and the screen's edge
+constexpr float kThumb = 44;            // pixels, the smallest tap area
+constexpr float kEdgeMargin = 8;        // pixels between a panel and the screen's edge
+constexpr float kReadableShare = 0.6f;  // the least share of its size a text may shrink to
 
 class Layout : public ::testing::TestWithParam<const char*> {};
 
-// Every screen at `window`, each on a fresh store holding `settings` (keys set to 1).
-void CheckEveryScreen(const std::string& window, const std::vector<std::string>& settings = {}) {
+// Every screen at `window`, each on a fresh store holding `settings` (keys set to 1), with
+// `extra` options (the run's language).
+void CheckEveryScreen(const std::string& window, const std::vector<std::string>& settings = {},
+                      const std::vector<std::string>& extra = {}) {
     for (const ScreenCase& screen : kScreens) {
         SCOPED_TRACE(std::string(screen.name) + " at " + window);
         std::vector<std::string> args = screen.args;
         args.insert(args.end(), {"--window", window});
         if (!settings.empty()) args.insert(args.end(), {"--data-dir", MakeDataDirWith(settings)});
+        args.insert(args.end(), extra.begin(), extra.end());
         GameHarness h(args);
         // Until the panel is open and has popped in, and the banner is up: no frame of the
         // pop-in puts a panel past the screen's edge.
@@ -70,6 +77,7 @@ void CheckEveryScreen(const std::string& window, const std::vector<std::string>&
         }
         EXPECT_NONE(offScreen);
         EXPECT_NONE(LayoutCheck::TextsOutsideBoxes());
+        EXPECT_NONE(LayoutCheck::ShrunkTexts(kReadableShare));
         EXPECT_NONE(LayoutCheck::ControlsUnderAds());
         EXPECT_NONE(LayoutCheck::SmallControls(kThumb));
         EXPECT_NONE(LayoutCheck::OverlappingControls());
@@ -89,6 +97,23 @@ INSTANTIATE_TEST_SUITE_P(Windows, Layout,
                          ::testing::Values("480x800", "540x960", "720x960", "768x1024", "1080x1920", "1080x2340",
                                            "1440x3200", "1440x900"),
                          [](const auto& info) { return std::string("w") + info.param; });
+
+// Every language on a small phone and a tall one: the same checks with its texts.
+class LanguageLayout : public ::testing::TestWithParam<std::tuple<Lang, const char*>> {};
+
+TEST_P(LanguageLayout, EveryScreenFitsTheWindow) {
+    CheckEveryScreen(std::get<1>(GetParam()), {}, {"--language", Strings::Code(std::get<0>(GetParam()))});
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageLayout,
+                         ::testing::Combine(::testing::Values(Lang::Es, Lang::PtBr, Lang::Fr, Lang::De, Lang::Ru,
+                                                              Lang::Vi, Lang::Id, Lang::Tr),
+                                            ::testing::Values("540x960", "1080x2340")),
+                         [](const auto& info) {
+                             std::string code = Strings::Code(std::get<0>(info.param));
+                             code.erase(std::remove(code.begin(), code.end(), '-'), code.end());
+                             return code + "_w" + std::get<1>(info.param);
+                         });
 
 }  // namespace
 

@@ -155,6 +155,21 @@ std::vector<std::string> TextsOutsideBoxes(float slack) {
     return out;
 }
 
+std::vector<std::string> ShrunkTexts(float share) {
+    std::vector<std::string> out;
+    ForEachElement([&](GameObject* g) {
+        auto* t = g->GetComponent<Text>();
+        if (!t || !t->isActiveAndEnabled() || t->text().empty() || t->drawColor().a <= 0) return;
+        t->DrawnRect(t->rectTransform()->frame());  // laid out at the size it is shown
+        if (t->fitShare() < share - 1e-4f) {
+            char b[32];
+            std::snprintf(b, sizeof b, " at %.0f%%", 100 * t->fitShare());
+            out.push_back(PathOf(g) + " \"" + t->text() + "\"" + b);
+        }
+    });
+    return out;
+}
+
 std::vector<std::string> ControlsUnderAds() {
     std::vector<std::string> out;
     std::vector<std::pair<std::string, ScreenRect>> ads;

@@ -14,6 +14,10 @@ namespace LayoutCheck {
 // image) it lies in, or the screen (the part a list's mask shows), by more than `slackPixels`.
 std::vector<std::string> TextsOutsideBoxes(float slackPixels = 1.5f);
 
+// Every shown text that had to shrink below `share` of its sizes to fit its box: too small to
+// read at a glance (a long translation wants a shorter wording or a larger box).
+std::vector<std::string> ShrunkTexts(float share);
+
 // Every control the pointer reaches (at its centre) whose tap area meets the banner (counted
 // on every screen, shown or not) or a shown MREC view.
 std::vector<std::string> ControlsUnderAds();

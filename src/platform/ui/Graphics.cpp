@@ -305,6 +305,7 @@ Rect Text::DrawnRect(const UIFrame& f) {
 }
 
 void Text::LayoutAt(float canvasScale, float widthPixels, float fit) {
+    fit_ = fit;
     pieces_.clear();
     struct Line {
         size_t first = 0;  // first piece

@@ -136,6 +136,9 @@ public:
         layoutValid_ = false;
     }
 
+    // The share of its sizes the text was last laid out at (below 1 when shrunk to fit).
+    float fitShare() const { return fit_; }
+
     // Where the text is drawn in `frame` (local space, before the frame's scale): the laid-out
     // block placed by the alignment. Lays the text out if needed (a font must be at hand).
     Rect DrawnRect(const UIFrame& frame);
@@ -165,6 +168,7 @@ private:
     HorizontalWrapMode wrap_ = HorizontalWrapMode::Wrap;
     float lineSpacing_ = 1;
     float shrinkMin_ = 0;
+    float fit_ = 1;
     float layoutHeight_ = -1;
     std::vector<TextRun> runs_;
     // Laid-out pieces, kept until the text or the size it was laid out at changes.
