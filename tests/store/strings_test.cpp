@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -13,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Draw.h"
 #include "store/StringTable.h"
 #include "store/Strings.h"
+#include "support/Harness.h"
 
 namespace {
 
@@ -188,4 +192,65 @@ TEST(StringTable, NoScreenTextIsWrittenOutsideTheTable) {
     std::string all;
     for (const std::string& f : faults) all += "\n  " + f;
     EXPECT_TRUE(faults.empty()) << "texts outside the table:" << all;
+}
+
+namespace {
+// The characters of a UTF-8 text.
+std::u32string Decode(std::string_view s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t v = n == 1 ? c : c & (0x3F >> (n - 1));
+        for (int k = 1; k < n && i + size_t(k) < s.size(); ++k) v = (v << 6) | (s[i + size_t(k)] & 0x3F);
+        out.push_back(v);
+        i += size_t(n);
+    }
+    return out;
+}
+
+std::string Hex(char32_t c) {
+    char b[16];
+    std::snprintf(b, sizeof b, "U+%04X", unsigned(c));
+    return b;
+}
+
+// Every character a text of the table or a language's own name can draw.
+std::set<char32_t> TableCharacters() {
+    std::set<char32_t> out;
+    for (int k = 0; k < int(Str::Count); ++k)
+        for (int l = 0; l < int(Lang::Count); ++l)
+            for (char32_t c : Decode(kStringTable[k].text[l]))
+                if (c >= 0x20 && c != '|') out.insert(c);
+    for (int l = 0; l < int(Lang::Count); ++l)
+        for (char32_t c : Decode(Strings::NativeName(Lang(l)))) out.insert(c);
+    return out;
+}
+}  // namespace
+
+// The desktop's font draws every character of every language, and the browser's font, cut
+// down at build time to the characters the sources hold, keeps every one of them.
+TEST(StringTable, BothFontsHaveEveryCharacterOfEveryLanguage) {
+    const std::set<char32_t> chars = TableCharacters();
+    ASSERT_GT(chars.size(), 200u);
+    std::string missing;
+    for (char32_t c : chars)
+        if (!Draw::FontHasGlyph(c)) missing += " " + Hex(c);
+    EXPECT_TRUE(missing.empty()) << "the desktop font lacks" << missing;
+    EXPECT_FALSE(Draw::FontHasGlyph(U'\u4e2d')) << "a character it lacks is told apart";
+
+    const std::string out = MakeTempDir() + "/glyphs.txt";
+    const std::string cmd =
+        "python3 '" + std::string(BV_SOURCE_DIR) + "/web/glyphs.py' '" + BV_SOURCE_DIR + "/src' '" + out + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream in(out);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::u32string kept = Decode(ss.str());
+    const std::set<char32_t> subset(kept.begin(), kept.end());
+    missing.clear();
+    for (char32_t c : chars)
+        if (!subset.count(c)) missing += " " + Hex(c);
+    EXPECT_TRUE(missing.empty()) << "the browser's font subset leaves out" << missing;
+    std::filesystem::remove_all(std::filesystem::path(out).parent_path());
 }

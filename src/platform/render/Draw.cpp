@@ -379,6 +379,11 @@ std::u32string MissingGlyphs(std::string_view text) {
     return missing;
 }
 
+bool FontHasGlyph(char32_t c) {
+    TTF_Font* f = Font(32);
+    return f && TTF_GlyphIsProvided32(f, Uint32(c));
+}
+
 Vector2 MeasureText(std::string_view text, int pixelSize) {
     if (text.empty()) return {};
     TTF_Font* f = Font(pixelSize);

@@ -72,6 +72,8 @@ void Text(std::string_view text, Vector2 pos, int pixelSize, Color color, Vector
 // Size in pixels of the text's box (lines stacked at the font's line height). Works without
 // a window too (only the font is needed); {0,0} for an empty string or a missing font.
 Vector2 MeasureText(std::string_view text, int pixelSize);
+// Whether the text font has a glyph of its own for a character (else it draws a blank box).
+bool FontHasGlyph(char32_t c);
 // Font metrics for layout: line height and ascent in pixels at this size.
 float LineHeight(int pixelSize);
 // The characters of `text` (UTF-8) that the font has no glyph for, each once, in order of
