@@ -104,12 +104,6 @@ SettingsPanel BuildSettingsPanel(Transform* root, StartGame* startGame) {
     fit->shadow = box->parent()->Find("shadow")->GetComponent<RectTransform>();
     fit->list = list.content->GetComponent<RectTransform>();
 
-    Heading(items, Str::SectionLanguage);
-    auto* language = settings->AddComponent<LanguageSetting>();
-    Button* languageBtn = Entry(items, "ButtonLanguage");
-    language->textLanguage = LabelOf(languageBtn);
-    languageBtn->onClick.Add(language, &LanguageSetting::ButtonLanguage);
-
     Heading(items, Str::SectionSound);
     auto* levels = settings->AddComponent<SoundLevelSettings>();
     GameObject* levelRow = UI::CreateElement("soundLevels", items);
@@ -135,6 +129,10 @@ SettingsPanel BuildSettingsPanel(Transform* root, StartGame* startGame) {
     }
 
     Heading(items, Str::SectionAccessibility);
+    auto* language = settings->AddComponent<LanguageSetting>();
+    Button* languageBtn = Entry(items, "ButtonLanguage");
+    language->textLanguage = LabelOf(languageBtn);
+    languageBtn->onClick.Add(language, &LanguageSetting::ButtonLanguage);
     auto* palette = settings->AddComponent<ColourBlindSetting>();
     Button* paletteBtn = Entry(items, "ButtonColourBlind");
     palette->textColourBlind = LabelOf(paletteBtn);

@@ -6,7 +6,7 @@
 #include "store/Strings.h"
 
 void LanguageSetting::OnEnable() {
-    Localize(textLanguage, [] { return std::string(Strings::NativeName(Strings::Current())); });
+    Localize(textLanguage, [] { return Tr(Str::LanguageIs, {Strings::NativeName(Strings::Current())}); });
 }
 
 void LanguageSetting::ButtonLanguage() {

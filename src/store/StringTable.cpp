@@ -45,7 +45,7 @@ constexpr StringEntry kStringTable[size_t(Str::Count)] = {
     {Str::HowToPlay, {"How to Play", "Cómo jugar", "Como jogar", "Comment jouer", "Spielanleitung", "Как играть", "Cách chơi", "Cara Bermain", "Nasıl Oynanır"}},
     {Str::MoreGames, {"More Games", "Más juegos", "Mais jogos", "Plus de jeux", "Mehr Spiele", "Другие игры", "Thêm trò chơi", "Game Lainnya", "Diğer Oyunlar"}},
     {Str::RateUs, {"Rate Us", "Valóranos", "Avalie-nos", "Notez-nous", "Bewerte uns", "Оцените нас", "Đánh giá", "Beri Nilai", "Bizi Değerlendir"}},
-    {Str::SectionLanguage, {"Language", "Idioma", "Idioma", "Langue", "Sprache", "Язык", "Ngôn ngữ", "Bahasa", "Dil"}},
+    {Str::LanguageIs, {"Language: {0}", "Idioma: {0}", "Idioma: {0}", "Langue : {0}", "Sprache: {0}", "Язык: {0}", "Ngôn ngữ: {0}", "Bahasa: {0}", "Dil: {0}"}},
     {Str::SectionSound, {"Sound", "Sonido", "Som", "Son", "Ton", "Звук", "Âm thanh", "Suara", "Ses"}},
     {Str::SectionPlayAids, {"Play aids", "Ayudas de juego", "Ajudas de jogo", "Aides de jeu", "Spielhilfen", "Помощь в игре", "Hỗ trợ chơi", "Bantuan bermain", "Oyun yardımları"}},
     {Str::SectionAccessibility, {"Accessibility", "Accesibilidad", "Acessibilidade", "Accessibilité", "Barrierefreiheit", "Доступность", "Trợ năng", "Aksesibilitas", "Erişilebilirlik"}},

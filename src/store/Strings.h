@@ -28,7 +28,7 @@ enum class Str : uint16_t {
     Settings, SoundOn, SoundOff, MusicOn, MusicOff, EffectsOn, EffectsOff, ColourBlindOn, ColourBlindOff,
     LargeTextOn, LargeTextOff, LeftHandedOn, LeftHandedOff, ReduceMotionOn, ReduceMotionOff,
     UndoOn, UndoOff, SpeedFaster, SpeedNormal, AimThrough, AimWalls, HowToPlay, MoreGames, RateUs,
-    SectionLanguage, SectionSound, SectionPlayAids, SectionAccessibility,
+    LanguageIs, SectionSound, SectionPlayAids, SectionAccessibility,
     // Confirmations.
     Quit, LeaveGame, Yes, No, Replay, ReplayQuestion, Retry, RetryQuestion, Levels, LeaveLevelQuestion,
     // Play screen.

@@ -95,10 +95,10 @@ TEST(Language, TheSettingsEntryChangesEveryShownTextAtOnceAndIsKept) {
     ASSERT_TRUE(h.RunUntil(AtHome, 3));
     h.Find("panelSetting")->SetActive(true);
     h.Seconds(1);
-    EXPECT_EQ(LabelOf(h, "ButtonLanguage"), "English");
+    EXPECT_EQ(LabelOf(h, "ButtonLanguage"), "Language: English");
     h.Click(h.Find("ButtonLanguage"));
     h.Frames(2);
-    EXPECT_EQ(LabelOf(h, "ButtonLanguage"), "Español");
+    EXPECT_EQ(LabelOf(h, "ButtonLanguage"), "Idioma: Español");
     EXPECT_EQ(LabelOf(h, "ButtonPlay"), "JUGAR") << "the home screen under the panel";
     EXPECT_EQ(LabelOf(h, "ButtonMusic"), "Música: sí");
     std::string title;
@@ -116,7 +116,7 @@ TEST(Language, TheSettingsEntryChangesEveryShownTextAtOnceAndIsKept) {
     // Round the list: after Turkish comes English again.
     for (int i = 0; i < int(Lang::Count) - 1; ++i) h.Click(h.Find("ButtonLanguage"));
     h.Frames(2);
-    EXPECT_EQ(LabelOf(h, "ButtonLanguage"), "English");
+    EXPECT_EQ(LabelOf(h, "ButtonLanguage"), "Language: English");
     h.Click(h.Find("ButtonLanguage"));
     h.Reopen({});
     ASSERT_TRUE(h.RunUntil(AtHome, 3));
