@@ -1,10 +1,16 @@
 #include "pieces/BallControll.h"
 
 #include "pieces/Layers.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "play/GameControll.h"
+
+namespace {
+// A ball lives only in the play scene, beside its controller.
+GameControll* Controller() { return BV_EXPECT(GameControll::instane.get()); }
+}  // namespace
 
 void BallControll::ResetStatics() {
     eventEndTurn.Clear();
@@ -63,7 +69,7 @@ void BallControll::OnCollisionEnter2D(const Collision2D& collision) {
         return;
     }
     // The first ball home fixes the landing point, which is the next launch point.
-    GameControll* gc = GameControll::instane.get();
+    GameControll* gc = Controller();
     ballEnd = 1;
     ballEndShow += 1;
     if (gc) gc->SetTextBall();
@@ -93,7 +99,7 @@ void BallControll::Fling() {
 // --- going home ---------------------------------------------------------------------------
 
 void BallControll::EndTurnIfLast() {
-    GameControll* gc = GameControll::instane.get();
+    GameControll* gc = Controller();
     if (!gc || ballEnd != gc->ballShooted || gc->shotBall) return;
     duplicate = 1;
     gc->EndTurn();
@@ -109,7 +115,7 @@ Routine BallControll::MoveEnd() {
         if (Vector2(p) == posEnd) {
             ballEndShow += 1;
             ballEnd += 1;
-            if (GameControll* gc = GameControll::instane.get()) gc->SetTextBall();
+            if (GameControll* gc = Controller()) gc->SetTextBall();
             EndTurnIfLast();
             LeaveEvents();
             gameObject->SetActive(false);
@@ -120,7 +126,7 @@ Routine BallControll::MoveEnd() {
 }
 
 void BallControll::BallComeBack() {
-    GameControll* gc = GameControll::instane.get();
+    GameControll* gc = Controller();
     circleBox->SetEnabled(false);
     rgb->Sleep();
     end = true;
@@ -131,11 +137,11 @@ void BallControll::BallComeBack() {
 
 Routine BallControll::CheckEndTurn() {
     co_await WaitUntil([] {
-        GameControll* gc = GameControll::instane.get();
+        GameControll* gc = GameControll::instane.get();  // gone when the scene ends
         return !gc || ballEnd == gc->ballShooted;
     });
     co_await NextFrame();
-    GameControll* gc = GameControll::instane.get();
+    GameControll* gc = Controller();
     if (gc && !gc->ballEnd) {
         duplicate = 1;
         gc->EndTurn();

@@ -1,4 +1,5 @@
 #include "pieces/Item.h"
+#include "platform/core/Assert.h"
 
 #include <iterator>
 #include <string>
@@ -15,7 +16,8 @@
 #include "store/PieceCode.h"
 
 namespace {
-ObjectPoolerManager* Pools() { return ObjectPoolerManager::Instance(); }
+// The play scene always has its pools and its controller; a brick lives only there.
+ObjectPoolerManager* Pools() { return BV_EXPECT(ObjectPoolerManager::Instance()); }
 
 // Width of a number of `digits` digits, in heights of its font (the font's digits all have
 // the same advance). Measured once per length; without the font, a typical bold digit.
@@ -85,7 +87,7 @@ void Item::SetKey(int code) {
 }
 
 void Item::SetCellValue(int v) {
-    GameControll* gc = GameControll::instane.get();
+    GameControll* gc = BV_EXPECT(GameControll::instane.get());
     if (gc && stt >= 0 && size_t(stt) < gc->values.size()) gc->values[size_t(stt)] = v;
 }
 
@@ -163,7 +165,7 @@ void Item::ReleasePatterns() {
 }
 
 void Item::Break() {
-    if (GameControll* gc = GameControll::instane.get()) gc->CalculateScore();
+    if (GameControll* gc = BV_EXPECT(GameControll::instane.get())) gc->CalculateScore();
     if (ObjectPoolerManager* m = Pools()) m->brokenPooler->Spawn(transform->position());
     gameObject->SetActive(false);
 }

@@ -11,6 +11,7 @@
 #include "pieces/Effects.h"
 #include "pieces/Layers.h"
 #include "pieces/ObjectPoolerManager.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
@@ -72,12 +73,12 @@ void ItemLaser::OnTriggerEnter2D(Collider2D* other) {
 }
 
 void ItemLaser::LaserHorizontal() {
-    if (ObjectPoolerManager* m = ObjectPoolerManager::Instance())
+    if (ObjectPoolerManager* m = BV_EXPECT(ObjectPoolerManager::Instance()))
         Fire(m->effectLazerHorizontalPooler, 0, {0, transform->position().y, 0});
 }
 
 void ItemLaser::LaserVertical() {
-    if (ObjectPoolerManager* m = ObjectPoolerManager::Instance())
+    if (ObjectPoolerManager* m = BV_EXPECT(ObjectPoolerManager::Instance()))
         Fire(m->effectLazerVerticalPooler, 1, {transform->position().x, kVerticalBeamY, 0});
 }
 
@@ -113,7 +114,7 @@ void ItemPlusBall::OnTriggerEnter2D(Collider2D* other) {
         EmptyCell(stt);
         GameControll::totalBall += 1;
         BallControll::ballEndShow += 1;
-        if (ObjectPoolerManager* m = ObjectPoolerManager::Instance())
+        if (ObjectPoolerManager* m = BV_EXPECT(ObjectPoolerManager::Instance()))
             m->effectPlusBallPooler->Spawn(transform->position());
         active = true;
         if (ControlSound* s = ControlSound::instance()) s->PlaySoundPlusBall();

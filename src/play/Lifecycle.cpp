@@ -13,6 +13,7 @@
 #include "pieces/Effects.h"
 #include "pieces/ObjectPoolerManager.h"
 #include "platform/core/Application.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Notice.h"
 #include "platform/core/Random.h"
@@ -193,7 +194,7 @@ void GameControll::ButtonLoadFailedBack() {
         return;
     }
     GameConfig::levelPlaying = std::min(GameConfig::levelPlaying - 1, Levels::Last());
-    if (auto* pools = ObjectPoolerManager::Instance()) {
+    if (auto* pools = BV_EXPECT(ObjectPoolerManager::Instance())) {
         pools->OffAllObject();
         pools->transform->SetPosition({0, 0, 0});
     }

@@ -7,6 +7,7 @@
 #include "pieces/Layers.h"
 #include "pieces/ObjectPoolerManager.h"
 #include "pieces/SpecialPieces.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/store/Resources.h"
 #include "play/GameControll.h"
@@ -72,7 +73,7 @@ bool GameControll::IsPieceCode(int code) { return IsPiece(code); }
 
 void GameControll::SpawnItem(int k, int p) {
     if (k < 0 || k >= int(keys.size()) || p < 0 || p >= int(posSpawnItem.size())) return;
-    ObjectPoolerManager* pools = ObjectPoolerManager::Instance();
+    ObjectPoolerManager* pools = BV_EXPECT(ObjectPoolerManager::Instance());
     if (!pools) return;
     int code = keys[size_t(k)];
     int number = k < int(values.size()) ? values[size_t(k)] : 0;
@@ -95,7 +96,7 @@ void GameControll::SpawnItem(int k, int p) {
         case PieceCode::Rotator: pool = pools->xoayPooler; break;
         default: return;  // empty cell
     }
-    if (!pool) return;
+    if (!BV_EXPECT(pool)) return;
     GameObject* go = pool->GetPooledObject();
     if (!go) return;
     Vector2 at = posSpawnItem[size_t(p)];

@@ -14,6 +14,7 @@
 #include "pieces/ControlSound.h"
 #include "pieces/Effects.h"
 #include "pieces/ObjectPoolerManager.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/render/Render.h"
 #include "platform/services/Analytics.h"
@@ -117,7 +118,7 @@ void GameControll::ButtonUndo() {
     }
     if (auto* s = ControlSound::instance()) s->PlaySoundButton();
     const int scoreBefore = score;
-    if (ObjectPoolerManager* pools = ObjectPoolerManager::Instance()) {
+    if (ObjectPoolerManager* pools = BV_EXPECT(ObjectPoolerManager::Instance())) {
         pools->OffAllObject();
         pools->transform->SetPosition({0, 0, 0});
     }

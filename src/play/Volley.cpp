@@ -7,6 +7,7 @@
 #include "pieces/Bounds.h"
 #include "pieces/ControlSound.h"
 #include "pieces/ObjectPoolerManager.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/Render.h"
@@ -59,8 +60,8 @@ Routine GameControll::ShootBall() {
         if (!shotBall) co_return;
         if (ballShooted < totalBallNow) {
             if (Time::time - previousTime > kShotSpacing) {
-                ObjectPoolerManager* pools = ObjectPoolerManager::Instance();
-                if (pools && pools->ballPooler) {
+                ObjectPoolerManager* pools = BV_EXPECT(ObjectPoolerManager::Instance());
+                if (pools && BV_EXPECT(pools->ballPooler)) {
                     GameObject* ball = pools->ballPooler->GetPooledObject();
                     ball->transform->SetPosition({posSpawnBall.x, posSpawnBall.y, 0});
                     BallControll::direction = direction;
