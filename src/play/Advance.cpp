@@ -61,8 +61,7 @@ Routine GameControll::ObjectMoveNext() {
         // on would never bring one into view, so the play ends as cleared.
         if (checkKey)
             Log::Error("board advance: brick codes left in cells that will never enter; the level counts as cleared");
-        ControlEndgameState::win = true;
-        BackDeviceGameState::status = BackStatus::kBusy;
+        AwaitWinScreen();
         if (placementIntersAds == PlacementIntersAds::BEFORE) co_await WaitForSeconds(kAdvanceDelay);
         panelEndgame->SetActive(true);
         co_return;

@@ -279,10 +279,16 @@ private:
     void ScenePlayStart();  // steps 8 to 11 of the scene start
     void CountPlay();       // start time and play counters
     void ShowStartEffect();
+    void BeginPlay();              // a play's counters, flags and star bar from the start
+    void PlayStartSounds();        // the music again and the start sound
+    void PlaceLaunch(Vector2 at);  // the launch and landing point, the speed-up off
+    void SpawnBoard();             // the loaded board's first rows placed, its score and stars set
     void ShowMoreAppWhenFree();
     void ShowSpeedUp(const char* label);  // the speed-up indicator, reading "x2" or "x4"   // the cross-promotion
                                           // panel, once no drag and no layer is open
     void RecordWin();                     // "b" and the best stars raised, "j" = 0
+    void AwaitWinScreen();                // the end screen to come shows a win; the back key waits for it
+    void KeepWin();                       // a cleared board left: its win and best stars recorded
     void ShowMarkersAtLaunch();           // launch marker and label at the landing point, landing marker hidden
     void DrawPreview(RaycastHit2D hit, Vector2 d, float reflectLength);
     Vector2 PointerWorld() const;

@@ -71,11 +71,39 @@ void GameControll::CountPlay() {
 }
 
 void GameControll::ShowStartEffect() {
-    ObjectPoolerManager* pools = ObjectPoolerManager::Instance();
-    if (!pools || !pools->effectStartPooler) return;
-    GameObject* fx = pools->effectStartPooler->GetPooledObject();
-    fx->transform->SetPosition({0, 0, 0});
-    fx->SetActive(true);
+    ObjectPoolerManager* pools = BV_EXPECT(ObjectPoolerManager::Instance());
+    if (pools && BV_EXPECT(pools->effectStartPooler)) pools->effectStartPooler->Spawn({0, 0, 0});
+}
+
+void GameControll::BeginPlay() {
+    CountPlay();
+    slMoveNext = 0;
+    moveTime = 0;  // advances of this play only
+    CheckGameEndFail::checkWatchedVideos = false;
+    firstLoaded = true;
+    imgRunStar->SetFillAmount(0);
+    shotBall = false;
+}
+
+void GameControll::PlayStartSounds() {
+    if (auto* s = Sound()) {
+        s->PlayBGMusic(true);  // the end sounds of an earlier play stopped it
+        s->PlaySoundStart();
+    }
+}
+
+void GameControll::PlaceLaunch(Vector2 at) {
+    posBallFirst = at;
+    BallControll::posEnd = at;
+    // A play left in the middle of a volley must not hand its speed-up to the next one.
+    BallControll::duplicate = 1;
+}
+
+void GameControll::SpawnBoard() {
+    GetPositionSpawnItem();
+    SpawnItemFirst();
+    CalculateMaxScore();
+    SetStar();
 }
 
 int GameControll::StartBallsOf(int level) {
@@ -91,13 +119,7 @@ int GameControll::StartBallsOf(int level) {
 void GameControll::Start() {
     const bool firstEntry = !firstLoaded;  // the first play scene of this run
     Invoke(ShowBanner, PlaySettings::kFirstBannerDelay);
-    CountPlay();
-    slMoveNext = 0;
-    moveTime = 0;  // advances of this play only
-    CheckGameEndFail::checkWatchedVideos = false;
-    firstLoaded = true;
-    imgRunStar->SetFillAmount(0);
-    shotBall = false;
+    BeginPlay();
     vectorUnit = {0, Yspace + PlaySettings::kBoardStep};
 
     try {
@@ -109,10 +131,7 @@ void GameControll::Start() {
     }
 
     if (GameObject* board = GameObject::Find("ObjectPooling")) ObjectPooling = board->transform;
-    if (auto* s = Sound()) {
-        s->PlayBGMusic(true);  // the end sounds of an earlier play stopped it
-        s->PlaySoundStart();
-    }
+    PlayStartSounds();
 
     if (PlayMode* mode = PlayMode::Active()) {
         ShowStartEffect();
@@ -226,15 +245,11 @@ void GameControll::ScenePlayStart() {
 
 // --- layout -------------------------------------------------------------------------------
 void GameControll::Init() {
-    PlayMode* mode = PlayMode::Active();
     Localize(txtStage, [level = GameConfig::levelPlaying] {
         PlayMode* m = PlayMode::Active();
         return m ? m->Title() : Tr(Str::LevelN, {std::to_string(level)});
     });
-    posBallFirst = {0, PieceSettings::kLaunchLineY};
-    BallControll::posEnd = posBallFirst;
-    // A play left in the middle of a volley must not hand its speed-up to the next one.
-    BallControll::duplicate = 1;
+    PlaceLaunch({0, PieceSettings::kLaunchLineY});
     x2->SetActive(false);
     ShowMarkersAtLaunch();
     score = 0;
@@ -245,10 +260,7 @@ void GameControll::Init() {
     StopAllCoroutines();
     boardAdvancing = false;
     LoadDataMap();
-    GetPositionSpawnItem();
-    SpawnItemFirst();
-    CalculateMaxScore();
-    SetStar();
+    SpawnBoard();
 }
 
 void GameControll::ShowMarkersAtLaunch() {
@@ -266,17 +278,8 @@ void GameControll::StartPlay() {
     if (every != 0 && GameHelper::gamePlayNum % every == 0)
         Vorn::Ad::ApplovinMaxController::Instance()->ShowInterstitial([] {});
     if (firstLoaded) Invoke(ShowBanner, PlaySettings::kNextBannerDelay);
-    CountPlay();
-    slMoveNext = 0;
-    moveTime = 0;  // advances of this play only
-    firstLoaded = true;
-    CheckGameEndFail::checkWatchedVideos = false;
-    imgRunStar->SetFillAmount(0);
-    shotBall = false;
-    if (auto* s = Sound()) {
-        s->PlayBGMusic(true);
-        s->PlaySoundStart();
-    }
+    BeginPlay();
+    PlayStartSounds();
     dangreous->SetActive(false);
     if (Transform* parent = dangreous->transform->parent()) parent->gameObject->SetActive(true);
     groupBallComeBack->SetActive(false);
@@ -317,14 +320,21 @@ void GameControll::RecordWin() {
     t.Commit();
 }
 
+void GameControll::AwaitWinScreen() {
+    ControlEndgameState::win = true;
+    BackDeviceGameState::status = BackStatus::kBusy;
+}
+
+void GameControll::KeepWin() {
+    RecordWin();
+    StoreBestStars();
+}
+
 // --- pause, continue, win, quit -----------------------------------------------------------
 void GameControll::ButtonPause() {
     if (auto* s = Sound()) s->PlaySoundButton();
     BackDeviceGameState::status = BackStatus::kPause;
-    if (boardLaidOut && LevelCleared()) {
-        RecordWin();
-        StoreBestStars();
-    }
+    if (boardLaidOut && LevelCleared()) KeepWin();
     panelPause->SetActive(true);
     Time::timeScale = 0;
 }
@@ -352,15 +362,13 @@ void GameControll::SkipAds() {
 
 void GameControll::WinGame() {
     RecordWin();
-    ControlEndgameState::win = true;
-    BackDeviceGameState::status = BackStatus::kBusy;
+    AwaitWinScreen();
     panelEndgame->SetActive(true);
 }
 
 void GameControll::OnApplicationQuit() {
     // Only a level that was laid out and then cleared is a win: a failed load leaves an empty board.
     if (!boardLaidOut || !LevelCleared()) return;
-    RecordWin();
+    KeepWin();
     ControlEndgameState::win = true;
-    StoreBestStars();
 }

@@ -181,9 +181,7 @@ void GameControll::LoadPlay(const SavedPlay& s, const std::string& title) {
     ShowStartEffect();
     totalBall = Levels::InRange(s.balls, 1, Levels::kMaxBalls, "saved balls");
     Localize(txtStage, [title] { return title; });
-    posBallFirst = {s.x, s.y};
-    BallControll::posEnd = posBallFirst;
-    BallControll::duplicate = 1;
+    PlaceLaunch({s.x, s.y});
     ShowMarkersAtLaunch();
     score = Levels::InRange(s.score, 0, INT32_MAX, "saved score");
     star = 0;
@@ -196,10 +194,7 @@ void GameControll::LoadPlay(const SavedPlay& s, const std::string& title) {
     GetDataKeys();
     GetDataValues();
     MapText::NumbersInRange("saved board", keys, values);
-    GetPositionSpawnItem();
-    SpawnItemFirst();
-    CalculateMaxScore();
-    SetStar();
+    SpawnBoard();
 }
 
 void GameControll::LoadDataMapPlaying() {

@@ -159,8 +159,7 @@ Routine GameControll::EndTurnWait() {
             std::to_string(GameConfig::levelPlaying));
     }
     RecordWin();
-    ControlEndgameState::win = true;
-    BackDeviceGameState::status = BackStatus::kBusy;
+    AwaitWinScreen();
     if (placementIntersAds == PlacementIntersAds::AFTER) {
         panelEndgame->SetActive(true);
         co_return;
