@@ -16,6 +16,7 @@
 #include "platform/ui/UI.h"
 #include "play/GameControll.h"
 #include "play/PlayAids.h"
+#include "play/PlaySettings.h"
 #include "scenes/PlayLayout.h"
 #include "scenes/PlayPanels.h"
 #include "scenes/SceneSettings.h"
@@ -43,7 +44,8 @@ class PauseWhenAway final : public Component {
 public:
     GameControll* gameControll = nullptr;
     void OnApplicationPause(bool paused) override {
-        if (paused && Host::Away() && BackDeviceGame::status == 0 && Time::timeScale > 0 && gameControll)
+        if (paused && Host::Away() && BackDeviceGame::status == BackStatus::kPlaying && Time::timeScale > 0 &&
+            gameControll)
             gameControll->ButtonPause();
     }
 };
@@ -166,15 +168,7 @@ void MirrorX(GameObject* go) {
     rt->SetAnchoredPosition({-p.x, p.y});
 }
 
-Image* MakeImage(const char* name, Transform* parent, ArtId art, Color color, bool takesPointer = false) {
-    GameObject* g = UI::CreateElement(name, parent);
-    auto* img = g->AddComponent<Image>();
-    img->SetSprite(SpriteArt::Get(art));
-    img->SetColor(color);
-    img->SetRaycastTarget(takesPointer);
-    return img;
-}
-
+using Kit::MakeImage;
 using Kit::MakeText;
 
 // A rounded button with a label, or with an icon when `icon` is given.
@@ -416,7 +410,8 @@ void BuildPlayScene() {
     bar->SetFillAmount(0);
     gc->imgRunStar = bar;
     EffectStar* stars[3] = {};
-    const float starAt[3] = {0.05f, 0.7f, 1.0f};  // the bar values of the three stars
+    // The bar values of the three stars.
+    const float starAt[3] = {PlaySettings::kOneStarFill, PlaySettings::kTwoStarShare, 1.0f};
     for (int i = 0; i < 3; ++i) {
         Image* img = MakeImage(("star" + std::to_string(i + 1)).c_str(), root, ArtId::StarUnlit, Color::white());
         PlaceTop(img->gameObject, -S::kScoreBarWidth / 2 + starAt[i] * S::kScoreBarWidth, S::kScoreBarY, S::kStarSize,

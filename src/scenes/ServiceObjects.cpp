@@ -42,34 +42,8 @@ void BuildAdController() {
 }
 
 // --- the cross-promotion panel --------------------------------------------------------------
-Image* Picture(const char* name, Transform* parent, ArtId art, Color color, bool takesPointer = false) {
-    GameObject* g = UI::CreateElement(name, parent);
-    auto* img = g->AddComponent<Image>();
-    img->SetSprite(SpriteArt::Get(art));
-    img->SetColor(color);
-    img->SetRaycastTarget(takesPointer);
-    return img;
-}
-
-Text* Label(const char* name, Transform* parent, const std::string& text, int size, Color color,
-            TextAnchor align = TextAnchor::MiddleCenter) {
-    GameObject* g = UI::CreateElement(name, parent);
-    auto* t = g->AddComponent<Text>();
-    t->SetText(text);
-    t->SetFontSize(size);
-    t->SetAlignment(align);
-    t->SetColor(color);
-    t->SetRaycastTarget(false);
-    t->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
-    t->SetShrinkToFit(true);
-    return t;
-}
-Text* Label(const char* name, Transform* parent, Str text, int size, Color color,
-            TextAnchor align = TextAnchor::MiddleCenter) {
-    Text* t = Label(name, parent, Tr(text), size, color, align);
-    Localize(t, text);
-    return t;
-}
+using Kit::MakeImage;
+using Kit::MakeText;
 
 // Places by the centre, relative to the parent's centre (canvas units).
 void At(Component* c, float x, float y, float w, float h) {
@@ -83,18 +57,19 @@ void BuildMoreAppPanel() {
     more->AppID = S::kMoreAppId;
     more->isLoaded = true;  // the entries are part of the scene
 
-    Image* dim = Picture("SmartMoreApp", canvas->transform, ArtId::Solid, Color(0, 0, 0, 0.72f), true);
+    Image* dim = MakeImage("SmartMoreApp", canvas->transform, ArtId::Solid, Color(0, 0, 0, 0.72f), true);
     dim->rectTransform()->Stretch(0);
     more->SmartMoreApp = dim->gameObject;
     const int count = int(sizeof(S::kMoreApps) / sizeof(S::kMoreApps[0]));
     const float boxHeight = 260 + count * (S::kMoreAppRowHeight + 30);
-    Image* box = Picture("box", dim->transform, ArtId::RoundedSquare, Color::FromRGB(S::kMoreAppBoxColor));
+    Image* box = MakeImage("box", dim->transform, ArtId::RoundedSquare, Color::FromRGB(S::kMoreAppBoxColor));
     At(box, 0, 0, S::kMoreAppWidth, boxHeight);
-    At(Label("title", box->transform, Str::MoreGames, 72, Color::FromRGB(0xFFFFFF)), 0, boxHeight / 2 - 100, 700, 100);
+    At(MakeText("title", box->transform, Str::MoreGames, 72, Color::FromRGB(0xFFFFFF)), 0, boxHeight / 2 - 100, 700,
+       100);
 
-    Image* closeFace = Picture("btnClose", box->transform, ArtId::Circle, Color::FromRGB(0xE5484D), true);
+    Image* closeFace = MakeImage("btnClose", box->transform, ArtId::Circle, Color::FromRGB(0xE5484D), true);
     At(closeFace, S::kMoreAppWidth / 2 - 70, boxHeight / 2 - 70, 96, 96);
-    At(Label("x", closeFace->transform, "X", 52, Color::FromRGB(0xFFFFFF)), 0, 0, 96, 96);
+    At(MakeText("x", closeFace->transform, "X", 52, Color::FromRGB(0xFFFFFF)), 0, 0, 96, 96);
     Button* close = closeFace->gameObject->AddComponent<Button>();
     close->onClick.Add(more, &MoreAppController::HideSmartMoreApp);
     Kit::EnlargeHit(close, SceneSettings::kMinHit);
@@ -102,30 +77,31 @@ void BuildMoreAppPanel() {
     for (int i = 0; i < count; ++i) {
         const S::MoreAppEntry& e = S::kMoreApps[i];
         float y = boxHeight / 2 - 230 - S::kMoreAppRowHeight / 2 - i * (S::kMoreAppRowHeight + 30);
-        Image* row = Picture(("AdsItem" + std::to_string(i + 1)).c_str(), box->transform, ArtId::RoundedSquare,
-                             Color::FromRGB(S::kMoreAppRowColor), true);
+        Image* row = MakeImage(("AdsItem" + std::to_string(i + 1)).c_str(), box->transform, ArtId::RoundedSquare,
+                               Color::FromRGB(S::kMoreAppRowColor), true);
         At(row, 0, y, S::kMoreAppWidth - 80, S::kMoreAppRowHeight);
         auto* item = row->gameObject->AddComponent<AdsItem>();
         item->AppStoreUrl = e.storeUrl;
         item->imageindex = i;
         item->isLoaded = true;
         const float left = -(S::kMoreAppWidth - 80) / 2;
-        item->AppImage = Picture("AppImage", row->transform, ArtId::RoundedSquare, Color::FromRGB(e.color));
+        item->AppImage = MakeImage("AppImage", row->transform, ArtId::RoundedSquare, Color::FromRGB(e.color));
         At(item->AppImage, left + 150, 0, 220, 220);
-        At(Label("initial", item->AppImage->transform, e.initial, 120, Color::FromRGB(0xFFFFFF)), 0, 0, 220, 220);
+        At(MakeText("initial", item->AppImage->transform, e.initial, 120, Color::FromRGB(0xFFFFFF)), 0, 0, 220, 220);
         // Title and description between the picture and GET, never under it.
         const float textLeft = left + 290, textRight = -left - 195, textWidth = textRight - textLeft;
         item->AppTitle =
-            Label("AppTitle", row->transform, e.title, 56, Color::FromRGB(0xFFFFFF), TextAnchor::MiddleLeft);
+            MakeText("AppTitle", row->transform, e.title, 56, Color::FromRGB(0xFFFFFF), TextAnchor::MiddleLeft);
         At(item->AppTitle, (textLeft + textRight) / 2, 55, textWidth, 80);
-        item->AppDescription =
-            Label("AppDescription", row->transform, e.description, 36, Color::FromRGB(0xB8C0DA), TextAnchor::UpperLeft);
+        item->AppDescription = MakeText("AppDescription", row->transform, e.description, 36, Color::FromRGB(0xB8C0DA),
+                                        TextAnchor::UpperLeft);
         item->AppDescription->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
         At(item->AppDescription, (textLeft + textRight) / 2, -40, textWidth, 100);
-        item->download = Picture("download", row->transform, ArtId::RoundedSquare, Color::FromRGB(S::kMoreAppGetColor));
+        item->download =
+            MakeImage("download", row->transform, ArtId::RoundedSquare, Color::FromRGB(S::kMoreAppGetColor));
         At(item->download, -left - 100, 0, 150, 90);
-        At(Label("get", item->download->transform, Str::Get, 44, Color::FromRGB(0xFFFFFF)), 0, 0, 150, 90);
-        Image* loading = Picture("Loading", row->transform, ArtId::Ring, Color::FromRGB(0xFFFFFF, 0.8f));
+        At(MakeText("get", item->download->transform, Str::Get, 44, Color::FromRGB(0xFFFFFF)), 0, 0, 150, 90);
+        Image* loading = MakeImage("Loading", row->transform, ArtId::Ring, Color::FromRGB(0xFFFFFF, 0.8f));
         At(loading, 0, 0, 90, 90);
         item->Loading = loading->gameObject;
         row->gameObject->AddComponent<Button>()->onClick.Add(item, &AdsItem::ImageClick);

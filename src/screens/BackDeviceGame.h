@@ -33,7 +33,7 @@ public:
     BackToRetry* backToRetry = nullptr;
     HowtoPlay* howToPlay = nullptr;  // BackStatus::kBackTo serves two confirmations: one panel carries both
 
-    void Awake() override { status = 0; }
+    void Awake() override { status = BackStatus::kPlaying; }
     void Update() override;
     // What one press does in the current status (Update calls it on a key press).
     void Press();
