@@ -21,9 +21,14 @@ void* operator new(size_t n, const std::nothrow_t&) noexcept {
     allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n ? n : 1);
 }
+// These deletes free what the news above took from malloc; g++ sees only a free of memory
+// from a new.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 // Balls in flight, and seconds of play before counting (the pools grow meanwhile); with
 // lasers among the bricks, their beams come and go all through the volley.

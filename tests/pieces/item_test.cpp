@@ -158,7 +158,9 @@ TEST_F(ItemTest, HitsOnABrickInOneFrameShareAFlashDrawnOncePerHit) {
     auto last = shown();
     ASSERT_EQ(last.size(), 4u);
     for (EffectTouch* fx : last)
-        if (fx->transform->position() == item->transform->position()) EXPECT_EQ(fx->copies(), 1);
+        if (fx->transform->position() == item->transform->position()) {
+            EXPECT_EQ(fx->copies(), 1);
+        }
 
     // Back in its pool and out again, a flash is drawn once.
     pools->OffAllObject();

@@ -195,7 +195,9 @@ TEST_F(SoundTest, MusicAndEffectsSettingsBesideTheOneSwitch) {
         // A won level stops the music only where the music plays.
         sound->PlaySoundWin();
         EXPECT_EQ(CountSound("win"), c.effectsHeard ? 1 : 0);
-        if (c.musicHeard) EXPECT_FALSE(sound->bgMusic->isPlaying());
+        if (c.musicHeard) {
+            EXPECT_FALSE(sound->bgMusic->isPlaying());
+        }
         sound->OnSound();  // the next case starts from a playing music
         Frames(1);
     }

@@ -202,9 +202,13 @@ TEST_P(BackKeyAtHome, OneLayerPerPress) {
     ASSERT_EQ(BackDeviceStart::status, c.statusBefore);
     h.BackKey();
     h.Seconds(1);  // a slide out has ended
-    if (c.closes) EXPECT_FALSE(h.Find(c.closes)->activeSelf()) << c.closes;
+    if (c.closes) {
+        EXPECT_FALSE(h.Find(c.closes)->activeSelf()) << c.closes;
+    }
     EXPECT_EQ(h.Find("panelOutGame")->activeSelf(), c.closes == nullptr) << "the quit confirmation";
-    if (c.stays) EXPECT_TRUE(h.Find(c.stays)->activeSelf()) << c.stays;
+    if (c.stays) {
+        EXPECT_TRUE(h.Find(c.stays)->activeSelf()) << c.stays;
+    }
     EXPECT_EQ(BackDeviceStart::status, c.statusAfter);
     for (const std::string& line : h.AnalyticsLines())
         EXPECT_EQ(line.find("close_more_app"), std::string::npos) << "no panel was open to close";

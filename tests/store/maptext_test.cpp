@@ -96,7 +96,9 @@ TEST_P(MapReadErrors, NamedAndListsKeptEven) {
     Log::ClearRecent();
     MapText::Map m = MapText::ReadMap("mapdata1", c.text);
     EXPECT_EQ(m.totalBricks, c.totalBricks);
-    if (m.totalBricks > 0) EXPECT_EQ(m.values.size(), m.keys.size());
+    if (m.totalBricks > 0) {
+        EXPECT_EQ(m.values.size(), m.keys.size());
+    }
     for (size_t i = 0; i < c.values.size(); ++i) EXPECT_EQ(m.values[i], c.values[i]) << "cell " << i;
     if (*c.error)
         EXPECT_TRUE(Logged(std::string("mapdata1: ") + c.error));
@@ -128,7 +130,9 @@ TEST(SavedList, EveryEntryAWholeNumber) {
                           Case{"1,,2", false, 0}, Case{"1,x", false, 0}, Case{"1.5", false, 0}, Case{"1,", false, 0}}) {
         size_t count = 99;
         EXPECT_EQ(MapText::ParseSavedList(c.text, count), c.ok) << "'" << c.text << "'";
-        if (c.ok) EXPECT_EQ(count, c.count) << "'" << c.text << "'";
+        if (c.ok) {
+            EXPECT_EQ(count, c.count) << "'" << c.text << "'";
+        }
     }
 }
 

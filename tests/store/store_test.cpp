@@ -203,9 +203,12 @@ TEST_F(StoreFixture, UnlockedLevelReadsEveryStoredFormOfItsNumber) {
             sqlite3_close(raw);
         }
         EXPECT_EQ(!aside.empty(), c.keptAside) << aside;
-        if (c.keptAside)
+        if (c.keptAside) {
             EXPECT_EQ(PlayerPrefs::GetNumber(aside).stored, c.value) << "the value kept aside is the one stored";
+        }
         // A win below what was stored leaves it as it was, in its own form.
-        if (c.afterWin == c.reads) EXPECT_EQ(PlayerPrefs::GetNumber("b").stored, c.value);
+        if (c.afterWin == c.reads) {
+            EXPECT_EQ(PlayerPrefs::GetNumber("b").stored, c.value);
+        }
     }
 }
