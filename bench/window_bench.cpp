@@ -4,15 +4,15 @@
 // step and one frame drawn and presented. The figure is the whole process's CPU time per
 // frame: with no GPU, Mesa's llvmpipe rasterizes on the CPU, in threads of its own (on one
 // core in the main thread itself); main_thread_ms is the main thread alone, wall_ms the real
-// time. `batch:1` draws as the game does (runs of quads with one texture as one draw call),
-// `batch:0` quad by quad, for comparison in the same run; draw_calls counts what reached
-// the renderer a frame.
+// time, draw_calls what reached the renderer a frame: the frame as the game draws it (runs
+// of quads with one texture as one draw call). Each timed frame is followed by one drawn
+// quad by quad, for comparison under the same load: unbatched_ms, unbatched_wall_ms and
+// unbatched_calls.
 //
 // The volley is fired by the bot and released by the game ball by ball, with nothing drawn;
 // the floor loses its "bottom" tag so no ball lands, and game time runs twenty times faster
-// until every ball is out (the release takes a tenth of a second a ball). Rows of one ball
-// count share that volley. WINDOW_BENCH_SHOT=FILE.png also writes the last timed frame,
-// WINDOW_BENCH_WINDOW=WxH takes another window size.
+// until every ball is out (the release takes a tenth of a second a ball). WINDOW_BENCH_SHOT=FILE.png also writes the
+// last timed frame, WINDOW_BENCH_WINDOW=WxH takes another window size.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -159,9 +159,27 @@ struct Volley {
 
 std::unique_ptr<Volley> volley;  // the one made last; shut down before the program ends
 
+// One frame drawn the one way or the other: process CPU, main thread and wall seconds.
+struct FrameCost {
+    double process = 0, thread = 0, wall = 0;
+    uint64_t calls = 0;
+    void Add(WindowBackend& backend, bool batch) {
+        SetSdlBatching(backend, batch);
+        const uint64_t c0 = Draw::GetStats().drawCalls;
+        const double t0 = Clock(CLOCK_THREAD_CPUTIME_ID), p0 = Clock(CLOCK_PROCESS_CPUTIME_ID),
+                     w0 = Clock(CLOCK_MONOTONIC);
+        Engine::Frame(kStep);
+        last = Clock(CLOCK_PROCESS_CPUTIME_ID) - p0;
+        process += last;
+        thread += Clock(CLOCK_THREAD_CPUTIME_ID) - t0;
+        wall += Clock(CLOCK_MONOTONIC) - w0;
+        calls += Draw::GetStats().drawCalls - c0;
+    }
+    double last = 0;
+};
+
 void BM_WindowVolleyFrame(benchmark::State& state) {
     const int balls = int(state.range(0));
-    const bool batch = state.range(1) != 0;
     if (!volley || volley->balls != balls) {
         volley.reset();
         volley = std::make_unique<Volley>();
@@ -169,26 +187,23 @@ void BM_WindowVolleyFrame(benchmark::State& state) {
     }
     if (!volley->error.empty()) return state.SkipWithError(volley->error.c_str());
     WindowBackend& backend = RenderSystem::Instance()->backend();
-    SetSdlBatching(backend, batch);
     Engine::Frame(kStep);
 
-    double thread = 0, wall = 0;
+    // Batched and quad by quad in turns, so both meet the same volley and the same load.
+    FrameCost batched, single;
     const Draw::Stats before = Draw::GetStats();
     for (auto _ : state) {
-        const double t0 = Clock(CLOCK_THREAD_CPUTIME_ID), p0 = Clock(CLOCK_PROCESS_CPUTIME_ID),
-                     w0 = Clock(CLOCK_MONOTONIC);
-        Engine::Frame(kStep);
-        state.SetIterationTime(Clock(CLOCK_PROCESS_CPUTIME_ID) - p0);
-        thread += Clock(CLOCK_THREAD_CPUTIME_ID) - t0;
-        wall += Clock(CLOCK_MONOTONIC) - w0;
+        batched.Add(backend, true);
+        state.SetIterationTime(batched.last);
+        single.Add(backend, false);
     }
+    SetSdlBatching(backend, true);
     const Draw::Stats& after = Draw::GetStats();
     const auto [inFlight, speed] = balls > 0 ? BallsInFlight() : std::pair<int, float>{};
     if (const char* shot = std::getenv("WINDOW_BENCH_SHOT")) {
         RenderSystem::Instance()->RequestScreenshot(shot, nullptr);
         volley->app.Frame();
     }
-    SetSdlBatching(backend, true);
     if (inFlight != balls) {
         volley.reset();
         return state.SkipWithError("balls left the volley during the timed frames");
@@ -196,23 +211,23 @@ void BM_WindowVolleyFrame(benchmark::State& state) {
     const double n = double(state.iterations());
     state.counters["balls"] = inFlight;
     state.counters["speed"] = speed;
-    state.counters["main_thread_ms"] = 1000 * thread / n;
-    state.counters["wall_ms"] = 1000 * wall / n;
-    state.counters["quads"] = double(after.quads - before.quads) / n;
-    state.counters["draw_calls"] = double(after.drawCalls - before.drawCalls) / n;
-    state.counters["text_rasters"] = double(after.textRasters - before.textRasters) / n;
+    state.counters["main_thread_ms"] = 1000 * batched.thread / n;
+    state.counters["wall_ms"] = 1000 * batched.wall / n;
+    state.counters["draw_calls"] = double(batched.calls) / n;
+    state.counters["unbatched_ms"] = 1000 * single.process / n;
+    state.counters["unbatched_wall_ms"] = 1000 * single.wall / n;
+    state.counters["unbatched_calls"] = double(single.calls) / n;
+    state.counters["quads"] = double(after.quads - before.quads) / (2 * n);
+    state.counters["text_rasters"] = double(after.textRasters - before.textRasters) / (2 * n);
 }
 
 BENCHMARK(BM_WindowVolleyFrame)
-    ->ArgNames({"balls", "batch"})
-    ->Args({0, 1})
-    ->Args({0, 0})
-    ->Args({1000, 1})
-    ->Args({1000, 0})
-    ->Args({2000, 1})
-    ->Args({2000, 0})
+    ->ArgName("balls")
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(2000)
     ->UseManualTime()
-    ->Iterations(60)
+    ->Iterations(40)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
