@@ -108,7 +108,11 @@ Button* MakeButton(const std::string& name, Transform* parent, const std::string
     }
     if (!label.empty()) {
         Text* t = MakeText("label", top->transform, label, style.fontSize, Rgb(S::kTextColor));
-        t->rectTransform()->Place({0, 0}, {1, 1}, {iconSize * 0.6f, 2}, {-iconSize * 1.2f, 0});
+        // Centred a little right of the face's middle, and never over the icon: a long label
+        // (another language's) shrinks before it reaches it.
+        const float shift = iconSize * 0.6f;
+        const float iconEnd = iconSize > 0 ? style.fontSize * 1.1f + iconSize / 2 + style.fontSize * 0.15f : 0;
+        t->rectTransform()->Place({0, 0}, {1, 1}, {shift, 2}, {std::min(-iconSize * 1.2f, 2 * shift - 2 * iconEnd), 0});
     }
     auto* press = lip->gameObject->AddComponent<ButtonPress>();
     press->button = button;
