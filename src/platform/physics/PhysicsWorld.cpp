@@ -203,12 +203,29 @@ void PhysicsWorld::AddRigidbody(Rigidbody2D* rb) {
         rb->touching_.reserve(kSweptTouches);
     }
     rb->ApplyMass();
-    // Colliders below it that sit on another body now belong to this one.
-    for (auto* c : colliders_)
-        if (c->built_ && c->transform->IsChildOf(rb->transform) && FindRigidbody(c) != c->rb_) {
-            c->rebuild_ = true;
-            Queue(c);
-        }
+    // Colliders below it that sit on another body now belong to this one. Its own subtree is
+    // walked, not every collider: a pool growing by N balls would cost N times the world.
+    std::vector<Collider2D*> moved, found;
+    std::vector<const Transform*> open{rb->transform};
+    while (!open.empty()) {
+        const Transform* t = open.back();
+        open.pop_back();
+        found.clear();
+        t->gameObject->GetComponents(found);
+        for (auto* c : found)
+            if (c->world_ == this && c->built_ && FindRigidbody(c) != c->rb_) moved.push_back(c);
+        for (auto* ch : t->children()) open.push_back(ch);
+    }
+    if (moved.size() > 1) {  // queued in the world's own order, as a pass over it would
+        std::vector<Collider2D*> ordered;
+        for (auto* c : colliders_)
+            if (std::find(moved.begin(), moved.end(), c) != moved.end()) ordered.push_back(c);
+        moved.swap(ordered);
+    }
+    for (auto* c : moved) {
+        c->rebuild_ = true;
+        Queue(c);
+    }
 }
 
 void PhysicsWorld::RemoveRigidbody(Rigidbody2D* rb) {
