@@ -40,3 +40,8 @@ constexpr int kAreasReserved = 1024;
 constexpr int kAreaTouches = 16;
 // Contacts of one step kept without growing (a busy volley records a few hundred).
 constexpr int kContactsReserved = 1024;
+// Cell of the grid the swept bodies find their candidates in, world units: about one brick
+// of a board (0.75) or a ball's reach in a step at four times its speed (0.9). A world wider
+// than kSweepGridCells such cells gets larger ones.
+constexpr float kSweepGridCell = 0.75f;
+constexpr int kSweepGridCells = 4096;

@@ -151,7 +151,18 @@ private:
     void Sweep(Rigidbody2D* rb, float dt);
     void RecordTrigger(ContactRecord::Kind kind, Collider2D* self, Collider2D* other);
 
+    // What swept bodies can meet, one entry per proxy of the sweep tree (a fixture's child),
+    // with what a candidate needs of it, taken once a step.
+    struct SweepEntry {
+        b2Fixture* fixture;
+        b2AABB fat;           // the tree's box for it
+        int rank;             // its place in the tree's depth-first order, the order a query reports
+        SweepCandidate base;  // a candidate without the mover's part
+    };
     void BuildSweepTree();
+    void BuildSweepGrid();
+    // The entries whose tree box overlaps `box`, in the tree's query order (into sweepFound_).
+    void QuerySweepGrid(const b2AABB& box);
 
     // Areas' overlaps with static and kinematic colliders (Areas.cpp).
     bool AreaMeets(b2Fixture* area, b2Fixture* other);
@@ -165,10 +176,21 @@ private:
     std::vector<Rigidbody2D*> swept_;
     std::vector<SweepCandidate> candidates_;
     b2Vec2 reachGrow_{0, 0};  // how far a candidate's reach box grows past its own (this sweep's mover)
-    // What swept bodies can meet, in a tree of its own, made afresh each step: Box2D's tree
-    // also holds everything they pass by (a volley's laser beams, say).
+    // What swept bodies can meet, in a tree of its own, made anew when one of its boxes
+    // changes: Box2D's tree also holds everything they pass by (a volley's laser beams, say).
+    // The swept bodies query a grid of cells over the same boxes, which reports what the tree
+    // would, in its order: ties between two shapes (adjacent bricks) go the same way.
     b2DynamicTree sweepTree_;
     std::vector<int32> sweepProxies_;
+    std::vector<SweepEntry> sweepEntries_;
+    std::vector<std::pair<b2Fixture*, b2AABB>> sweepKey_, sweepKeyNext_;  // what the tree holds
+    b2Vec2 gridOrigin_{0, 0};
+    float gridCell_ = 1;
+    int gridColumns_ = 0, gridRows_ = 0;
+    std::vector<int> cellStart_, cellEntries_;  // each cell's entries, by rank
+    std::vector<uint32_t> entrySeen_;           // query stamp that last reported an entry
+    uint32_t queryStamp_ = 0;
+    std::vector<int> sweepFound_;
     std::vector<Collider2D*> colliders_;
     std::vector<Collider2D*> queue_, queueWork_;
     std::vector<ContactRecord> incoming_, dispatching_;

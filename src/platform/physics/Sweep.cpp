@@ -10,7 +10,9 @@
 // way are entered; triggers no longer overlapped at the end are left. The contacts are
 // recorded like those of the step and delivered with them.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -179,21 +181,155 @@ void PhysicsWorld::EndTouches(Rigidbody2D* rb, const Collider2D* only, bool repo
 }
 
 void PhysicsWorld::BuildSweepTree() {
-    for (int32 id : sweepProxies_) sweepTree_.DestroyProxy(id);
-    sweepProxies_.clear();
     uint32_t meets = 0;  // layers that some swept body meets
     for (auto* rb : swept_)
         if (rb->sweptOn_)
             for (auto* c : rb->colliders_) meets |= Physics2D::collides_[EffectiveLayer(c)];
-    if (!meets) return;
-    for (auto* c : colliders_) {
-        if (!c->on_ || c->fixtures_.empty() || !((meets >> EffectiveLayer(c)) & 1u)) continue;
-        if (c->rb_ && c->rb_->swept_) continue;
-        for (b2Fixture* f : c->fixtures_) {
-            if (!f->GetBody()->IsEnabled() && !Hidden(c)) continue;
-            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
-                sweepProxies_.push_back(sweepTree_.CreateProxy(FixtureBox(f, i), f));
+    sweepKeyNext_.clear();
+    if (meets)
+        for (auto* c : colliders_) {
+            if (!c->on_ || c->fixtures_.empty() || !((meets >> EffectiveLayer(c)) & 1u)) continue;
+            if (c->rb_ && c->rb_->swept_) continue;
+            for (b2Fixture* f : c->fixtures_) {
+                if (!f->GetBody()->IsEnabled() && !Hidden(c)) continue;
+                for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
+                    sweepKeyNext_.emplace_back(f, FixtureBox(f, i));
+            }
         }
+    auto same = [](const std::pair<b2Fixture*, b2AABB>& a, const std::pair<b2Fixture*, b2AABB>& b) {
+        return a.first == b.first && a.second.lowerBound.x == b.second.lowerBound.x &&
+               a.second.lowerBound.y == b.second.lowerBound.y && a.second.upperBound.x == b.second.upperBound.x &&
+               a.second.upperBound.y == b.second.upperBound.y;
+    };
+    const bool unchanged = sweepKey_.size() == sweepKeyNext_.size() &&
+                           std::equal(sweepKey_.begin(), sweepKey_.end(), sweepKeyNext_.begin(), same);
+    if (!unchanged) {
+        // Made afresh in the same order, so its shape and its query order are what one made
+        // every step would have.
+        std::swap(sweepKey_, sweepKeyNext_);
+        for (int32 id : sweepProxies_) sweepTree_.DestroyProxy(id);
+        sweepProxies_.clear();
+        sweepEntries_.clear();
+        for (size_t i = 0; i < sweepKey_.size(); ++i) {
+            int32 id = sweepTree_.CreateProxy(sweepKey_[i].second, reinterpret_cast<void*>(i));
+            sweepProxies_.push_back(id);
+            SweepEntry& e = sweepEntries_.emplace_back();
+            e.fixture = sweepKey_[i].first;
+            e.fat = sweepTree_.GetFatAABB(id);
+            e.rank = 0;
+        }
+        BuildSweepGrid();
+    }
+    // What a candidate takes of each entry: its pose, boxes and velocity as they stand now.
+    for (SweepEntry& e : sweepEntries_) {
+        b2Fixture* f = e.fixture;
+        SweepCandidate& k = e.base;
+        k.fixture = f;
+        k.collider = ColliderOf(f);
+        k.proxy.Set(f->GetShape(), 0);
+        k.xf = f->GetBody()->GetTransform();
+        k.box = FixtureBox(f, 0);
+        f->GetShape()->ComputeAABB(&k.reach, k.xf, 0);
+        k.velocity = f->GetBody()->GetLinearVelocity();
+        k.radius = f->GetShape()->m_radius;
+        k.sensor = f->IsSensor();
+        k.touched = k.wasTouching = false;
+    }
+}
+
+void PhysicsWorld::BuildSweepGrid() {
+    const int n = int(sweepEntries_.size());
+    entrySeen_.assign(size_t(n), 0);
+    queryStamp_ = 0;
+    // The tree's query order: a query of everything walks the whole tree, and any smaller
+    // query walks a part of it in the same order.
+    struct Ranks {
+        PhysicsWorld* w;
+        int next = 0;
+        bool QueryCallback(int32 proxy) {
+            w->sweepEntries_[size_t(reinterpret_cast<intptr_t>(w->sweepTree_.GetUserData(proxy)))].rank = next++;
+            return true;
+        }
+    } ranks{this};
+    b2AABB all;
+    all.lowerBound.Set(-FLT_MAX, -FLT_MAX);
+    all.upperBound.Set(FLT_MAX, FLT_MAX);
+    sweepTree_.Query(&ranks, all);
+
+    gridColumns_ = gridRows_ = 0;
+    cellStart_.assign(1, 0);
+    cellEntries_.clear();
+    if (n == 0) return;
+    b2AABB bounds = sweepEntries_[0].fat;
+    for (const SweepEntry& e : sweepEntries_) bounds.Combine(e.fat);
+    const b2Vec2 size = bounds.upperBound - bounds.lowerBound;
+    gridCell_ = kSweepGridCell;
+    while (std::ceil(size.x / gridCell_) * std::ceil(size.y / gridCell_) > float(kSweepGridCells)) gridCell_ *= 2;
+    gridOrigin_ = bounds.lowerBound;
+    gridColumns_ = std::max(1, int(std::ceil(size.x / gridCell_)));
+    gridRows_ = std::max(1, int(std::ceil(size.y / gridCell_)));
+    const size_t cells = size_t(gridColumns_) * size_t(gridRows_);
+    // Each entry in every cell its box covers, the entries of a cell in rank order.
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) order[size_t(sweepEntries_[size_t(i)].rank)] = i;
+    auto span = [&](const b2AABB& box, int* x0, int* y0, int* x1, int* y1) {
+        auto cell = [&](float v, float o, int count) {
+            return std::clamp(int(std::floor((v - o) / gridCell_)), 0, count - 1);
+        };
+        *x0 = cell(box.lowerBound.x, gridOrigin_.x, gridColumns_);
+        *x1 = cell(box.upperBound.x, gridOrigin_.x, gridColumns_);
+        *y0 = cell(box.lowerBound.y, gridOrigin_.y, gridRows_);
+        *y1 = cell(box.upperBound.y, gridOrigin_.y, gridRows_);
+    };
+    std::vector<int> count(cells, 0);
+    for (const SweepEntry& e : sweepEntries_) {
+        int x0, y0, x1, y1;
+        span(e.fat, &x0, &y0, &x1, &y1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) ++count[size_t(y * gridColumns_ + x)];
+    }
+    cellStart_.assign(cells + 1, 0);
+    for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] = cellStart_[c] + count[c];
+    cellEntries_.assign(size_t(cellStart_[cells]), 0);
+    std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
+    for (int i : order) {
+        int x0, y0, x1, y1;
+        span(sweepEntries_[size_t(i)].fat, &x0, &y0, &x1, &y1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) cellEntries_[size_t(fill[size_t(y * gridColumns_ + x)]++)] = i;
+    }
+}
+
+void PhysicsWorld::QuerySweepGrid(const b2AABB& box) {
+    sweepFound_.clear();
+    if (gridColumns_ == 0) return;
+    const float lx = (box.lowerBound.x - gridOrigin_.x) / gridCell_,
+                ux = (box.upperBound.x - gridOrigin_.x) / gridCell_;
+    const float ly = (box.lowerBound.y - gridOrigin_.y) / gridCell_,
+                uy = (box.upperBound.y - gridOrigin_.y) / gridCell_;
+    if (!(ux >= 0 && uy >= 0 && lx <= float(gridColumns_) && ly <= float(gridRows_))) return;  // off the grid
+    const int x0 = std::clamp(int(lx), 0, gridColumns_ - 1), x1 = std::min(gridColumns_ - 1, int(ux));
+    const int y0 = std::clamp(int(ly), 0, gridRows_ - 1), y1 = std::min(gridRows_ - 1, int(uy));
+    if (++queryStamp_ == 0) {  // wrapped: forget the old stamps
+        std::fill(entrySeen_.begin(), entrySeen_.end(), 0);
+        queryStamp_ = 1;
+    }
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const size_t c = size_t(y * gridColumns_ + x);
+            for (int j = cellStart_[c]; j < cellStart_[c + 1]; ++j) {
+                const int i = cellEntries_[size_t(j)];
+                if (entrySeen_[size_t(i)] == queryStamp_) continue;
+                entrySeen_[size_t(i)] = queryStamp_;
+                if (b2TestOverlap(sweepEntries_[size_t(i)].fat, box)) sweepFound_.push_back(i);
+            }
+        }
+    // Into the tree's order (a handful of entries: insertion).
+    for (size_t a = 1; a < sweepFound_.size(); ++a) {
+        const int v = sweepFound_[a], r = sweepEntries_[size_t(v)].rank;
+        size_t b = a;
+        for (; b > 0 && sweepEntries_[size_t(sweepFound_[b - 1])].rank > r; --b) sweepFound_[b] = sweepFound_[b - 1];
+        sweepFound_[b] = v;
     }
 }
 
@@ -267,33 +403,17 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
         const bool round = proxy.m_count == 1;
         const float grow = selfRadius + kTouchTolerance + b2_linearSlop;
         reachGrow_ = b2Vec2(grow, grow);
-        struct Gather {
-            PhysicsWorld* w;
-            b2Fixture* self;
-            bool QueryCallback(int32 proxy) {
-                auto* f = static_cast<b2Fixture*>(w->sweepTree_.GetUserData(proxy));
-                if (!w->ShouldCollide(self, f) || f->GetBody() == self->GetBody()) return true;
-                Collider2D* c = ColliderOf(f);
-                if (!c) return true;
-                SweepCandidate& k = w->candidates_.emplace_back();
-                k.fixture = f;
-                k.collider = c;
-                k.proxy.Set(f->GetShape(), 0);
-                k.xf = f->GetBody()->GetTransform();
-                k.box = FixtureBox(f, 0);
-                f->GetShape()->ComputeAABB(&k.reach, k.xf, 0);
-                k.reach.lowerBound -= w->reachGrow_;
-                k.reach.upperBound += w->reachGrow_;
-                k.velocity = f->GetBody()->GetLinearVelocity();
-                k.radius = f->GetShape()->m_radius + self->GetShape()->m_radius;
-                k.sensor = f->IsSensor() || self->IsSensor();
-                k.touched = k.wasTouching = false;
-                return true;
-            }
-        } gather;
-        gather.w = this;
-        gather.self = fs;
-        sweepTree_.Query(&gather, box);
+        QuerySweepGrid(box);
+        for (int i : sweepFound_) {
+            const SweepEntry& e = sweepEntries_[size_t(i)];
+            b2Fixture* f = e.fixture;
+            if (!ShouldCollide(fs, f) || f->GetBody() == fs->GetBody() || !e.base.collider) continue;
+            SweepCandidate& k = candidates_.emplace_back(e.base);
+            k.reach.lowerBound -= reachGrow_;
+            k.reach.upperBound += reachGrow_;
+            k.radius += selfRadius;
+            k.sensor = k.sensor || fs->IsSensor();
+        }
 
         for (auto& k : candidates_)
             if (k.sensor)

@@ -288,6 +288,57 @@ TEST_F(SweepTest, AScaledBallTakesItsNewSize) {
     EXPECT_LT(ball->transform->position().y, 1.9f - 8 * kRadius + 0.1f);
 }
 
+// The swept balls keep what they may meet until a piece changes: a brick moved, switched off,
+// switched on or made while a ball flies at it is met where it stands at that step, or not at all.
+TEST_F(SweepTest, ABallMeetsThePiecesAsTheyStandNow) {
+    struct Case {
+        const char* what;
+        float brickAt;  // where the brick starts (0: made later)
+        void (*change)(GameObject* brick);
+        float hitBelow;  // the brick's centre when the ball hits it (0: no hit, it meets the far wall)
+    };
+    const Case cases[] = {
+        {"left alone", 3, [](GameObject*) {}, 3},
+        {"moved up", 3,
+         [](GameObject* b) {
+             b->transform->SetPosition({0, 5});
+         },
+         5},
+        {"moved down", 3,
+         [](GameObject* b) {
+             b->transform->SetPosition({0, 2});
+         },
+         2},
+        {"switched off", 3, [](GameObject* b) { b->SetActive(false); }, 0},
+        {"collider off", 3, [](GameObject* b) { b->GetComponent<BoxCollider2D>()->SetEnabled(false); }, 0},
+        {"made", 0,
+         [](GameObject*) {
+             Box("late", {0, 4}, {0.68f, 0.68f});
+         },
+         4},
+    };
+    for (const Case& c : cases) {
+        Boot();
+        Box("far", {0, 9}, {4, 0.3f});
+        GameObject* brick = c.brickAt ? Box("brick", {0, c.brickAt}, {0.68f, 0.68f}) : nullptr;
+        Ear* ball = Ball({0, 0}, {0, 6}, true);
+        Steps(5);  // in flight, the brick known to the sweep
+        c.change(brick);
+        float hitY = 0;
+        std::string hit;
+        for (int i = 0; i < 120 && hit.empty(); ++i) {
+            Steps(1);
+            if (!ball->heard.empty()) {
+                hit = ball->heard.front().name;
+                hitY = ball->heard.front().point.y;
+            }
+        }
+        const float face = c.hitBelow ? c.hitBelow - 0.34f : 9 - 0.15f;
+        EXPECT_EQ(hit, c.hitBelow ? (c.brickAt ? "brick" : "late") : "far") << c.what;
+        EXPECT_NEAR(hitY, face, 0.02f) << c.what;
+    }
+}
+
 // A ball far faster than a trigger is wide still enters and leaves it within the step.
 TEST_F(SweepTest, AFastBallNeverSkipsATrigger) {
     GameObject* thin = Sensor("thin", {0, 0}, {4, 0.05f});
