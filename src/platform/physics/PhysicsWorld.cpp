@@ -111,6 +111,7 @@ void PhysicsWorld::DetachAll() {
     areas_.clear();
     marked_.clear();
     rigidbodies_.clear();
+    FixedListsChanged();
     swept_.clear();
     colliders_.clear();
     queue_.clear();
@@ -198,6 +199,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody2D* rb) {
     rb->writtenY_ = p.y;
     rb->writtenAngle_ = def.angle;
     rigidbodies_.push_back(rb);
+    FixedListsChanged();
     if (rb->swept_) {
         swept_.push_back(rb);
         rb->touching_.reserve(kSweptTouches);
@@ -242,6 +244,7 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody2D* rb) {
     rb->body_ = nullptr;
     rb->world_ = nullptr;
     Erase(rigidbodies_, rb);
+    FixedListsChanged();
     Erase(swept_, rb);
 }
 
@@ -294,6 +297,7 @@ void PhysicsWorld::Teleport(b2Body* body, const Transform* t) {
 void PhysicsWorld::AddCollider(Collider2D* c) {
     c->world_ = this;
     colliders_.push_back(c);
+    FixedListsChanged();
     Queue(c);
 }
 
@@ -307,6 +311,7 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
     c->world_ = nullptr;
     c->on_ = c->queued_ = false;
     Erase(colliders_, c);
+    FixedListsChanged();
     Erase(queue_, c);
 }
 
@@ -331,6 +336,7 @@ void PhysicsWorld::DetachFromRigidbody(Collider2D* c) {
     if (!c->rb_) return;
     Erase(c->rb_->colliders_, c);
     c->rb_ = nullptr;
+    FixedListsChanged();
 }
 
 void PhysicsWorld::Build(Collider2D* c) {
@@ -340,6 +346,7 @@ void PhysicsWorld::Build(Collider2D* c) {
         DetachFromRigidbody(c);
         if (rb) {
             c->rb_ = rb;
+            FixedListsChanged();
             rb->colliders_.push_back(c);
         }
     }
@@ -539,6 +546,17 @@ void PhysicsWorld::WakeSensorsNear(b2Body* moved) {
 }
 
 // --- the step ----------------------------------------------------------------------------
+void PhysicsWorld::RefreshFixedLists() {
+    if (fixedListsFresh_) return;
+    fixedListsFresh_ = true;
+    solverBodies_.clear();
+    for (auto* rb : rigidbodies_)
+        if (!rb->swept_) solverBodies_.push_back(rb);
+    fixedColliders_.clear();
+    for (auto* c : colliders_)
+        if (!(c->rb_ && c->rb_->swept_)) fixedColliders_.push_back(c);
+}
+
 void PhysicsWorld::Sync() {
     if (matrixVersion_ != Physics2D::matrixVersion_) {
         matrixVersion_ = Physics2D::matrixVersion_;
@@ -557,7 +575,8 @@ void PhysicsWorld::Sync() {
         queueWork_.clear();
     }
     sleepySensors_ = false;
-    for (auto* rb : rigidbodies_) {
+    RefreshFixedLists();
+    for (auto* rb : solverBodies_) {
         b2Body* b = rb->body_;
         if (rb->swept_ || !b->IsEnabled()) continue;  // a swept body is never in Box2D's world
         uint64_t s = rb->transform->changeStamp();
@@ -571,11 +590,11 @@ void PhysicsWorld::Sync() {
         }
         if (hasTrigger && b->GetType() == b2_dynamicBody && !b->IsAwake()) sleepySensors_ = true;
     }
-    for (auto* c : colliders_) {
+    // A swept body's colliders follow their transforms and layers in its sweep, which reads
+    // them anyway (Sweep.cpp): nothing looks at them in between.
+    for (auto* c : fixedColliders_) {
         if (!c->built_ || !c->on_) continue;
         CheckLayer(c);
-        // A swept body's colliders follow their transforms in its sweep, which reads the
-        // transform anyway (Sweep.cpp): nothing looks at them in between.
         if (c->rb_ && c->rb_->swept_) continue;
         if (FollowTransform(c) && c->ownBody_->GetType() == b2_staticBody) WakeSensorsNear(c->ownBody_);
     }
@@ -588,7 +607,7 @@ void PhysicsWorld::FollowSwept(Rigidbody2D* rb) {
 
 void PhysicsWorld::Step(float dt) {
     Sync();
-    for (auto* rb : rigidbodies_) {
+    for (auto* rb : solverBodies_) {
         if (!rb->moving_ || rb->swept_) continue;
         b2Body* b = rb->body_;
         if (!b->IsEnabled() || dt <= 0 || b->GetType() == b2_staticBody) {
@@ -601,7 +620,7 @@ void PhysicsWorld::Step(float dt) {
     }
     world.Step(dt, kVelocityIterations, kPositionIterations);
     // Dynamic and kinematic bodies write their poses back to their transforms.
-    for (auto* rb : rigidbodies_) {
+    for (auto* rb : solverBodies_) {
         b2Body* b = rb->body_;
         if (rb->swept_ || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
         if (rb->moving_) {

@@ -174,6 +174,14 @@ private:
 
     std::vector<Rigidbody2D*> rigidbodies_;
     std::vector<Rigidbody2D*> swept_;
+    // The passes of every step over the bodies and colliders the solver moves leave the swept
+    // ones (a volley's balls) alone: these lists are rigidbodies_ without the swept bodies and
+    // colliders_ without their colliders, in the same order, made again after a change.
+    void RefreshFixedLists();
+    void FixedListsChanged() { fixedListsFresh_ = false; }
+    std::vector<Rigidbody2D*> solverBodies_;
+    std::vector<Collider2D*> fixedColliders_;
+    bool fixedListsFresh_ = false;
     std::vector<SweepCandidate> candidates_;
     b2Vec2 reachGrow_{0, 0};  // how far a candidate's reach box grows past its own (this sweep's mover)
     // What swept bodies can meet, in a tree of its own, made anew when one of its boxes

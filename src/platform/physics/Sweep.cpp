@@ -138,6 +138,7 @@ void PhysicsWorld::SetSwept(Rigidbody2D* rb, bool on) {
             rb->sweptOn_ = true;
         }
         rb->swept_ = true;
+        FixedListsChanged();
         swept_.push_back(rb);
         rb->touching_.reserve(kSweptTouches);
         ApplyBodyState(rb);
@@ -146,6 +147,7 @@ void PhysicsWorld::SetSwept(Rigidbody2D* rb, bool on) {
     EndTouches(rb);
     bool wasOn = rb->sweptOn_, awake = rb->sweptAwake_;
     rb->swept_ = rb->sweptOn_ = false;
+    FixedListsChanged();
     swept_.erase(std::remove(swept_.begin(), swept_.end(), rb), swept_.end());
     Vector3 p = rb->transform->position();
     b->SetTransform(b2Vec2(p.x, p.y), b->GetAngle());
@@ -184,7 +186,10 @@ void PhysicsWorld::BuildSweepTree() {
     uint32_t meets = 0;  // layers that some swept body meets
     for (auto* rb : swept_)
         if (rb->sweptOn_)
-            for (auto* c : rb->colliders_) meets |= Physics2D::collides_[EffectiveLayer(c)];
+            for (auto* c : rb->colliders_) {
+                if (c->built_ && c->on_) CheckLayer(c);  // left out of Sync's pass
+                meets |= Physics2D::collides_[EffectiveLayer(c)];
+            }
     sweepKeyNext_.clear();
     if (meets)
         for (auto* c : colliders_) {
