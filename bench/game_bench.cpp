@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -152,9 +153,11 @@ const std::string& BenchAssets() {
 }
 
 // The app booted headless in this process on a fresh data directory.
+void ReleaseSettledVolley();
+
 class Play {
 public:
-    explicit Play(std::vector<std::string> args, uint64_t seed = 7) : data_(TempDir()) {
+    explicit Play(std::vector<std::string> args, uint64_t seed = 7) : data_((ReleaseSettledVolley(), TempDir())) {
         std::vector<std::string> all = {"--headless", "--data-dir", data_, "--seed", std::to_string(seed)};
         all.insert(all.end(), args.begin(), args.end());
         std::string msg;
@@ -285,17 +288,43 @@ VolleySetup VolleyState() {
     return v;
 }
 
-void BM_VolleyFrame(benchmark::State& state) {
-    const int n = int(state.range(0));
-    const int speed = int(state.range(1));
-    const bool solver = state.range(2) != 0;
-    if (const char* t = std::getenv("GAME_BENCH_ALLOC_TRACE")) traceLimit = std::atol(t);
-    Play play({"--assets", BenchAssets(), "--level", std::to_string(kVolleyLevel)});
-    if (!play.Started()) return state.SkipWithError("the play scene did not start");
+// A settled volley is kept between the calls of one benchmark row (Google Benchmark calls a
+// row a few times to choose its iterations, and once more per repetition): settling 20,000
+// balls takes far longer than timing them. Any other app booted in this process ends it.
+struct SettledVolley {
+    int n = 0, speed = 0;
+    bool solver = false;
+    std::unique_ptr<Play> play;
+    double bytesPerBall = 0;
+};
+std::unique_ptr<SettledVolley>& KeptVolley() {
+    static std::unique_ptr<SettledVolley> kept;
+    return kept;
+}
+void ReleaseSettledVolley() {
+    if (KeptVolley()) KeptVolley().reset();
+}
+
+// The volley board with n balls settled at the speed (and then moved into Box2D's solver),
+// kept from an earlier call with the same arguments when there was one; null when the play
+// scene did not start.
+SettledVolley* Settled(int n, int speed, bool solver) {
+    if (SettledVolley* k = KeptVolley().get(); k && k->n == n && k->speed == speed && k->solver == solver) {
+        BallControll::duplicate = speed;
+        return k;
+    }
+    const std::string& assets = BenchAssets();  // made before the kept volley, so gone after it
+    auto v = std::make_unique<SettledVolley>();
+    v->n = n;
+    v->speed = speed;
+    v->solver = solver;
+    v->play =
+        std::make_unique<Play>(std::vector<std::string>{"--assets", assets, "--level", std::to_string(kVolleyLevel)});
+    if (!v->play->Started()) return nullptr;
     const size_t heapBefore = mallinfo2().uordblks;
     LaunchVolley(n, speed);
     SettleVolley();
-    const double bytesPerBall = (double(mallinfo2().uordblks) - double(heapBefore)) / double(n);
+    v->bytesPerBall = (double(mallinfo2().uordblks) - double(heapBefore)) / double(n);
     if (solver) {  // the balls go into Box2D's solver as they fly
         ObjectPooler* pool = Play::pools()->ballPooler;
         for (int i = 0; i < pool->Count(); ++i)
@@ -303,6 +332,18 @@ void BM_VolleyFrame(benchmark::State& state) {
                 b->GetComponent<BallControll>()->rgb->SetSwept(false);
         for (int i = 0; i < 5; ++i) Engine::Frame(kStep);
     }
+    KeptVolley() = std::move(v);
+    return KeptVolley().get();
+}
+
+void BM_VolleyFrame(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const int speed = int(state.range(1));
+    const bool solver = state.range(2) != 0;
+    if (const char* t = std::getenv("GAME_BENCH_ALLOC_TRACE")) traceLimit = std::atol(t);
+    SettledVolley* volley = Settled(n, speed, solver);
+    if (!volley) return state.SkipWithError("the play scene did not start");
+    const double bytesPerBall = volley->bytesPerBall;
 
     // A pool that runs dry grows by one object, which is allowed: the frames where one grew
     // are counted apart, every other frame must allocate nothing.
@@ -360,14 +401,12 @@ void BM_VolleyFrame(benchmark::State& state) {
 template <class Copy>
 bool CopySettledVolley(benchmark::State& state, Copy copy) {
     const int n = int(state.range(0));
-    Play play({"--assets", BenchAssets(), "--level", std::to_string(kVolleyLevel)});
-    if (!play.Started()) {
+    if (!Settled(n, int(state.range(1)), false)) {
         state.SkipWithError("the play scene did not start");
         return false;
     }
-    LaunchVolley(n, int(state.range(1)));
-    SettleVolley();
     const VolleySetup v = VolleyState();
+    BallControll::duplicate = 1;
     if (int(v.at.size()) != n) {
         state.SkipWithError("balls left the volley while it settled");
         return false;
@@ -721,4 +760,11 @@ BENCHMARK(BM_FinishVolley)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    ReleaseSettledVolley();  // the app shuts down while the assets' copy is still there
+    benchmark::Shutdown();
+    return 0;
+}
