@@ -2,12 +2,14 @@
 
 #include "pieces/ControlSound.h"
 #include "pieces/Layers.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include "platform/store/PlayerPrefs.h"
 #include "play/GameControll.h"
 #include "play/PlayMode.h"
 #include "play/PlaySettings.h"
+#include "store/AccessOptions.h"
 #include "store/DataString.h"
 #include "store/ScreenState.h"
 
@@ -41,4 +43,12 @@ void Dangreous::OnTriggerEnter2D(Collider2D*) {
     if (ControlSound* s = ControlSound::instance()) s->PlaySoundWarning();
 }
 
-void WallControl::OnCollisionEnter2D(const Collision2D&) { anim->Play("wallFlicker"); }
+void WallControl::OnCollisionEnter2D(const Collision2D&) {
+    // A wall lights up at most three times a second, however many balls hit it, and not at all
+    // with reduce motion: a long wall flashing fast is what brings on seizures.
+    if (AccessOptions::motionReduced) return;
+    if (flickered_ && Time::unscaledTime - lastFlicker_ < kFlickerGap) return;
+    flickered_ = true;
+    lastFlicker_ = Time::unscaledTime;
+    anim->Play("wallFlicker");
+}

@@ -37,4 +37,9 @@ public:
     void CheckWiring(Wiring& w) const override { w.Need("anim", anim); }
     Animator* anim = nullptr;  // state "wallFlicker"
     void OnCollisionEnter2D(const Collision2D& collision) override;
+    static constexpr float kFlickerGap = 0.34f;  // real seconds between two flickers' starts, at least
+
+private:
+    bool flickered_ = false;
+    float lastFlicker_ = 0;
 };

@@ -13,6 +13,7 @@
 #include "platform/render/Draw.h"
 #include "platform/render/Render.h"
 #include "play/GameControll.h"
+#include "store/AccessOptions.h"
 #include "store/PieceCode.h"
 
 namespace {
@@ -52,8 +53,22 @@ Sprite* Item::SpriteForColor(int index) const {
 void Item::SetColor() {
     colorValue = ColorIndex(value);
     if (colorValue < 0 || colorValue > 7) return;
+    if (AccessOptions::motionReduced && colourShownAt_ >= 0 && Time::unscaledTime - colourShownAt_ < kCalmColourGap) {
+        colourHeld_ = true;  // shown once the gap has passed
+        return;
+    }
+    ShowColour();
+}
+
+void Item::ShowColour() {
+    colourHeld_ = false;
+    colourShownAt_ = Time::unscaledTime;
     Sprite* mark = markBands ? marked[size_t(colorValue)] : nullptr;
     sprite->SetSprite(mark ? mark : SpriteForColor(colorValue));
+}
+
+void Item::LateUpdate() {
+    if (colourHeld_ && Time::unscaledTime - colourShownAt_ >= kCalmColourGap) ShowColour();
 }
 
 void Item::ShowValue() {
@@ -64,12 +79,15 @@ void Item::ShowValue() {
 void Item::FitNumber() {
     if (numberWidth <= 0) return;
     if (numberSize_ <= 0) numberSize_ = text->characterSize();
-    const float height = numberSize_ * float(text->fontSize()) * 0.1f;  // world units
+    const float size = numberSize_ * numberScale;
+    const float height = size * float(text->fontSize()) * 0.1f;  // world units
     const float width = NumberWidthPerHeight(text->text().size()) * height;
-    text->SetCharacterSize(width > numberWidth ? numberSize_ * numberWidth / width : numberSize_);
+    text->SetCharacterSize(width > numberWidth ? size * numberWidth / width : size);
 }
 
 void Item::OnEnable() {
+    colourShownAt_ = -1;  // a brick coming on shows its own colour at once
+    colourHeld_ = false;
     if (none) SetColor();
     ShowValue();
 }
@@ -95,7 +113,7 @@ void Item::SetCellValue(int v) {
 
 void Item::GetEffect() {
     ObjectPoolerManager* m = Pools();
-    if (!m) return;
+    if (!m || AccessOptions::motionReduced) return;  // no hit flashes with reduce motion
     Vector3 at = transform->position();
     if (flashFrame_ != Time::frameCount) {  // the kept flashes are only looked at in their frame
         flashFrame_ = Time::frameCount;
@@ -166,7 +184,9 @@ void Item::ReleasePatterns() {
 
 void Item::Break() {
     if (GameControll* gc = BV_EXPECT(GameControll::instane.get())) gc->CalculateScore();
-    if (ObjectPoolerManager* m = Pools()) m->brokenPooler->Spawn(transform->position());
+    // Debris flies off a broken brick, but not with reduce motion.
+    if (ObjectPoolerManager* m = Pools(); m && !AccessOptions::motionReduced)
+        m->brokenPooler->Spawn(transform->position());
     gameObject->SetActive(false);
 }
 

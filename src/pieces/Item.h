@@ -35,6 +35,8 @@ public:
     // "colour-blind" setting); an empty entry falls back to the plain picture.
     std::array<Sprite*, 8> marked{};
     static inline bool markBands = false;
+    // The numbers drawn this many times larger (the large-text setting), still inside the brick.
+    static inline float numberScale = 1;
     int stt = 0;  // cell index in the controller's lists
     SpriteRenderer* sprite = nullptr;
     TextMesh* text = nullptr;
@@ -64,11 +66,19 @@ public:
     // The sprite of a colour index 0 to 7, nullptr for any other index.
     Sprite* SpriteForColor(int index) const;
 
+    // With reduce motion a brick's picture changes at most this often (real seconds): its
+    // colour steps at every hit, and a brick under a stream of balls would flash.
+    static constexpr float kCalmColourGap = 0.34f;
+
     void OnEnable() override;
+    void LateUpdate() override;
     void OnCollisionEnter2D(const Collision2D& collision) override;
     void OnTriggerEnter2D(Collider2D* other) override;
 
 private:
+    void ShowColour();
+    bool colourHeld_ = false;  // a colour waits for kCalmColourGap to pass
+    float colourShownAt_ = -1;
     void ReleasePatterns();
     void Break();  // cell emptied, score, debris, off
     void SetKey(int code);

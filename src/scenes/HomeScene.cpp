@@ -24,6 +24,7 @@
 #include "screens/SettingPause.h"
 #include "screens/StartGame.h"
 #include "services/MoreAppController.h"
+#include "store/AccessOptions.h"
 #include "store/GameConfig.h"
 
 namespace S = SceneSettings;
@@ -59,7 +60,7 @@ public:
     void OnPointerClick(const PointerEventData&) override {
         if (!button || button->interactable()) return;
         if (auto* s = ControlSound::instance()) s->PlaySoundLocked();
-        t_ = kSeconds;
+        if (!AccessOptions::motionReduced) t_ = kSeconds;  // the sound alone with reduce motion
     }
     void Update() override {
         if (t_ <= 0 || !tile) return;

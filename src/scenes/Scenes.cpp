@@ -13,6 +13,7 @@
 #include "play/PlayMode.h"
 #include "scenes/SceneSettings.h"
 #include "scenes/Templates.h"
+#include "screens/AccessSettings.h"
 #include "screens/BackDeviceGame.h"
 #include "screens/ControlEndgame.h"
 #include "screens/SettingPause.h"
@@ -29,6 +30,7 @@ void BuildEntryScene() {
     // over a silent game.
     SettingPause::sound = DBController::Instance()->MUSIC_STATUS();
     Item::markBands = ColourOptions::ColourBlind();
+    AccessSettings::ApplyStored();
     EntryScreen();
 }
 

@@ -138,9 +138,15 @@ SettingsPanel BuildSettingsPanel(Transform* root, StartGame* startGame) {
     palette->textColourBlind = LabelOf(paletteBtn);
     paletteBtn->onClick.Add(palette, &ColourBlindSetting::ButtonColourBlind);
     auto* access = settings->AddComponent<AccessSettings>();
+    Button* textBtn = Entry(items, "ButtonLargeText");
+    access->textLargeText = LabelOf(textBtn);
+    textBtn->onClick.Add(access, &AccessSettings::ButtonLargeText);
     Button* handBtn = Entry(items, "ButtonLeftHanded");
     access->textLeftHanded = LabelOf(handBtn);
     handBtn->onClick.Add(access, &AccessSettings::ButtonLeftHanded);
+    Button* motionBtn = Entry(items, "ButtonReduceMotion");
+    access->textReduceMotion = LabelOf(motionBtn);
+    motionBtn->onClick.Add(access, &AccessSettings::ButtonReduceMotion);
 
     Text* version = MakeText("txtVersion", items, "", 34, Rgb(S::kDimTextColor));
     PlaceCentre(version->gameObject, 0, 0, 600, 60);

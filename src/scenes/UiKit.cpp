@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Sprites.h"
 #include "scenes/SceneSettings.h"
+#include "store/AccessOptions.h"
 
 namespace S = SceneSettings;
 
@@ -109,10 +110,12 @@ Button* MakeButton(const std::string& name, Transform* parent, const std::string
     if (!label.empty()) {
         Text* t = MakeText("label", top->transform, label, style.fontSize, Rgb(S::kTextColor));
         // Centred a little right of the face's middle, and never over the icon: a long label
-        // (another language's) shrinks before it reaches it.
+        // (another language's) shrinks before it reaches it. A little short of the face's height,
+        // so a label that fills it (large text) stays on the face.
         const float shift = iconSize * 0.6f;
         const float iconEnd = iconSize > 0 ? style.fontSize * 1.1f + iconSize / 2 + style.fontSize * 0.15f : 0;
-        t->rectTransform()->Place({0, 0}, {1, 1}, {shift, 2}, {std::min(-iconSize * 1.2f, 2 * shift - 2 * iconEnd), 0});
+        t->rectTransform()->Place({0, 0}, {1, 1}, {shift, 2},
+                                  {std::min(-iconSize * 1.2f, 2 * shift - 2 * iconEnd), -4});
     }
     auto* press = lip->gameObject->AddComponent<ButtonPress>();
     press->button = button;
@@ -232,8 +235,23 @@ void ButtonPress::LateUpdate() {
 void PanelPop::OnEnable() {
     t_ = 0;
     if (backdrop) backdrop->SetAlpha(0);
+    fading_.clear();
+    if (box && AccessOptions::motionReduced) {  // the box and its shadow fade in at full size
+        box->SetLocalScale({1, 1, 1});
+        for (Graphic* g : box->gameObject->GetComponentsInChildren<Graphic>(true)) {
+            fading_.emplace_back(Weak<Graphic>(g), g->alpha());
+            g->SetAlpha(0);
+        }
+        return;
+    }
     if (box) box->SetLocalScale({0.86f, 0.86f, 1});
     maxScale_ = MaxScale();
+}
+
+void PanelPop::EndFade() {
+    for (auto& [g, alpha] : fading_)
+        if (Graphic* live = g.get()) live->SetAlpha(alpha);
+    fading_.clear();
 }
 
 float PanelPop::MaxScale() const {
@@ -257,6 +275,12 @@ void PanelPop::Update() {
     float e = 1 - (1 - k) * (1 - k);
     float s = 0.86f + 0.14f * e + (maxScale_ - 1) * std::sin(k * 3.14159f);
     if (backdrop) backdrop->SetAlpha(backdropAlpha * e);
+    if (!fading_.empty()) {
+        for (auto& [g, alpha] : fading_)
+            if (Graphic* live = g.get()) live->SetAlpha(alpha * k);
+        if (k >= 1) EndFade();
+        return;
+    }
     if (box) box->SetLocalScale({s, s, 1});
 }
 

@@ -3,6 +3,8 @@
 // stars, texts in the palette of the board. The play scene's HUD and panels and the home
 // scene are built from these pieces so they read as one game.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "art/SpriteArt.h"
 #include "platform/ui/Controls.h"
@@ -91,8 +93,9 @@ private:
     bool down_ = false;
 };
 
-// Opens a layer with a fade of its backdrop and a short pop of its box. Runs on real time:
-// the pause panel opens while game time stands still.
+// Opens a layer with a fade of its backdrop and a short pop of its box (with reduce motion,
+// the box fades in where it stands). Runs on real time: the pause panel opens while game time
+// stands still.
 class PanelPop final : public Component {
 public:
     Image* backdrop = nullptr;
@@ -100,13 +103,17 @@ public:
     float backdropAlpha = 0.72f;
     float seconds = 0.18f;
     void OnEnable() override;
+    void OnDisable() override { EndFade(); }
     void Update() override;
 
 private:
     // The bounce's largest scale: a tall box (and its title strip) never grows past the screen.
     float MaxScale() const;
+    void EndFade();
     float t_ = 0;
     float maxScale_ = 1;
+    // The box's pictures and texts with their own opacity, while they fade in.
+    std::vector<std::pair<Weak<Graphic>, float>> fading_;
 };
 
 // Keeps a layer from taking presses for its first `seconds` of real time (its pop-in): a

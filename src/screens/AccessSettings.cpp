@@ -1,6 +1,7 @@
 #include "screens/AccessSettings.h"
 
 #include "pieces/ControlSound.h"
+#include "pieces/Item.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/UI.h"
 #include "store/AccessOptions.h"
@@ -13,7 +14,9 @@ struct Entry {
     Str on, off;
     const char* event;
 };
+constexpr Entry kLargeText{AccessOptions::largeText, Str::LargeTextOn, Str::LargeTextOff, "text_setting"};
 constexpr Entry kLeftHanded{AccessOptions::leftHanded, Str::LeftHandedOn, Str::LeftHandedOff, "hand_setting"};
+constexpr Entry kReduceMotion{AccessOptions::reduceMotion, Str::ReduceMotionOn, Str::ReduceMotionOff, "motion_setting"};
 
 void ShowOn(Text* t, const Entry& e) {
     if (t) Localize(t, AccessOptions::On(e.key) ? e.on : e.off);
@@ -29,9 +32,32 @@ void Flip(const Entry& e) {
 
 void AccessSettings::OnEnable() { Show(); }
 
-void AccessSettings::Show() { ShowOn(textLeftHanded, kLeftHanded); }
+void AccessSettings::ApplyStored() {
+    const float scale = AccessOptions::LargeText() ? AccessOptions::kLargeTextScale : 1;
+    Text::SetSizeScale(scale);
+    Item::numberScale = scale;
+    AccessOptions::motionReduced = AccessOptions::ReduceMotion();
+}
+
+void AccessSettings::Show() {
+    ShowOn(textLargeText, kLargeText);
+    ShowOn(textLeftHanded, kLeftHanded);
+    ShowOn(textReduceMotion, kReduceMotion);
+}
 
 void AccessSettings::ButtonLeftHanded() {
     Flip(kLeftHanded);
+    Show();
+}
+
+void AccessSettings::ButtonReduceMotion() {
+    Flip(kReduceMotion);
+    ApplyStored();
+    Show();
+}
+
+void AccessSettings::ButtonLargeText() {
+    Flip(kLargeText);
+    ApplyStored();
     Show();
 }

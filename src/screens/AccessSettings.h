@@ -8,10 +8,18 @@ class Text;
 
 class AccessSettings : public Component {
 public:
+    Text* textLargeText = nullptr;
     Text* textLeftHanded = nullptr;
+    Text* textReduceMotion = nullptr;
 
     void OnEnable() override;
+    void ButtonLargeText();
     void ButtonLeftHanded();
+    void ButtonReduceMotion();
+
+    // Takes the stored large-text and reduce-motion settings into the texts, the bricks and
+    // the motion of the board (at start, and when a button changes them).
+    static void ApplyStored();
 
 private:
     void Show();

@@ -8,10 +8,15 @@ struct AccessOptions {
     static constexpr const char* largeText = "optLargeText";
     static constexpr const char* leftHanded = "optLeftHanded";
     static constexpr const char* reduceMotion = "optReduceMotion";
+    static constexpr float kLargeTextScale = 1.25f;  // texts and brick numbers with large text
 
     static bool On(const char* key) { return PlayerPrefs::GetInt(key) != 0; }
     static bool LargeText() { return On(largeText); }
     static bool LeftHanded() { return On(leftHanded); }
     static bool ReduceMotion() { return On(reduceMotion); }
     static void Set(const char* key, bool on) { PlayerPrefs::SetInt(key, on ? 1 : 0); }
+
+    // Reduce motion as it stands now, read once at start and set with the setting: the board
+    // asks at every hit, far too often for the store.
+    static inline bool motionReduced = false;
 };

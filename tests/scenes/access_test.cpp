@@ -3,6 +3,8 @@
 
 #include <fstream>
 
+#include "pieces/Item.h"
+#include "platform/render/Render.h"
 #include "play/PlayFixture.h"
 #include "store/AccessOptions.h"
 #include "support/HarnessInput.h"
@@ -57,7 +59,9 @@ TEST(AccessSettings, EachButtonFlipsItsKeyAndReportsIt) {
         const char* shownOn;
     };
     const Case cases[] = {
+        {"ButtonLargeText", AccessOptions::largeText, "text_setting", "Large text: On"},
         {"ButtonLeftHanded", AccessOptions::leftHanded, "hand_setting", "Left-handed: On"},
+        {"ButtonReduceMotion", AccessOptions::reduceMotion, "motion_setting", "Reduce motion: On"},
     };
     std::string data = MakeTempDir();
     GameHarness h({"--data-dir", data});
@@ -81,4 +85,48 @@ TEST(AccessSettings, EachButtonFlipsItsKeyAndReportsIt) {
     }
     h.Reopen({"--data-dir", data});
     for (const Case& c : cases) EXPECT_TRUE(AccessOptions::On(c.key)) << c.key;
+}
+
+// With reduce motion a panel fades in where it stands: no pop of its size, its texts and
+// pictures coming up from clear to their own colours; without it, the box pops.
+TEST(ReduceMotion, PanelsFadeInsteadOfPopping) {
+    for (bool calm : {false, true}) {
+        SCOPED_TRACE(calm ? "reduce motion" : "as before");
+        PlayWorld w(3, 7, calm ? MakeDataDirWith({AccessOptions::reduceMotion}) : "");
+        w.gc()->ButtonPause();
+        Transform* frame = w.gc()->panelPause->transform->Find("frame");
+        Graphic* title = frame->Find("box")->Find("titleStrip")->gameObject->GetComponent<Graphic>();
+        const float opaque = 1;
+        bool popped = false, faded = false;
+        for (int i = 0; i < 20; ++i) {
+            w.Frames(1);
+            popped = popped || std::fabs(frame->localScale().x - 1) > 0.01f;
+            faded = faded || title->alpha() < opaque - 0.01f;
+        }
+        EXPECT_EQ(popped, !calm);
+        EXPECT_EQ(faded, calm);
+        EXPECT_FLOAT_EQ(title->alpha(), opaque) << "the fade ends at the box's own colours";
+    }
+}
+
+// Large text draws the HUD's texts and the bricks' numbers larger (a number still inside its
+// brick: the layout check covers the panels).
+TEST(LargeText, TheHudAndTheBrickNumbersAreDrawnLarger) {
+    struct Seen {
+        float title = 0, number = 0;
+    };
+    auto look = [](const std::string& data) {
+        PlayWorld w(3, 7, data);
+        w.Frames(2);
+        Seen s;
+        Text* title = w.gc()->txtStage;
+        s.title = title->DrawnRect(title->rectTransform()->frame()).height;
+        Item* brick = FindObjectOfType<Item>();
+        if (brick) s.number = brick->text->characterSize();
+        return s;
+    };
+    const Seen plain = look(""), large = look(MakeDataDirWith({AccessOptions::largeText}));
+    ASSERT_GT(plain.number, 0);
+    EXPECT_NEAR(large.title / plain.title, AccessOptions::kLargeTextScale, 0.08f);
+    EXPECT_NEAR(large.number / plain.number, AccessOptions::kLargeTextScale, 0.01f);
 }

@@ -89,7 +89,8 @@ TEST_P(Layout, EveryScreenFitsTheWindow) { CheckEveryScreen(GetParam()); }
 
 // With the accessibility settings on, on a 9:16 phone and a tall one.
 TEST(LayoutWithAccess, EveryScreenFitsTheWindow) {
-    for (const char* window : {"540x960", "1080x2340"}) CheckEveryScreen(window, {AccessOptions::leftHanded});
+    for (const char* window : {"540x960", "1080x2340"})
+        CheckEveryScreen(window, {AccessOptions::largeText, AccessOptions::leftHanded, AccessOptions::reduceMotion});
 }
 
 // From a small phone to a large tall one, tablets and a landscape window.

@@ -546,16 +546,14 @@ TEST(HomeSettings, TheSlideInTakesItsTime) {
     ASSERT_TRUE(h.RunUntil([panel] { return !panel->activeSelf(); }, 2)) << "the slide out hides the panel";
 }
 
-// The settings panel's own list: on a 9:16 phone it scrolls (a drag brings the version line
-// into view and its entries still take taps there); a tall phone shows it whole.
-TEST(HomeSettings, TheListScrollsWhereItMustAndShowsWholeWhereItFits) {
-    struct Case {
-        const char* window;
-        bool scrolls;
-    };
-    for (Case c : {Case{"540x960", true}, Case{"1080x2340", false}}) {
-        SCOPED_TRACE(c.window);
-        GameHarness h({"--window", c.window});
+// The settings panel's own list scrolls where the screen is too short for it (a drag brings the
+// version line into view and its entries still take taps there); a tall phone gives the panel
+// more of its height, so the list shows more at once.
+TEST(HomeSettings, TheListScrollsAndATallPhoneShowsMoreOfIt) {
+    float shownBefore = 0;  // canvas units of list in view on the 9:16 phone
+    for (const char* window : {"540x960", "1080x2340"}) {
+        SCOPED_TRACE(window);
+        GameHarness h({"--window", window});
         ASSERT_TRUE(h.RunUntil(AtHome, 2));
         h.Find("panelSetting")->SetActive(true);
         h.Seconds(1);
@@ -568,8 +566,11 @@ TEST(HomeSettings, TheListScrollsWhereItMustAndShowsWholeWhereItFits) {
             return r.y >= v.y - 1 && r.y + r.h <= v.y + v.h + 1;
         };
         EXPECT_TRUE(inView("ButtonMusic"));
-        EXPECT_EQ(inView("txtVersion"), !c.scrolls);
-        EXPECT_EQ(h.Find("scrollBar")->activeInHierarchy(), c.scrolls);
+        EXPECT_FALSE(inView("txtVersion"));
+        EXPECT_TRUE(h.Find("scrollBar")->activeInHierarchy());
+        const float shown = view->rect().height;
+        EXPECT_GT(shown, shownBefore);
+        shownBefore = shown;
         // A drag upward over an entry moves the list, not the entry's button.
         ScreenRect v = view->screenRect();
         const Vector2 from{v.x + v.w / 2, v.y + v.h * 0.8f};

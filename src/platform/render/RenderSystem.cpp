@@ -153,6 +153,13 @@ void RenderSystem::Render() {
         DrawFrame();
     }
     if (screenshotPending()) TakeScreenshot();
+    if (watch_ && backend_->draws()) {
+        std::string error;
+        if (backend_->ReadPixels(watched_, error))
+            watch_(watched_);
+        else
+            Log::Error("frame watch: " + error);
+    }
     backend_->Present();
     if (!presented_ && backend_->draws()) {
         presented_ = true;

@@ -40,6 +40,9 @@ public:
     // failures are logged with the path and reason. Headless runs fail at the next frame.
     void RequestScreenshot(std::string path, std::function<void(bool ok, const std::string& error)> done = {});
     bool screenshotPending() const { return !shotPath_.empty(); }
+    // Hands every drawn frame's pixels (RGBA, red in the high byte) to `watch` before it is
+    // shown, until set to nothing: a test looks at a run frame by frame.
+    void WatchFrames(std::function<void(const Pixmap&)> watch) { watch_ = std::move(watch); }
 
     // Frame hooks.
     void Input() override;
@@ -56,6 +59,8 @@ private:
 
     std::unique_ptr<WindowBackend> backend_;
     std::function<void()> overlay_;
+    std::function<void(const Pixmap&)> watch_;
+    Pixmap watched_;
     std::string shotPath_;
     std::function<void(bool, const std::string&)> shotDone_;
     bool presented_ = false;  // the first frame in a window has been shown (and logged)

@@ -285,7 +285,7 @@ void Text::EnsureLayout(const UIFrame& f) {
     const float cs = f.canvasScale;
     const float width = f.rect.width * cs, height = f.rect.height * cs;
     if (!layoutValid_ || layoutScale_ != cs || layoutWrap_ != wrap_ || layoutSpacing_ != lineSpacing_ ||
-        layoutAlignment_ != alignment_ ||
+        layoutAlignment_ != alignment_ || layoutSizeScale_ != sizeScale_ ||
         ((wrap_ == HorizontalWrapMode::Wrap || shrinkMin_ > 0) && layoutWidth_ != width) ||
         (shrinkMin_ > 0 && layoutHeight_ != height)) {
         layoutHeight_ = height;
@@ -313,7 +313,7 @@ void Text::LayoutAt(float canvasScale, float widthPixels, float fit) {
     };
     std::vector<Line> lines(1);
     const bool wrap = wrap_ == HorizontalWrapMode::Wrap && widthPixels > 0;
-    auto pixels = [&](float size) { return std::max(1, int(std::lround(size * fit * canvasScale))); };
+    auto pixels = [&](float size) { return std::max(1, int(std::lround(size * fit * sizeScale_ * canvasScale))); };
     int current = pixels(float(fontSize_));
     auto append = [&](std::string_view t, int px, float w) {
         Line& line = lines.back();
@@ -388,6 +388,7 @@ void Text::LayoutAt(float canvasScale, float widthPixels, float fit) {
     layoutWrap_ = wrap_;
     layoutSpacing_ = lineSpacing_;
     layoutAlignment_ = alignment_;
+    layoutSizeScale_ = sizeScale_;
 }
 
 void Text::Render(const UIFrame& f) {

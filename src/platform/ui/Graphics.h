@@ -119,6 +119,10 @@ public:
     const std::string& text() const { return text_; }
     void SetText(std::string t);
     int fontSize() const { return fontSize_; }  // canvas units; 14 unless set
+    // Every text's sizes are drawn this many times larger (a player's larger-text setting, as a
+    // phone's own text size); a text that shrinks to fit still keeps to its box. 1 unless set.
+    static float SizeScale() { return sizeScale_; }
+    static void SetSizeScale(float s) { sizeScale_ = s > 0 ? s : 1; }
     void SetFontSize(int s);
     TextAnchor alignment() const { return alignment_; }
     void SetAlignment(TextAnchor a) { alignment_ = a; }
@@ -178,5 +182,7 @@ private:
     float layoutScale_ = 0, layoutWidth_ = -1;
     HorizontalWrapMode layoutWrap_ = HorizontalWrapMode::Wrap;
     float layoutSpacing_ = 1;
+    float layoutSizeScale_ = 1;
+    static inline float sizeScale_ = 1;
     TextAnchor layoutAlignment_ = TextAnchor::UpperLeft;
 };
