@@ -236,25 +236,54 @@ void SetLayerMatrix() {
     for (auto& p : pairs) Physics2D::IgnoreLayerCollision(p[0], p[1], false);
 }
 
-}  // namespace
+// What the world's builders make and the later parts of the scene hook into.
+struct PlayWorld {
+    Camera* camera = nullptr;
+    GameObject* services = nullptr;
+    BackDeviceGame* backKey = nullptr;
+    GameObject* warning = nullptr;
+    GameObject* bottomLine = nullptr;
+    CheckGameEndFail* endFail = nullptr;
+    GameControll* gc = nullptr;
+    FineAimMagnifier* magnifier = nullptr;
+};
 
-void BuildPlayScene() {
-    SetLayerMatrix();
+// The HUD's canvas and what every control is laid out with.
+struct PlayHud {
+    GameControll* gc = nullptr;
+    Transform* root = nullptr;
+    PlayLayout* layout = nullptr;
+    GameObject* canvas = nullptr;
+    // A left hand gets pause on the right and the volley's buttons and the slider on the left.
+    bool leftHanded = false;
+    void Handed(GameObject* go) const {
+        if (leftHanded) MirrorX(go);
+    }
+};
 
+using Keep = PlayLayout::Keep;
+
+// --- the world ----------------------------------------------------------------------------
+
+void BuildCamera(PlayWorld& w) {
     // Camera.
     GameObject* camGo = WorldObject("Main Camera", {0, S::kCameraY});
     camGo->tag = "MainCamera";
     camGo->transform->SetPosition({0, S::kCameraY, -10});
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->SetOrthographicSize(S::kCameraSize);
-    cam->SetBackgroundColor(Rgb(S::kBackdrop));
+    w.camera = camGo->AddComponent<Camera>();
+    w.camera->SetOrthographicSize(S::kCameraSize);
+    w.camera->SetBackgroundColor(Rgb(S::kBackdrop));
+}
 
+void BuildServices(PlayWorld& w) {
     // Services of the scene.
-    GameObject* services = GameObject::Create("Services");
-    services->AddComponent<RemoteSettingsHandler>();
-    auto* backKey = services->AddComponent<BackDeviceGame>();
+    w.services = GameObject::Create("Services");
+    w.services->AddComponent<RemoteSettingsHandler>();
+    w.backKey = w.services->AddComponent<BackDeviceGame>();
     Instantiate(Templates::SoundPlayer());  // a second copy removes itself
+}
 
+void BuildBoardFrame(PlayWorld& w) {
     // The board and its frame.
     const float boardHeight = S::kBoardTop - S::kFloorTop;
     GameObject* board = WorldObject("Board", {0, (S::kBoardTop + S::kFloorTop) / 2});
@@ -310,15 +339,22 @@ void BuildPlayScene() {
     GameObject* dangerZone = TriggerArea("DangerZone", S::kLayerBounds, {0, (S::kDangerTop + S::kDangerBottom) / 2},
                                          {2 * S::kWallInnerX, S::kDangerTop - S::kDangerBottom});
     dangerZone->AddComponent<Dangreous>()->showAnim = warning;
+    w.warning = warning;
+    w.bottomLine = bottomLine;
+    w.endFail = endFail;
+}
 
+void BuildPools() {
     // The board container with its pools.
     GameObject* pooling = GameObject::Create("ObjectPooling");
     auto* manager = pooling->AddComponent<ObjectPoolerManager>();
     Templates::Assign(*manager);
+}
 
+void BuildController(PlayWorld& w) {
     // The controller, centred on the area of its bricks-in-view test.
     GameObject* gcGo = WorldObject("GameControll", {0, (S::kCheckAllBottom + S::kCheckAllTop) / 2});
-    auto* gc = gcGo->AddComponent<GameControll>();
+    GameControll* gc = gcGo->AddComponent<GameControll>();
     auto* checkAll = gcGo->AddComponent<BoxCollider2D>();
     checkAll->SetSize({2 * S::kWallInnerX, S::kCheckAllTop - S::kCheckAllBottom});
     checkAll->SetTrigger(true);
@@ -330,7 +366,7 @@ void BuildPlayScene() {
     gc->Ystart = S::kYstart;
     gc->layerWall = Layers::Mask(Layers::Aim);
     gc->phyMaterial = &ballMaterial;
-    gc->dangreous = warning;
+    gc->dangreous = w.warning;
     gc->lineRenderer1 = PreviewLine("PreviewLine1", gcGo->transform);
     gc->lineRenderer2 = PreviewLine("PreviewLine2", gcGo->transform);
     GameObject* aimMarker = WorldObject("ballDim", {0, 0}, gcGo->transform);
@@ -341,7 +377,11 @@ void BuildPlayScene() {
     gc->ballImageStart = BallImage("ballImageStart", gc->txtSllBallStart, gcGo->transform);
     gc->ballImageEnd = BallImage("ballImageEnd", gc->txtSllBallEnd, gcGo->transform);
     gc->ballImageEnd->SetActive(false);
+    w.gc = gc;
+}
 
+void BuildAimAids(PlayWorld& w) {
+    GameObject* gcGo = w.gc->gameObject;
     // Beside the rules: the aim aids' lines and the danger preview's outlines.
     auto* aimAids = gcGo->AddComponent<AimAids>();
     aimAids->ghost = PreviewLine("GhostLine", gcGo->transform);
@@ -350,30 +390,44 @@ void BuildPlayScene() {
     aimAids->brickPath->SetColor(Rgb(S::kBrickAimColor, S::kPreviewAlpha), Rgb(S::kBrickAimColor, S::kPreviewAlpha));
     // The fine-aim magnifier's camera: an inset drawn over the board while it shows.
     GameObject* magnifierGo = WorldObject("FineAimCamera", {0, 0});
-    auto* magnifier = gcGo->AddComponent<FineAimMagnifier>();
-    magnifier->camera = magnifierGo->AddComponent<Camera>();
-    magnifier->camera->SetBackgroundColor(Rgb(S::kBoardColor));
+    w.magnifier = gcGo->AddComponent<FineAimMagnifier>();
+    w.magnifier->camera = magnifierGo->AddComponent<Camera>();
+    w.magnifier->camera->SetBackgroundColor(Rgb(S::kBoardColor));
     magnifierGo->SetActive(false);
     GameObject* dangerGo = WorldObject("DangerPreview", {0, 0});
     auto* dangerPreview = dangerGo->AddComponent<DangerPreview>();
-    dangerPreview->bottomLine = bottomLine->GetComponent<BoxCollider2D>();
+    dangerPreview->bottomLine = w.bottomLine->GetComponent<BoxCollider2D>();
     for (int i = 0; i < S::kDangerOutlines; ++i) {
         GameObject* o = WorldObject("outline", {0, 0}, dangerGo->transform);
         dangerPreview->outlines.push_back(
             AddSprite(o, ArtId::RoundedSquare, {0.8f, 0.8f}, Rgb(S::kDangerColor), "Board", -1));
         o->SetActive(false);
     }
+}
 
-    // --- HUD and controls ---
+// --- HUD and controls ---------------------------------------------------------------------
+
+PlayHud BuildHud(const PlayWorld& w) {
     GameObject* canvas = UI::CreateCanvas("Canvas");
     canvas->GetComponent<Canvas>()->SetScreenMatchMode(ScreenMatchMode::Expand);
     Transform* root = canvas->transform;
 
     // The camera, the HUD and the slider follow the window's shape.
     auto* layout = canvas->AddComponent<PlayLayout>();
-    layout->camera = cam;
-    using Keep = PlayLayout::Keep;
+    layout->camera = w.camera;
+    PlayHud h;
+    h.gc = w.gc;
+    h.root = root;
+    h.layout = layout;
+    h.canvas = canvas;
+    h.leftHanded = AccessOptions::LeftHanded();
+    return h;
+}
 
+void BuildTouchArea(const PlayHud& h) {
+    GameControll* gc = h.gc;
+    Transform* root = h.root;
+    PlayLayout* layout = h.layout;
     // The touch area over the board, first so every control lies above it: from the slider's
     // taps up to the ceiling, so a press anywhere on the board (the ball too) aims.
     GameObject* touch = UI::CreateElement("TouchArea", root);
@@ -396,7 +450,12 @@ void BuildPlayScene() {
         gc->pointerScreen = e.position;
         gc->PointerExit();
     });
+}
 
+void BuildScoreBar(const PlayHud& h) {
+    GameControll* gc = h.gc;
+    Transform* root = h.root;
+    PlayLayout* layout = h.layout;
     // Title, score, score bar and stars.
     gc->txtStage = MakeText("txtStage", root, Str::Level, S::kTitleFont, Rgb(S::kTextColor));
     PlaceTop(gc->txtStage->gameObject, 0, S::kTopBarY, 600, 90);
@@ -430,7 +489,11 @@ void BuildPlayScene() {
     gc->txtScore = MakeText("txtScore", root, "0", S::kScoreFont, Rgb(S::kTextColor));
     PlaceTop(gc->txtScore->gameObject, 0, S::kScoreY, 400, 80);
     layout->Add(gc->txtScore->rectTransform(), Keep::Top);
+}
 
+void BuildBossMarks(const PlayHud& h) {
+    Transform* root = h.root;
+    PlayLayout* layout = h.layout;
     // The boss mark beside the title and the callout at a boss level's start.
     Image* bossBadge = MakeImage("bossBadge", root, ArtId::RoundedSquare, Rgb(S::kBossColor));
     PlaceTop(bossBadge->gameObject, 250, S::kTopBarY, 130, 52);
@@ -440,19 +503,19 @@ void BuildPlayScene() {
     Text* bossCallout = MakeText("bossCallout", root, Str::BossLevel, 96, Rgb(S::kBossColor));
     PlaceOverBoard(bossCallout->gameObject, 1.2f, 900, 130);
     layout->Add(bossCallout->rectTransform(), Keep::World, 1.2f);
-    auto* bossMarks = canvas->AddComponent<BossBadge>();
+    auto* bossMarks = h.canvas->AddComponent<BossBadge>();
     bossMarks->badge = bossBadge->gameObject;
     bossMarks->callout = bossCallout;
+}
 
-    // Pause, always there. A left hand gets pause on the right and the volley's buttons and the
-    // slider on the left.
-    const bool leftHanded = AccessOptions::LeftHanded();
-    auto handed = [leftHanded](GameObject* go) {
-        if (leftHanded) MirrorX(go);
-    };
+void BuildPauseAndUndo(const PlayHud& h) {
+    GameControll* gc = h.gc;
+    Transform* root = h.root;
+    PlayLayout* layout = h.layout;
+    // Pause, always there.
     Button* pause = MakeButton("ButtonPause", root, "", Rgb(S::kButtonAltColor), ArtId::IconPause);
     PlaceCorner(pause->gameObject, -1, S::kTopBarY);
-    handed(pause->gameObject);
+    h.Handed(pause->gameObject);
     Kit::EnlargeHit(pause, S::kMinHit);
     layout->Add(pause->GetComponent<RectTransform>(), Keep::Top);
     pause->onClick.Add(gc, &GameControll::ButtonPause);
@@ -467,7 +530,11 @@ void BuildPlayScene() {
     undo->gameObject->SetActive(false);
     gc->butUndo = undo->gameObject;
     root->gameObject->AddComponent<UndoArrow>();
+}
 
+void BuildMagnifierFrame(const PlayHud& h, FineAimMagnifier* magnifier) {
+    Transform* root = h.root;
+    PlayLayout* layout = h.layout;
     // The fine-aim magnifier's frame and the aim's angle under it; the inset fills the frame.
     // Its row spans the screen; the frame moves within it to the side away from what it shows.
     GameObject* lensRow = UI::CreateElement("FineAimRow", root);
@@ -502,14 +569,19 @@ void BuildPlayScene() {
     lensGo->SetActive(false);
     magnifier->frame = lens;
     magnifier->angle = lensAngle;
+}
 
+void BuildVolleyControls(const PlayHud& h) {
+    GameControll* gc = h.gc;
+    Transform* root = h.root;
+    PlayLayout* layout = h.layout;
     // Volley controls: the recall button.
     GameObject* volley = UI::CreateElement("groupBallComeBack", root);
     volley->GetComponent<RectTransform>()->Stretch(0);
     Button* recall =
         MakeButton("ButtonBallComeBack", volley->transform, "", Rgb(S::kButtonAltColor), ArtId::IconRecall);
     PlaceCorner(recall->gameObject, +1, S::kTopBarY);
-    handed(recall->gameObject);
+    h.Handed(recall->gameObject);
     Kit::EnlargeHit(recall, S::kMinHit);
     layout->Add(recall->GetComponent<RectTransform>(), Keep::Top);
     recall->onClick.Add(gc, &GameControll::ButtonBallComeBack);
@@ -519,7 +591,7 @@ void BuildPlayScene() {
     PlaceCorner(finish->gameObject, +1, S::kTopBarY);
     finish->GetComponent<RectTransform>()->SetAnchoredPosition(
         {-S::kCornerInset - S::kCornerButton - S::kCornerGap, S::kTopBarY - 1920});
-    handed(finish->gameObject);
+    h.Handed(finish->gameObject);
     Kit::EnlargeHit(finish, S::kMinHit);
     layout->Add(finish->GetComponent<RectTransform>(), Keep::Top);
     finish->onClick.Add(gc, &GameControll::ButtonFinishVolley);
@@ -542,20 +614,25 @@ void BuildPlayScene() {
     // Speed-up indicator.
     Image* x2 = MakeImage("x2", root, ArtId::IconSpeedUp, Rgb(0xff9a3d));
     x2->rectTransform()->Place({1, 1}, {1, 1}, {-S::kCornerInset, S::kTopBarY - 120 - 1920}, {90, 90});
-    handed(x2->gameObject);
+    h.Handed(x2->gameObject);
     Text* x2Label = MakeText("label", x2->transform, "x2", 34, Rgb(0xff9a3d));
     x2Label->rectTransform()->Place({0.5f, 0}, {0.5f, 0}, {0, -22}, {120, 40});
     layout->Add(x2->rectTransform(), Keep::Top);
     x2->gameObject->SetActive(false);
     gc->x2 = x2->gameObject;
     gc->txtX2 = x2Label;
+}
 
+void BuildSlider(const PlayHud& h) {
+    GameControll* gc = h.gc;
+    Transform* root = h.root;
+    PlayLayout* layout = h.layout;
     // Aiming controls: the slider under the floor.
     GameObject* aiming = UI::CreateElement("groupShootBall", root);
     aiming->GetComponent<RectTransform>()->Stretch(0);
     Image* track = MakeImage("Slider", aiming->transform, ArtId::RoundedSquare, Rgb(0x262d45), true);
     PlaceBottom(track->gameObject, 0, S::kSliderY, S::kSliderWidth, S::kSliderHeight * 0.45f);
-    handed(track->gameObject);
+    h.Handed(track->gameObject);
     layout->Add(track->rectTransform(), Keep::Bottom);
     auto* slider = track->gameObject->AddComponent<Slider>();
     // Taps reach the slider over the knob's whole travel and a thumb's height around the track.
@@ -583,20 +660,48 @@ void BuildPlayScene() {
     slider->onCancel.Add(gc, &GameControll::CancelSliderAim);
     gc->slider = slider;
     gc->groupShootBall = aiming;
+}
 
+void BuildHint(const PlayHud& h) {
+    GameControll* gc = h.gc;
+    Transform* root = h.root;
+    PlayLayout* layout = h.layout;
     // Level 1's hint.
     Text* hint = MakeText("tutorial", root, Str::DragToAim, S::kHintFont, Rgb(S::kDimTextColor));
     PlaceOverBoard(hint->gameObject, -3.7f, 900, 70);
     layout->Add(hint->rectTransform(), Keep::World, -3.7f);
     hint->gameObject->SetActive(false);
     gc->tutorial = hint->gameObject;
+}
+
+}  // namespace
+
+void BuildPlayScene() {
+    SetLayerMatrix();
+    PlayWorld w;
+    BuildCamera(w);
+    BuildServices(w);
+    BuildBoardFrame(w);
+    BuildPools();
+    BuildController(w);
+    BuildAimAids(w);
+
+    const PlayHud h = BuildHud(w);
+    BuildTouchArea(h);
+    BuildScoreBar(h);
+    BuildBossMarks(h);
+    BuildPauseAndUndo(h);
+    BuildMagnifierFrame(h, w.magnifier);
+    BuildVolleyControls(h);
+    BuildSlider(h);
+    BuildHint(h);
 
     // --- panels ---
-    PlayPanels panels = BuildPlayPanels(gc, backKey);
-    services->AddComponent<PauseWhenAway>()->gameControll = gc;
-    gc->panelEndgame = panels.endgame;
-    gc->panelContinue = panels.continueOffer;
-    gc->panelPause = panels.pause;
-    endFail->panelEndgame = panels.endgame;
-    endFail->panelContinue = panels.continueOffer;
+    PlayPanels panels = BuildPlayPanels(w.gc, w.backKey);
+    w.services->AddComponent<PauseWhenAway>()->gameControll = w.gc;
+    w.gc->panelEndgame = panels.endgame;
+    w.gc->panelContinue = panels.continueOffer;
+    w.gc->panelPause = panels.pause;
+    w.endFail->panelEndgame = panels.endgame;
+    w.endFail->panelContinue = panels.continueOffer;
 }
