@@ -332,7 +332,7 @@ PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey) {
     menu->onClick.Add(pause, &SettingPause::ButtonMenu);
     // Music and effects each on or off, as on the home screen's settings panel.
     auto* soundLevels = out.pause->AddComponent<SoundLevelSettings>();
-    GameObject* levelsRow = Row("soundLevels", box, At(-kMrecClear - 250), 110, 20);
+    GameObject* levelsRow = Row("soundLevels", box, At(-kMrecClear - 245), 110, 20);
     Button* musicBtn = RowButton(levelsRow->transform, "ButtonMusic", "-", Style(S::kButtonAltColor, 38), 330, 110);
     soundLevels->textMusic = LabelOf(musicBtn);
     musicBtn->onClick.Add(soundLevels, &SoundLevelSettings::ButtonMusic);
@@ -340,7 +340,7 @@ PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey) {
     soundLevels->textEffects = LabelOf(effectsBtn);
     effectsBtn->onClick.Add(soundLevels, &SoundLevelSettings::ButtonEffects);
     Text* paused = MakeText("note", box, Str::BoardWaits, 38, Rgb(S::kDimTextColor));
-    PlaceCentre(paused->gameObject, 0, At(-kMrecClear - 357), 900, 46);
+    PlaceCentre(paused->gameObject, 0, At(-kMrecClear - 340), 900, 46);
 
     // The layers over the pause panel.
     GameObject* how = BuildHowToPlay(root, out.pause);
