@@ -7,7 +7,8 @@
 // time, draw_calls what reached the renderer a frame: the frame as the game draws it (runs
 // of quads with one texture as one draw call). Each timed frame is followed by one drawn
 // quad by quad, for comparison under the same load: unbatched_ms, unbatched_wall_ms and
-// unbatched_calls.
+// unbatched_calls (an untimed frame after each switch lets the rasterizer finish the other
+// way's frame). screens_drawn is the area drawn a frame (overdraw counted) in screens.
 //
 // The volley is fired by the bot and released by the game ball by ball, with nothing drawn;
 // the floor loses its "bottom" tag so no ball lands, and game time runs twenty times faster
@@ -192,9 +193,14 @@ void BM_WindowVolleyFrame(benchmark::State& state) {
     // Batched and quad by quad in turns, so both meet the same volley and the same load.
     FrameCost batched, single;
     const Draw::Stats before = Draw::GetStats();
+    // The rasterizer may still be at one frame while the next is timed: after each switch one
+    // frame goes untimed, so each figure holds only frames drawn its own way.
+    FrameCost settle;
     for (auto _ : state) {
+        settle.Add(backend, true);
         batched.Add(backend, true);
         state.SetIterationTime(batched.last);
+        settle.Add(backend, false);
         single.Add(backend, false);
     }
     SetSdlBatching(backend, true);
@@ -217,8 +223,11 @@ void BM_WindowVolleyFrame(benchmark::State& state) {
     state.counters["unbatched_ms"] = 1000 * single.process / n;
     state.counters["unbatched_wall_ms"] = 1000 * single.wall / n;
     state.counters["unbatched_calls"] = double(single.calls) / n;
-    state.counters["quads"] = double(after.quads - before.quads) / (2 * n);
-    state.counters["text_rasters"] = double(after.textRasters - before.textRasters) / (2 * n);
+    state.counters["quads"] = double(after.quads - before.quads) / (4 * n);
+    state.counters["text_rasters"] = double(after.textRasters - before.textRasters) / (4 * n);
+    // Pixels blended a frame, in whole screens: what the rasterizer has to do.
+    state.counters["screens_drawn"] =
+        (after.pixels - before.pixels) / (4 * n) / (double(Screen::width()) * Screen::height());
 }
 
 BENCHMARK(BM_WindowVolleyFrame)
@@ -227,7 +236,7 @@ BENCHMARK(BM_WindowVolleyFrame)
     ->Arg(1000)
     ->Arg(2000)
     ->UseManualTime()
-    ->Iterations(40)
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -175,6 +175,11 @@ void Geometry(TextureHandle tex) {
     if (s.verts.empty()) return;
     s.backend->DrawTriangles(tex, s.verts.data(), int(s.verts.size()), s.indices.data(), int(s.indices.size()));
     ++s.stats.quads;
+    for (size_t i = 0; i + 2 < s.indices.size(); i += 3) {
+        const Vector2 a = s.verts[size_t(s.indices[i])].position, b = s.verts[size_t(s.indices[i + 1])].position,
+                      c = s.verts[size_t(s.indices[i + 2])].position;
+        s.stats.pixels += 0.5 * std::fabs(double((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)));
+    }
 }
 
 DrawVertex Vert(Vector2 p, Color c, Vector2 uv) { return DrawVertex{p, c, uv}; }
@@ -226,6 +231,7 @@ void Quad(const Sprite* sprite, const ScreenRect& r, Color tint, float rotationD
     if (!t || !Shows(tint)) return;
     s.backend->DrawQuad(t, r, tint, rotationDeg, {r.w * 0.5f, r.h * 0.5f}, flipX, flipY);
     ++s.stats.quads;
+    s.stats.pixels += double(r.w) * double(r.h);
 }
 
 void NineSlice(const Sprite* sprite, const ScreenRect& r, Color tint, float borderShare, float borderPixels) {
@@ -421,6 +427,7 @@ void Text(std::string_view text, Vector2 pos, int pixelSize, Color color, Vector
     s.backend->DrawQuad(e.texture, {pos.x - pivot.x * w, pos.y - pivot.y * h, w, h}, color, rotationDeg,
                         {pivot.x * w, pivot.y * h}, false, false);
     ++s.stats.quads;
+    s.stats.pixels += double(w) * double(h);
 }
 
 void PushClip(const ScreenRect& r) {

@@ -95,6 +95,7 @@ struct Stats {
     uint64_t textRasters = 0;      // texts rasterized (cache misses)
     uint64_t texturesCreated = 0;  // every texture made, sprites and texts
     uint64_t drawCalls = 0;        // draw calls the window's renderer was given (a batch is one)
+    double pixels = 0;             // screen pixels covered by what was drawn, overdraw counted
 };
 Stats& GetStats();
 
