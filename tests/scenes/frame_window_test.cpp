@@ -88,7 +88,7 @@ TEST(FrameWindow, BatchedDrawsGiveTheSamePixelsInAFewCalls) {
     EXPECT_EQ(differ, 0) << "pixels that differ, of " << one.pixels.pixels.size();
     EXPECT_EQ(one.quads, batched.quads);
     EXPECT_GE(one.calls, 400u);  // every ball's glow and core
-    // The glows, the cores and the board's runs of one picture each go as one call; a thrown
-    // ball's streak between two glows splits their run.
-    EXPECT_LT(batched.calls * 5, one.calls);
+    // The glows, the cores and the board's runs of one picture each go as one call; a turned
+    // quad (a thrown ball's streak, a rotator) goes by itself and splits the run it falls in.
+    EXPECT_LT(batched.calls * 2, one.calls);
 }

@@ -235,25 +235,19 @@ public:
                   bool flipY) override {
         SDL_Texture* t = Slot(h);
         if (!t) return;
-        if (!batching_) return CopyQuad(t, r, tint, rotationDeg, pivot, flipX, flipY);
-        // The corners as SDL's own copy makes them (clockwise from the top-left), turned the
-        // way it turns them, and its two triangles in the order of the strip a copy draws, so
-        // a batched quad gives exactly the pixels a copy would.
-        float x[4] = {r.x, r.x + r.w, r.x + r.w, r.x};
-        float y[4] = {r.y, r.y, r.y + r.h, r.y + r.h};
-        const float u0 = flipX ? 1.0f : 0.0f, v0 = flipY ? 1.0f : 0.0f;
-        const float u[4] = {u0, 1 - u0, 1 - u0, u0};
-        const float v[4] = {v0, v0, 1 - v0, 1 - v0};
-        if (rotationDeg != 0 || flipX || flipY) {
-            const float a = float(M_PI * -double(rotationDeg) / 180.0);
-            const float sn = SDL_sinf(a), cs = SDL_cosf(a);
-            const float cx = pivot.x + r.x, cy = pivot.y + r.y;
-            for (int i = 0; i < 4; ++i) {
-                const float dx = x[i] - cx, dy = y[i] - cy;
-                x[i] = (cs * dx - sn * dy) + cx;
-                y[i] = (sn * dx + cs * dy) + cy;
-            }
+        // A turned or flipped quad is drawn by itself: SDL's copy turns it on the GPU, and
+        // corners turned here would round some pixels differently.
+        if (!batching_ || rotationDeg != 0 || flipX || flipY) {
+            Flush();
+            return CopyQuad(t, r, tint, rotationDeg, pivot, flipX, flipY);
         }
+        // The corners as SDL's own copy makes them (clockwise from the top-left), and its two
+        // triangles in the order of the strip a copy draws, so a batched quad gives exactly
+        // the pixels a copy would.
+        const float x[4] = {r.x, r.x + r.w, r.x + r.w, r.x};
+        const float y[4] = {r.y, r.y, r.y + r.h, r.y + r.h};
+        const float u[4] = {0, 1, 1, 0};
+        const float v[4] = {0, 0, 1, 1};
         const SDL_Color k = ToSdl(tint);
         StartBatch(t, 4);
         const int base = int(batchVerts_.size());
