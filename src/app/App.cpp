@@ -41,6 +41,7 @@
 #include "store/GameConfig.h"
 #include "store/LanguageOptions.h"
 #include "store/Levels.h"
+#include "store/Strings.h"
 
 namespace fs = std::filesystem;
 
@@ -326,6 +327,7 @@ bool App::Boot(const AppOptions& o, std::string& error) {
     Bot::ResetStatics();
     Strings::SetCurrent(LanguageOptions::AtStart(o.language, Host::PreferredLocales()));
     RegisterScenes();
+    Notice::SetTranslator(&TrPosted);
     NoticeBar::Spawn();
     ModeClock::fixedToday = o.today;
     ModeLaunch::endless = o.endless;

@@ -143,6 +143,12 @@ std::string Tr(Str key, Lang lang, std::initializer_list<std::string_view> args)
 
 std::string Tr(Str key, std::initializer_list<std::string_view> args) { return Tr(key, Strings::Current(), args); }
 
+std::string TrPosted(const std::string& english) {
+    for (size_t i = 0; i < size_t(Str::Count); ++i)
+        if (english == kStringTable[i].text[0]) return Tr(Str(i));
+    return english;
+}
+
 std::string TrCount(Str key, int64_t n, std::initializer_list<std::string_view> args) {
     const Lang lang = Strings::Current();
     const std::string number = std::to_string(n);

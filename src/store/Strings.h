@@ -54,6 +54,9 @@ enum class Str : uint16_t {
     DailyStreak, StarsWithThree, ScoreAtTurn, StreakBest, Seconds, Minutes, HoursMinutes,
     // Cross-promotion panel.
     Get, AboutTileDrop, AboutOrbitGolf, AboutWordGarden,
+    // Notices over any screen (posted in English by the store and the saved game).
+    NoticeDiskFull, NoticeReadOnly, NoticeCannotWrite, NoticeLastRunUnread, NoticeKeptSaved, NoticeStoreUnread,
+    NoticeKeptNextStart, NoticeLevelNotResumed, NoticeGameNotResumed, NoticeFilesDamaged,
     Count
 };
 // clang-format on
@@ -95,6 +98,9 @@ const char* Raw(Str key, Lang lang);
 std::string Tr(Str key, std::initializer_list<std::string_view> args = {});
 std::string Tr(Str key, Lang lang, std::initializer_list<std::string_view> args = {});
 // The form of `key` that counts `n`, with {0} = n and {1}... = `args`.
+// A text posted in English (a notice from a layer below the table): its translation in the
+// current language, or the text itself when the table does not hold it.
+std::string TrPosted(const std::string& english);
 std::string TrCount(Str key, int64_t n, std::initializer_list<std::string_view> args = {});
 
 // Keeps a shown text in the current language: `make` builds it now and again at every change

@@ -43,6 +43,18 @@ TEST(Notices, DamagedStoreIsShownOverTheHomeScreenThenGoes) {
     EXPECT_EQ(Shown(h), "");
 }
 
+TEST(Notices, ShownInThePlayersLanguage) {
+    GameHarness h;
+    h.Close();
+    std::ofstream(h.dataDir() + "/prefs.sqlite3", std::ios::trunc) << "scribbled over";
+    h.Reopen({"--language", "de"});
+    h.Frames(2);
+    EXPECT_EQ(Shown(h),
+              "Der gespeicherte Fortschritt war nicht lesbar.\nEr wurde beiseitegelegt; das Spiel beginnt neu.");
+    EXPECT_EQ(Notice::Showing(), "Saved progress could not be read.\nIt was kept aside; the game starts afresh.")
+        << "kept in English for the log and the queue";
+}
+
 TEST(Notices, SavedGameNotResumedIsShown) {
     GameHarness h;
     h.Close();

@@ -254,3 +254,32 @@ TEST(StringTable, BothFontsHaveEveryCharacterOfEveryLanguage) {
     EXPECT_TRUE(missing.empty()) << "the browser's font subset leaves out" << missing;
     std::filesystem::remove_all(std::filesystem::path(out).parent_path());
 }
+
+// A notice is posted in English below the table (the store, the saved game); each one posted in
+// src/ has its entry, so it shows in the player's language.
+TEST(StringTable, EveryNoticeIsInTheTable) {
+    namespace fs = std::filesystem;
+    static const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
+    int notices = 0;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(BV_SOURCE_DIR) / "src")) {
+        if (e.path().extension() != ".cpp") continue;
+        std::ifstream in(e.path());
+        std::stringstream ss;
+        ss << in.rdbuf();
+        const std::string src = ss.str();
+        for (size_t at = src.find("Notice::Post("); at != std::string::npos; at = src.find("Notice::Post(", at + 1)) {
+            const std::string call = src.substr(at, src.find(");", at) - at);  // a text may hold a ";"
+            for (auto m = std::sregex_iterator(call.begin(), call.end(), literal); m != std::sregex_iterator(); ++m) {
+                std::string text = (*m)[1];
+                for (size_t n = text.find("\\n"); n != std::string::npos; n = text.find("\\n", n))
+                    text.replace(n, 2, "\n");
+                ++notices;
+                Scoped in(Lang::De);
+                EXPECT_NE(TrPosted(text), text) << e.path().filename() << ": " << text;
+            }
+        }
+    }
+    EXPECT_GE(notices, 10);
+    Scoped ru(Lang::Ru);
+    EXPECT_EQ(TrPosted("not a notice"), "not a notice");
+}

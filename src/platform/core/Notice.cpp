@@ -7,6 +7,7 @@ namespace {
 std::deque<std::string> waiting;
 std::string showing;
 constexpr size_t kWaitingMax = 8;  // a flood of faults shows the first few
+Notice::Translator translator = nullptr;
 }  // namespace
 
 void Notice::Post(const std::string& text) {
@@ -28,3 +29,6 @@ void Notice::Clear() {
     waiting.clear();
     showing.clear();
 }
+
+void Notice::SetTranslator(Translator translate) { translator = translate; }
+std::string Notice::Translated(const std::string& text) { return translator ? translator(text) : text; }

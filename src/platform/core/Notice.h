@@ -14,4 +14,8 @@ public:
     static const std::string& Showing();
     static void SetShowing(std::string text);
     static void Clear();
+    // Texts are posted in English; the game may hand one to show them in the player's language.
+    using Translator = std::string (*)(const std::string&);
+    static void SetTranslator(Translator translate);
+    static std::string Translated(const std::string& text);
 };

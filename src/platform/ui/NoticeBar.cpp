@@ -23,6 +23,7 @@ NoticeBar* NoticeBar::Spawn() {
     label->GetComponent<RectTransform>()->Place({0, 0}, {1, 1}, {0, 0}, {-40, -20});
     bar->text = label->AddComponent<Text>();
     bar->text->SetFontSize(36);
+    bar->text->SetShrinkToFit(true);  // a long translation keeps to the strip
     bar->text->SetAlignment(TextAnchor::MiddleCenter);
     bar->text->SetColor(Color(1, 0.93f, 0.75f));
     bar->text->SetRaycastTarget(false);
@@ -35,7 +36,7 @@ void NoticeBar::Update() {
     if (up && Time::unscaledTime - shownAt < kSeconds) return;
     std::string next;
     if (Notice::Next(next)) {
-        text->SetText(next);
+        text->SetText(Notice::Translated(next));
         Notice::SetShowing(next);
         shownAt = Time::unscaledTime;
         strip->SetActive(true);
