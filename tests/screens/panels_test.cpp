@@ -56,6 +56,21 @@ void WaitForAds(PlayWorld& w) {
     ASSERT_TRUE(w.RunUntil([] { return Mrec().format == "MREC"; }, 3));
 }
 
+// A rewarded video is loaded and ready to show.
+void WaitForVideo(PlayWorld& w) {
+    auto* max = Vorn::Ad::ApplovinMaxController::Instance();
+    ASSERT_TRUE(w.RunUntil([max] { return AdNetwork::IsRewardedAdReady(max->rewardAdUnitId); }, 5));
+}
+
+// The continue offer opened, and its Continue pressed once it takes taps: the video starts.
+ControlContinue* WatchFromTheOffer(PlayWorld& w) {
+    w.gc()->panelContinue->SetActive(true);
+    auto* cont = w.gc()->panelContinue->GetComponent<ControlContinue>();
+    w.Seconds(1);
+    cont->ButtonContinue();
+    return cont;
+}
+
 // The end screen opened as the play would open it.
 void OpenEnd(PlayWorld& w, bool win, int stars = 3) {
     ControlEndgame::win = win;
@@ -318,8 +333,7 @@ TEST_P(Skip, AVideoSkipsTheLevel) {
     const SkipCase& c = GetParam();
     PlayWorld w(c.level, 7, DataWithAds("{}"));
     PlayerPrefs::SetInt("b", c.b);
-    auto* max = Vorn::Ad::ApplovinMaxController::Instance();
-    ASSERT_TRUE(w.RunUntil([max] { return AdNetwork::IsRewardedAdReady(max->rewardAdUnitId); }, 5));
+    ASSERT_NO_FATAL_FAILURE(WaitForVideo(w));
     OpenEnd(w, false);
     w.gc()->panelEndgame->GetComponent<ControlEndgame>()->ButtonSkip();
     ASSERT_TRUE(w.RunUntil([] { return GameConfig::levelPlaying == GetParam().level + 1; }, 30));
@@ -392,12 +406,8 @@ TEST(ContinueOffer, ContinueWithNoVideoSaysSoAndTheCountdownRunsOn) {
 
 TEST(ContinueOffer, AVideoClosedEarlyResumesTheCountdown) {
     PlayWorld w(2, 7, DataWithAds(R"({"viewer": "close_early"})"));
-    auto* max = Vorn::Ad::ApplovinMaxController::Instance();
-    ASSERT_TRUE(w.RunUntil([max] { return AdNetwork::IsRewardedAdReady(max->rewardAdUnitId); }, 5));
-    w.gc()->panelContinue->SetActive(true);
-    auto* cont = w.gc()->panelContinue->GetComponent<ControlContinue>();
-    w.Seconds(1);
-    cont->ButtonContinue();
+    ASSERT_NO_FATAL_FAILURE(WaitForVideo(w));
+    ControlContinue* cont = WatchFromTheOffer(w);
     const float left = cont->timeLeft();
     ASSERT_TRUE(w.RunUntil([] { return AdNetwork::Covering(); }, 1));
     ASSERT_TRUE(w.RunUntil([] { return !AdNetwork::Covering(); }, 30));
@@ -415,12 +425,8 @@ TEST(ContinueOffer, AVideoClosedEarlyResumesTheCountdown) {
 // next Back pauses it.
 TEST(ContinueOffer, BackDuringTheVideoDoesNothing) {
     PlayWorld w(2, 7, DataWithAds("{}"));
-    auto* max = Vorn::Ad::ApplovinMaxController::Instance();
-    ASSERT_TRUE(w.RunUntil([max] { return AdNetwork::IsRewardedAdReady(max->rewardAdUnitId); }, 5));
-    w.gc()->panelContinue->SetActive(true);
-    auto* cont = w.gc()->panelContinue->GetComponent<ControlContinue>();
-    w.Seconds(1);
-    cont->ButtonContinue();
+    ASSERT_NO_FATAL_FAILURE(WaitForVideo(w));
+    ControlContinue* cont = WatchFromTheOffer(w);
     ASSERT_TRUE(w.RunUntil([] { return AdNetwork::Covering(); }, 1));
     for (int i = 0; i < 3; ++i) {
         Back(w);
