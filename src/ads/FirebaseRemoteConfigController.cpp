@@ -21,9 +21,9 @@ std::shared_ptr<ServiceTask> FirebaseRemoteConfigController::InitRemoteConfig() 
 
 void FirebaseRemoteConfigController::ActivateRemoteConfigValues() {
     RemoteConfigService::ActivateAsync()->ContinueWith([this](const ServiceTask&) {
-        isInitializing = true;
         numInterAdsAfterGameSession =
             int32_t(uint32_t(uint64_t(RemoteConfigService::GetValue("inter_ads_after_session").LongValue())));
         numToShowInAppReview = RemoteConfigService::GetValue("show_in_app_review").LongValue();
+        isInitializing = true;  // last: whoever sees it set reads the values just written
     });
 }

@@ -328,8 +328,14 @@ TEST_P(RemoteConfig, FieldsAfterActivation) {
     if (*GetParam().file) files.push_back({"remote_config.json", GetParam().file});
     Booted app(files);
     auto* rc = FirebaseRemoteConfigController::Instance();
-    ASSERT_TRUE(app.h.RunUntil([&] { return rc->IsInitializing(); }, 3));
-    ServiceWorker::Drain();
+    // The worker answers in its own time: drained before each look, a busy machine cannot use up
+    // the frames first.
+    ASSERT_TRUE(app.h.RunUntil(
+        [&] {
+            ServiceWorker::Drain();
+            return rc->IsInitializing();
+        },
+        3));
     EXPECT_EQ(rc->NumInterAdsAfterGameSession(), GetParam().inter);
     EXPECT_EQ(rc->NumToShowInAppReview(), GetParam().review);
 }

@@ -20,8 +20,13 @@ std::string DataWith(const std::string& remoteConfig) {
 }
 
 void WaitForRemoteConfig(PlayWorld& w) {
-    ASSERT_TRUE(w.RunUntil([] { return FirebaseRemoteConfigController::Instance()->IsInitializing(); }, 3));
-    ServiceWorker::Drain();
+    // Drained before each look: a busy machine's worker cannot fall behind the frames.
+    ASSERT_TRUE(w.RunUntil(
+        [] {
+            ServiceWorker::Drain();
+            return FirebaseRemoteConfigController::Instance()->IsInitializing();
+        },
+        3));
 }
 }  // namespace
 
