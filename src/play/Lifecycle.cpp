@@ -56,8 +56,11 @@ int RoundHalfEven(float v) { return int(std::nearbyint(v)); }
 // --- creation -----------------------------------------------------------------------------
 void GameControll::Awake() {
     if (!instane) instane = this;
+    // A first play's defaults: one transaction, one write to disk.
+    PlayerPrefs::Transaction t;
     if (!PlayerPrefs::HasKey(DataString::levelUnlock)) PlayerPrefs::SetInt(DataString::levelUnlock, 1);
     if (!PlayerPrefs::HasKey("1")) PlayerPrefs::SetInt("1", 0);
+    t.Commit();
 }
 
 void GameControll::OnDestroy() {

@@ -15,27 +15,31 @@ namespace Kit {
 
 Color Rgb(uint32_t rgb, float a) { return Color::FromRGB(rgb, a); }
 
+// Both painted at their first draw in a window, never headless.
 Sprite* RoundSprite() {
     static Sprite* sprite = nullptr;
-    if (!sprite) sprite = Sprites::Add("ui_round", Shapes::RoundedSquare(Sprites::kSize, 0.24f));
+    if (!sprite)
+        sprite = Sprites::Add("ui_round", Sprites::kSize, Sprites::kSize,
+                              [] { return Shapes::RoundedSquare(Sprites::kSize, 0.24f); });
     return sprite;
 }
 
 Sprite* GoldStar() {
     static Sprite* sprite = nullptr;
-    if (!sprite) {
-        Pixmap p = SpriteArt::Make(ArtId::StarLit, Sprites::kSize);
-        // The grey star's light and shade carried into gold: deep amber in the shade, pale
-        // gold in the light.
-        const Color deep = Rgb(S::kStarShade), light = Rgb(S::kStarLight);
-        for (uint32_t& px : p.pixels) {
-            float g = float(px >> 24) / 255.0f;
-            Color c = Color::Lerp(deep, light, g);
-            auto ch = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-            px = (ch(c.r) << 24) | (ch(c.g) << 16) | (ch(c.b) << 8) | (px & 0xFFu);
-        }
-        sprite = Sprites::Add("star_gold", p);
-    }
+    if (!sprite)
+        sprite = Sprites::Add("star_gold", Sprites::kSize, Sprites::kSize, [] {
+            Pixmap p = SpriteArt::Make(ArtId::StarLit, Sprites::kSize);
+            // The grey star's light and shade carried into gold: deep amber in the shade, pale
+            // gold in the light.
+            const Color deep = Rgb(S::kStarShade), light = Rgb(S::kStarLight);
+            for (uint32_t& px : p.pixels) {
+                float g = float(px >> 24) / 255.0f;
+                Color c = Color::Lerp(deep, light, g);
+                auto ch = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+                px = (ch(c.r) << 24) | (ch(c.g) << 16) | (ch(c.b) << 8) | (px & 0xFFu);
+            }
+            return p;
+        });
     return sprite;
 }
 
