@@ -7,6 +7,10 @@
 #include "store/DBKey.h"
 #include "store/SoundLevels.h"
 
+#include <sqlite3.h>
+
+#include <functional>
+
 // One operation of the sound player and the source it plays.
 struct SoundCase {
     void (*play)(ControlSound*);
@@ -209,4 +213,63 @@ TEST_F(SoundTest, MusicAndEffectsSettingsBesideTheOneSwitch) {
     sound->SetMusicOn(true);
     EXPECT_TRUE(sound->bgMusic->isPlaying());
     EXPECT_FALSE(sound->bgMusic->mute());
+}
+
+// The effects and music settings are read from the store once, not at every sound a brick
+// plays, and follow every way the stored value changes: a write, a transaction rolled back,
+// every key deleted, another store opened.
+TEST_F(SoundTest, SettingsAreReadOnceAndFollowEveryChangeOfTheStore) {
+    int statements = 0;
+    auto count = [](unsigned, void* n, void*, void*) { return ++*static_cast<int*>(n), 0; };
+    auto playMany = [&] {
+        statements = 0;
+        sqlite3_trace_v2(PlayerPrefs::Connection(), SQLITE_TRACE_STMT, count, &statements);
+        for (int i = 0; i < 50; ++i) sound->PlaySoundBoom(), sound->PlayBGMusic(true);
+        sqlite3_trace_v2(PlayerPrefs::Connection(), 0, nullptr, nullptr);
+    };
+    SoundLevels::EffectsOn();
+    playMany();
+    EXPECT_EQ(statements, 0) << "a sound played read the store";
+
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        bool effectsOn, musicOn;
+    };
+    const Change changes[] = {
+        {"written", [] { PlayerPrefs::SetInt(SoundLevels::effectsOff, 1); }, false, true},
+        {"rolled back",
+         [] {
+             PlayerPrefs::Transaction t;
+             PlayerPrefs::SetInt(SoundLevels::effectsOff, 0);
+             PlayerPrefs::SetInt(SoundLevels::musicOff, 1);
+             EXPECT_TRUE(SoundLevels::EffectsOn());
+             EXPECT_FALSE(SoundLevels::MusicOn());
+         },
+         false, true},
+        {"committed", [] { PlayerPrefs::RunInTransaction([] { PlayerPrefs::SetInt(SoundLevels::musicOff, 1); }); },
+         false, false},
+        {"every key deleted", [] { PlayerPrefs::DeleteAll(); }, true, true},
+        {"another store",
+         [] {
+             const std::string other = PlayerPrefs::Path() + ".other";
+             const std::string path = PlayerPrefs::Path();
+             ASSERT_TRUE(PlayerPrefs::Open(other));
+             PlayerPrefs::SetInt(SoundLevels::effectsOff, 1);
+             ASSERT_TRUE(PlayerPrefs::Open(path));
+             PlayerPrefs::SetInt(SoundLevels::musicOff, 1);
+             ASSERT_TRUE(PlayerPrefs::Open(other));
+         },
+         false, true},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(SoundLevels::EffectsOn(), c.effectsOn);
+        EXPECT_EQ(SoundLevels::MusicOn(), c.musicOn);
+        SoundsPlayed().clear();
+        playMany();
+        EXPECT_EQ(statements, 0);
+        EXPECT_EQ(CountSound("boom"), c.effectsOn ? 50 : 0);
+    }
 }

@@ -267,6 +267,10 @@ struct State {
     std::chrono::steady_clock::time_point journalRetry;  // the next try after a failure
 };
 State state;
+// Moves whenever this process may have changed what a read returns; never reset, so a value
+// cached at one revision is never taken for another's.
+uint64_t revision = 1;
+void Changed() { ++revision; }
 
 const char* const kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)";
@@ -560,6 +564,7 @@ bool CanWrite(const std::string& what) {
 }
 
 void RollBackOpenTransaction() {
+    Changed();
     if (!sqlite3_get_autocommit(state.db)) ExecOne(state.db, "ROLLBACK");
     state.pendingInTransaction = false;
 }
@@ -914,6 +919,7 @@ void KeepWhileBusy() {
 
 void DropKept(const char* why) {
     if (state.pending.Empty()) return;
+    Changed();
     Log::Error("PlayerPrefs: dropped " + std::to_string(state.pending.Count()) + " kept writes (" +
                state.pending.KeyList() + "): " + why);
     state.pending = {};
@@ -922,6 +928,7 @@ void DropKept(const char* why) {
 }
 
 void KeptLanded() {
+    Changed();  // a plain value may have stayed behind another process's newer one
     state.pending = {};
     EndJournal();
     if (!state.busy) return;
@@ -958,6 +965,7 @@ bool FlushKept(int waitMs = 0) {
 // kept writes (order holds), or written at once; kept when the file is found locked.
 void Submit(const std::string& key, const Write& w, const std::string& what) {
     if (!CanWrite("the " + what)) return;
+    Changed();
     if (state.depth > 0 && state.deferred) {
         state.staged.Apply(key, w);
         return;
@@ -1216,6 +1224,7 @@ bool PlayerPrefs::Open(const std::string& file) {
     state.session = Hex64((uint64_t(random()) << 32) ^ random());
     state.batch = 0;
     ReplayJournals();
+    Changed();
     return true;
 }
 
@@ -1252,11 +1261,14 @@ void PlayerPrefs::Close() {
     sqlite3_close_v2(state.db);
     state.db = nullptr;
     state.path.clear();
+    Changed();
     state.pending = {};
     state.busy = false;
 }
 
 bool PlayerPrefs::IsOpen() { return state.db != nullptr; }
+
+uint64_t PlayerPrefs::Revision() { return revision; }
 
 const std::string& PlayerPrefs::LastError() { return state.lastError; }
 
@@ -1286,6 +1298,7 @@ PlayerPrefs::Number PlayerPrefs::GetNumber(std::string_view key) {
 
 std::string PlayerPrefs::KeepAside(std::string_view key) {
     if (!state.db || state.depth > 0 || state.lookOnly) return {};
+    Changed();
     std::string aside = std::string(key) + ".broken-" + Stamp(), base = aside;
     for (int n = 2; Lookup(aside); ++n) aside = base + "-" + std::to_string(n);
     // Copied and deleted in one transaction: the value is in one of the two places at any time.
@@ -1372,6 +1385,7 @@ bool PlayerPrefs::Pending() { return !state.lookOnly && !state.pending.Empty(); 
 
 void PlayerPrefs::SetLookOnly(bool on) {
     if (on == state.lookOnly) return;
+    Changed();
     if (!on) state.pending = {};
     state.lookOnly = on;
 }

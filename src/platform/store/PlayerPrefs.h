@@ -54,6 +54,10 @@ public:
     // Rolls back an unfinished transaction and closes the file.
     static void Close();
     static bool IsOpen();
+    // Moves whenever this process may have changed what a read returns (a write, a rolled
+    // back or landed transaction, an open or close), so a value read can be kept until it
+    // moves. Another process's writes do not move it.
+    static uint64_t Revision();
     // Why the last Open failed (empty after a success).
     static const std::string& LastError();
     // The file currently open, or empty.
