@@ -4,17 +4,22 @@
 #include <cstddef>
 #include <memory>
 
-// Base of everything that can be destroyed: gives out weak handles.
+// Base of everything that can be destroyed: gives out weak handles. The token a handle watches
+// is made with the first handle (on the main thread, as every object's use is): most objects,
+// a volley's thousands of balls and their parts, are never watched and carry none.
 class Object {
 public:
-    Object() : life_(std::make_shared<char>(0)) {}
+    Object() = default;
     virtual ~Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    const std::shared_ptr<char>& LifeToken() const { return life_; }
+    const std::shared_ptr<char>& LifeToken() const {
+        if (!life_) life_ = std::make_shared<char>(0);
+        return life_;
+    }
 
 private:
-    std::shared_ptr<char> life_;
+    mutable std::shared_ptr<char> life_;
 };
 
 // A handle that empties itself when its object is destroyed.
