@@ -50,6 +50,14 @@ struct Bounds {
     }
 };
 
+// A collider as the world's contact and touch records name it: its slot in the world and the
+// slot's generation, so a record that outlives the collider reads as nothing.
+struct ColliderRef {
+    uint32_t slot = UINT32_MAX;
+    uint32_t generation = 0;
+    bool operator==(const ColliderRef&) const = default;
+};
+
 struct ContactPoint2D {
     Vector2 point;
     Vector2 normal;  // from the other collider towards this object
@@ -133,7 +141,7 @@ public:
 
     // A trigger a swept body's collider overlaps (its enter was reported, its exit not yet).
     struct Touch {
-        Weak<Collider2D> self, other;
+        ColliderRef self, other;
     };
 
 protected:
@@ -212,14 +220,15 @@ private:
 
     bool awake_ = false;
     PhysicsWorld* world_ = nullptr;
-    bool built_ = false;         // fixtures exist
-    bool rebuild_ = false;       // fixtures must be made anew (attachment or trigger changed)
-    bool reshape_ = false;       // geometry must be refreshed
-    bool queued_ = false;        // in the world's dirty list
-    bool on_ = false;            // takes part in contacts and queries
-    int layer_ = 0;              // layer the contact filter uses
-    Rigidbody2D* rb_ = nullptr;  // body owner, or null
-    b2Body* ownBody_ = nullptr;  // own static body (solid, or an area when a trigger)
+    bool built_ = false;          // fixtures exist
+    bool rebuild_ = false;        // fixtures must be made anew (attachment or trigger changed)
+    bool reshape_ = false;        // geometry must be refreshed
+    bool queued_ = false;         // in the world's dirty list
+    bool on_ = false;             // takes part in contacts and queries
+    int layer_ = 0;               // layer the contact filter uses
+    uint32_t slot_ = UINT32_MAX;  // in the world's slots while it is in the world
+    Rigidbody2D* rb_ = nullptr;   // body owner, or null
+    b2Body* ownBody_ = nullptr;   // own static body (solid, or an area when a trigger)
     std::vector<b2Fixture*> fixtures_;
     uint64_t stamp_ = 0;  // transform stamp the geometry and pose were taken from
     Vector3 builtScale_{1, 1, 1};

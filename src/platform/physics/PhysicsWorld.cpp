@@ -99,6 +99,7 @@ void PhysicsWorld::DetachAll() {
     }
     for (auto* c : colliders_) {
         DropAreaProxies(c);
+        c->slot_ = UINT32_MAX;
         c->world_ = nullptr;
         c->ownBody_ = nullptr;
         c->rb_ = nullptr;
@@ -114,6 +115,8 @@ void PhysicsWorld::DetachAll() {
     FixedListsChanged();
     swept_.clear();
     colliders_.clear();
+    slots_.clear();
+    freeSlots_.clear();
     queue_.clear();
     incoming_.clear();
     dispatching_.clear();
@@ -296,6 +299,14 @@ void PhysicsWorld::Teleport(b2Body* body, const Transform* t) {
 // --- colliders ---------------------------------------------------------------------------
 void PhysicsWorld::AddCollider(Collider2D* c) {
     c->world_ = this;
+    if (!freeSlots_.empty()) {
+        c->slot_ = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        c->slot_ = uint32_t(slots_.size());
+        slots_.emplace_back();
+    }
+    slots_[c->slot_].collider = c;
     colliders_.push_back(c);
     FixedListsChanged();
     Queue(c);
@@ -310,6 +321,11 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
     c->ownBody_ = nullptr;
     c->world_ = nullptr;
     c->on_ = c->queued_ = false;
+    ColliderSlot& slot = slots_[c->slot_];
+    slot.collider = nullptr;
+    ++slot.generation;
+    freeSlots_.push_back(c->slot_);
+    c->slot_ = UINT32_MAX;
     Erase(colliders_, c);
     FixedListsChanged();
     Erase(queue_, c);
@@ -666,8 +682,8 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
     Collider2D* b = ColliderOf(fb);
     if (!a || !b) return;
     ContactRecord& r = incoming_.emplace_back();
-    r.a = a;
-    r.b = b;
+    r.a = RefOf(a);
+    r.b = RefOf(b);
     if (fa->IsSensor() || fb->IsSensor()) {
         r.kind = ContactRecord::TriggerEnter;
         return;
@@ -693,8 +709,8 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
     if (!a || !b) return;
     ContactRecord& r = incoming_.emplace_back();
     r.kind = ContactRecord::TriggerExit;
-    r.a = a;
-    r.b = b;
+    r.a = RefOf(a);
+    r.b = RefOf(b);
 }
 
 void PhysicsWorld::Dispatch() {
@@ -703,8 +719,8 @@ void PhysicsWorld::Dispatch() {
     std::swap(incoming_, dispatching_);
     for (size_t i = 0; i < dispatching_.size(); ++i) {
         const ContactRecord& r = dispatching_[i];
-        Collider2D* a = r.a.get();
-        Collider2D* b = r.b.get();
+        Collider2D* a = Resolve(r.a);
+        Collider2D* b = Resolve(r.b);
         if (!a || !b) continue;
         switch (r.kind) {
             case ContactRecord::CollisionEnter:

@@ -52,7 +52,7 @@ struct ShapeList {
 struct ContactRecord {
     enum Kind : uint8_t { CollisionEnter, TriggerEnter, TriggerExit };
     Kind kind = CollisionEnter;
-    Weak<Collider2D> a, b;
+    ColliderRef a, b;
     b2Vec2 normal{0, 0};  // from a towards b
     b2Vec2 points[2];
     int pointCount = 0;
@@ -94,6 +94,13 @@ public:
 
     static Collider2D* ColliderOf(const b2Fixture* f) {
         return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+    }
+    // A collider's name in records, and what a record's name stands for now (null once removed).
+    ColliderRef RefOf(const Collider2D* c) const {
+        return c->slot_ < slots_.size() ? ColliderRef{c->slot_, slots_[c->slot_].generation} : ColliderRef{};
+    }
+    Collider2D* Resolve(ColliderRef r) const {
+        return r.slot < slots_.size() && slots_[r.slot].generation == r.generation ? slots_[r.slot].collider : nullptr;
     }
     // Radius of a fixture's true outline (Box2D adds a skin to polygons and edges).
     static float TrueRadius(const b2Fixture* f);
@@ -142,6 +149,7 @@ private:
         b2AABB box;       // its shape's box (with skin)
         b2AABB reach;     // that box at xf grown by the mover's radius and more: a round mover's
                           // centre that stays outside it can touch nothing
+        ColliderRef ref;  // its collider's
         b2Vec2 velocity;  // of its body, counted still during the step
         float radius;     // the two shapes' radii together
         bool sensor;
@@ -200,6 +208,14 @@ private:
     uint32_t queryStamp_ = 0;
     std::vector<int> sweepFound_;
     std::vector<Collider2D*> colliders_;
+    // Every collider in the world by slot; a slot's generation moves on when its collider
+    // leaves, so records naming it read as nothing. Free slots are taken again.
+    struct ColliderSlot {
+        Collider2D* collider = nullptr;
+        uint32_t generation = 0;
+    };
+    std::vector<ColliderSlot> slots_;
+    std::vector<uint32_t> freeSlots_;
     std::vector<Collider2D*> queue_, queueWork_;
     std::vector<ContactRecord> incoming_, dispatching_;
     ShapeList scratch_;

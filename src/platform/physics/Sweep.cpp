@@ -162,21 +162,21 @@ void PhysicsWorld::SetSwept(Rigidbody2D* rb, bool on) {
 void PhysicsWorld::RecordTrigger(ContactRecord::Kind kind, Collider2D* self, Collider2D* other) {
     ContactRecord& r = incoming_.emplace_back();
     r.kind = kind;
-    r.a = self;
-    r.b = other;
+    r.a = RefOf(self);
+    r.b = RefOf(other);
 }
 
 void PhysicsWorld::EndTouches(Rigidbody2D* rb, const Collider2D* only, bool report) {
     auto& list = rb->touching_;
     size_t keep = 0;
     for (size_t i = 0; i < list.size(); ++i) {
-        Collider2D* self = list[i].self.get();
+        Collider2D* self = Resolve(list[i].self);
         if (only && self != only) {
-            if (keep != i) list[keep] = std::move(list[i]);
+            if (keep != i) list[keep] = list[i];
             ++keep;
             continue;
         }
-        Collider2D* other = list[i].other.get();
+        Collider2D* other = Resolve(list[i].other);
         if (report && self && other) RecordTrigger(ContactRecord::TriggerExit, self, other);
     }
     list.resize(keep);
@@ -231,6 +231,7 @@ void PhysicsWorld::BuildSweepTree() {
         SweepCandidate& k = e.base;
         k.fixture = f;
         k.collider = ColliderOf(f);
+        k.ref = k.collider ? RefOf(k.collider) : ColliderRef{};
         k.proxy.Set(f->GetShape(), 0);
         k.xf = f->GetBody()->GetTransform();
         k.box = FixtureBox(f, 0);
@@ -420,10 +421,11 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
             k.sensor = k.sensor || fs->IsSensor();
         }
 
+        const ColliderRef selfRef = RefOf(self);
         for (auto& k : candidates_)
             if (k.sensor)
                 for (auto& t : rb->touching_)
-                    if (t.self.get() == self && t.other.get() == k.collider) k.wasTouching = true;
+                    if (t.self == selfRef && t.other == k.ref) k.wasTouching = true;
 
         // Move, bounce, go on.
         float remaining = 1;
@@ -472,8 +474,8 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
             if (hit.gap < -kTouchTolerance) mover.xf.p -= hit.gap * n;  // started too deep: out to the surface
             ContactRecord& r = incoming_.emplace_back();
             r.kind = ContactRecord::CollisionEnter;
-            r.a = self;
-            r.b = k.collider;
+            r.a = selfRef;
+            r.b = k.ref;
             r.normal = -n;  // from the mover towards what it hit
             // The point midway between the two surfaces, as Box2D's manifold gives it.
             const float otherSkin = k.fixture->GetShape()->m_radius;
@@ -495,17 +497,17 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
         auto& list = rb->touching_;
         size_t keep = 0;
         for (size_t i = 0; i < list.size(); ++i) {
-            Collider2D* s = list[i].self.get();
-            Collider2D* o = list[i].other.get();
+            Collider2D* s = Resolve(list[i].self);
+            Collider2D* o = Resolve(list[i].other);
             bool still = false;
             if (s == self && o)
                 for (auto& k : candidates_)
-                    if (k.collider == o && k.sensor) {
+                    if (k.ref == list[i].other && k.sensor) {
                         still = Overlapping(k.proxy, k.xf, mover, k.radius);
                         break;
                     }
             if (still) {
-                if (keep != i) list[keep] = std::move(list[i]);
+                if (keep != i) list[keep] = list[i];
                 ++keep;
             } else if (s && o) {
                 RecordTrigger(ContactRecord::TriggerExit, s, o);
@@ -515,7 +517,7 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
         for (auto& k : candidates_) {
             if (!k.touched) continue;
             if (Overlapping(k.proxy, k.xf, mover, k.radius))
-                list.push_back({self, k.collider});
+                list.push_back({selfRef, k.ref});
             else
                 RecordTrigger(ContactRecord::TriggerExit, self, k.collider);
         }
