@@ -14,7 +14,43 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # binary package of the desktop build -> its source package, in build order
 LIBS=(libsdl2-dev libbox2d-dev libfreetype-dev libsdl2-ttf-dev libsdl2-mixer-dev nlohmann-json3-dev libsqlite3-dev)
 
+# How each library is built. A stamp holds its source version and recipe: a library whose
+# stamp is missing or says otherwise is built again, so a changed recipe takes effect on every
+# machine that built the old one. The C libraries are built for size (-Os): bytes are what a
+# first visit waits for, and none of them runs hot per frame.
+SIZE="-Os -DNDEBUG"
+declare -A RECIPE=(
+  # The game opens no joystick, haptic, sensor or power device: without them SDL also drops
+  # its game controller database.
+  [libsdl2]="-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_JOYSTICK=OFF
+    -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF"
+  [freetype]="-DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON
+    -DFT_DISABLE_BROTLI=ON"
+  [box2d]="-DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF"
+  [nlohmann-json3]="-DJSON_BuildTests=OFF -DJSON_Install=ON"
+  [libsdl2-ttf]="-DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF"
+  # Sound effects are made by the game as samples: no music decoder is needed.
+  [libsdl2-mixer]="-DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF
+    -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF
+    -DSDL2MIXER_OPUS=OFF"
+  [sqlite3]="-DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_LOCKING_MODE=1 -DSQLITE_OMIT_LOAD_EXTENSION
+    -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_UTF16
+    -DSQLITE_OMIT_JSON -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_DECLTYPE
+    -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_UNTESTABLE"
+)
+
+# FreeType's modules: the game's one font is TrueType, hinted lightly by the auto-hinter and
+# drawn by the smooth rasterizer.
+FT_MODULES="autofit_module_class tt_driver_class sfnt_module_class ft_smooth_renderer_class"
+declare -A EXTRA=([freetype]="modules: $FT_MODULES")
+
+source_of() { dpkg-query -W -f='${source:Package}' "$1"; }
 stamp_of() { echo "$deps/.built-$1"; }
+# What a library's stamp must say: its source version, the size flags and its recipe.
+want_stamp() { echo "$(dpkg-query -W -f='${source:Version}' "$(binary_of "$1")") $SIZE ${RECIPE[$1]} ${EXTRA[$1]:-}" | tr -s ' \n' ' '; }
+binary_of() { local b; for b in "${LIBS[@]}"; do [ "$(source_of "$b")" = "$1" ] && { echo "$b"; return; }; done; }
+fresh() { [ -f "$(stamp_of "$1")" ] && [ "$(cat "$(stamp_of "$1")")" = "$(want_stamp "$1")" ]; }
+stamp() { want_stamp "$1" >"$(stamp_of "$1")"; }
 
 # Fetches the source packages not yet unpacked. apt gets a source list and state of its own
 # (deb-src twins of the machine's Debian entries) in a temporary directory, so the machine's
@@ -25,7 +61,7 @@ fetch_sources() {
     local s v
     s=$(dpkg-query -W -f='${source:Package}' "$b")
     v=$(dpkg-query -W -f='${source:Version}' "$b")
-    [ -f "$(stamp_of "$s")" ] || [ -d "$src/$s" ] || want+=("$s=$v")
+    fresh "$s" || [ -d "$src/$s" ] || want+=("$s=$v")
   done
   [ ${#want[@]} -eq 0 ] && return 0
   local tmp codename
@@ -73,38 +109,58 @@ fetch_sources() {
   rm -f "$src"/*.dsc "$src"/*.tar.* "$src"/*.diff.gz
 }
 
-cmake_lib() { # cmake_lib SOURCE-PACKAGE [cmake options...]
-  local s=$1; shift
-  [ -f "$(stamp_of "$s")" ] && return 0
+cmake_lib() { # cmake_lib SOURCE-PACKAGE
+  local s=$1
+  fresh "$s" && return 0
   echo "web: building $s"
   local b=$deps/build/$s
   rm -rf "$b" && mkdir -p "$deps/build"
+  # shellcheck disable=SC2086 # the recipe is a list of options
   emcmake cmake -S "$src/$s" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS_RELEASE="$SIZE" -DCMAKE_CXX_FLAGS_RELEASE="$SIZE" \
     -DCMAKE_INSTALL_PREFIX="$deps" -DCMAKE_PREFIX_PATH="$deps" -DCMAKE_FIND_ROOT_PATH="$deps" \
-    -DBUILD_SHARED_LIBS=OFF "$@" >"$b.log" 2>&1 || { tail -30 "$b.log" >&2; exit 1; }
+    -DBUILD_SHARED_LIBS=OFF ${RECIPE[$s]} >"$b.log" 2>&1 || { tail -30 "$b.log" >&2; exit 1; }
   cmake --build "$b" -j "$jobs" >>"$b.log" 2>&1 || { tail -30 "$b.log" >&2; exit 1; }
   cmake --install "$b" >>"$b.log" 2>&1 || { tail -30 "$b.log" >&2; exit 1; }
   rm -rf "$b" "${src:?}/$s"
-  touch "$(stamp_of "$s")"
+  stamp "$s"
+}
+
+# FreeType with only FT_MODULES registered: the other drivers are then never linked.
+freetype_modules() {
+  fresh freetype && return 0
+  local f=$src/freetype/include/freetype/config/ftmodule.h
+  [ -f "$f" ] || { echo "web: no $f in FreeType's source" >&2; exit 1; }
+  : >"$f"
+  for m in $FT_MODULES; do
+    case $m in
+      *_driver_class) echo "FT_USE_MODULE( FT_Driver_ClassRec, $m )" ;;
+      *_renderer_class) echo "FT_USE_MODULE( FT_Renderer_Class, $m )" ;;
+      *) echo "FT_USE_MODULE( FT_Module_Class, $m )" ;;
+    esac >>"$f"
+  done
 }
 
 # SQLite's Debian source has no amalgamation: its configure and `make sqlite3.c` (tclsh) make
 # one natively; emcc compiles it single-threaded, as the browser has no threads here. One page
 # is the only user of its file system, so the exclusive locking mode serves, which keeps the
 # write-ahead log's index in memory instead of a shared-memory file the browser cannot map.
+# What the store never calls is left out (extensions, UTF-16, JSON, tracing, ...).
 sqlite_lib() {
   local s=sqlite3
-  [ -f "$(stamp_of "$s")" ] && return 0
+  fresh "$s" && return 0
   echo "web: building $s"
   local b=$deps/build/$s
   rm -rf "$b" && mkdir -p "$b" "$deps/include" "$deps/lib"
   (cd "$b" && "$src/$s/configure" --disable-tcl >"$b.log" 2>&1 && make sqlite3.c >>"$b.log" 2>&1) ||
     { tail -30 "$b.log" >&2; exit 1; }
-  emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_LOCKING_MODE=1 -DSQLITE_OMIT_LOAD_EXTENSION -c "$b/sqlite3.c" -o "$b/sqlite3.o"
+  # shellcheck disable=SC2086 # the size flags and the recipe are lists of options
+  emcc $SIZE ${RECIPE[$s]} -c "$b/sqlite3.c" -o "$b/sqlite3.o"
+  rm -f "$deps/lib/libsqlite3.a"
   emar rcs "$deps/lib/libsqlite3.a" "$b/sqlite3.o"
   cp "$b/sqlite3.h" "$b/sqlite3ext.h" "$deps/include/"
   rm -rf "$b" "${src:?}/$s"
-  touch "$(stamp_of "$s")"
+  stamp "$s"
 }
 
 # Waits for background builds; fails if any failed.
@@ -115,27 +171,25 @@ wait_all() {
 }
 
 fetch_sources
+freetype_modules
 # Independent libraries build at once (SDL2's configure checks take longest); the two SDL
 # add-ons follow SDL2 and freetype.
-cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF &
+cmake_lib libsdl2 &
 sdl=$!
-cmake_lib freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON &
+cmake_lib freetype &
 ft=$!
 others=()
-cmake_lib box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF &
-others+=($!)
-cmake_lib nlohmann-json3 -DJSON_BuildTests=OFF -DJSON_Install=ON &
-others+=($!)
+for s in box2d nlohmann-json3; do
+  cmake_lib "$s" &
+  others+=($!)
+done
 sqlite_lib &
 others+=($!)
 wait_all "$sdl" "$ft"
-cmake_lib libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF &
-others+=($!)
-cmake_lib libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_WAVE=ON \
-  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OGG=OFF -DSDL2MIXER_OPUS=OFF &
-others+=($!)
+for s in libsdl2-ttf libsdl2-mixer; do
+  cmake_lib "$s" &
+  others+=($!)
+done
 wait_all "${others[@]}"
 rm -rf "$deps/build"
 rmdir "$src" 2>/dev/null || true
