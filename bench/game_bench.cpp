@@ -305,12 +305,28 @@ void ReleaseSettledVolley() {
     if (KeptVolley()) KeptVolley().reset();
 }
 
+// The balls in flight go into Box2D's solver as they fly; five frames let it take them.
+void IntoSolver() {
+    ObjectPooler* pool = Play::pools()->ballPooler;
+    for (int i = 0; i < pool->Count(); ++i)
+        if (GameObject* b = pool->At(i); b && b->activeInHierarchy())
+            b->GetComponent<BallControll>()->rgb->SetSwept(false);
+    for (int i = 0; i < 5; ++i) Engine::Frame(kStep);
+}
+
 // The volley board with n balls settled at the speed (and then moved into Box2D's solver),
 // kept from an earlier call with the same arguments when there was one; null when the play
 // scene did not start.
 SettledVolley* Settled(int n, int speed, bool solver) {
     if (SettledVolley* k = KeptVolley().get(); k && k->n == n && k->speed == speed && k->solver == solver) {
         BallControll::duplicate = speed;
+        return k;
+    }
+    // The swept rows' volley, still settled, goes into the solver for its row.
+    if (SettledVolley* k = KeptVolley().get(); k && k->n == n && k->speed == speed && solver) {
+        BallControll::duplicate = speed;
+        IntoSolver();
+        k->solver = true;
         return k;
     }
     const std::string& assets = BenchAssets();  // made before the kept volley, so gone after it
@@ -325,13 +341,7 @@ SettledVolley* Settled(int n, int speed, bool solver) {
     LaunchVolley(n, speed);
     SettleVolley();
     v->bytesPerBall = (double(mallinfo2().uordblks) - double(heapBefore)) / double(n);
-    if (solver) {  // the balls go into Box2D's solver as they fly
-        ObjectPooler* pool = Play::pools()->ballPooler;
-        for (int i = 0; i < pool->Count(); ++i)
-            if (GameObject* b = pool->At(i); b && b->activeInHierarchy())
-                b->GetComponent<BallControll>()->rgb->SetSwept(false);
-        for (int i = 0; i < 5; ++i) Engine::Frame(kStep);
-    }
+    if (solver) IntoSolver();
     KeptVolley() = std::move(v);
     return KeptVolley().get();
 }
@@ -722,29 +732,28 @@ void BM_EmptyFrames(benchmark::State& state) {
 
 // Balls in flight, at the launch speed and at four times it; swept (as the game runs) up to
 // 20,000 balls, and up to 2,000 through Box2D's solver as bodies (bare Box2D takes seconds a
-// step beyond that).
+// step beyond that). The rows of one ball count and speed run one after the other, so one
+// settled volley serves them all: the bare mover, bare Box2D, the swept play frame, then the
+// same volley put into the solver. A quarter second a row is some ten frames at 20,000 balls.
 constexpr int kSweptBalls[] = {10, 150, 500, 1000, 2000, 5000, 10000, 20000};
 constexpr int kSolverBalls[] = {10, 150, 500, 1000, 2000};
-void VolleyArgs(benchmark::internal::Benchmark* b) {
+constexpr double kVolleyMinTime = 0.25;
+const bool volleyRows = [] {
     for (int speed : {1, 4})
-        for (int n : kSweptBalls) b->Args({n, speed, 0});
-    for (int speed : {1, 4})
-        for (int n : kSolverBalls) b->Args({n, speed, 1});
-    b->ArgNames({"balls", "speed", "solver"});
-}
-void MoverArgs(benchmark::internal::Benchmark* b) {
-    for (int speed : {1, 4})
-        for (int n : kSweptBalls) b->Args({n, speed});
-    b->ArgNames({"balls", "speed"});
-}
-void BareArgs(benchmark::internal::Benchmark* b) {
-    for (int speed : {1, 4})
-        for (int n : kSolverBalls) b->Args({n, speed});
-    b->ArgNames({"balls", "speed"});
-}
-BENCHMARK(BM_BareMover)->Apply(MoverArgs)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareBox2D)->Apply(BareArgs)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_VolleyFrame)->Apply(VolleyArgs)->Unit(benchmark::kMicrosecond);
+        for (int n : kSweptBalls) {
+            const bool solver =
+                std::find(std::begin(kSolverBalls), std::end(kSolverBalls), n) != std::end(kSolverBalls);
+            auto row = [](const char* name, void (*fn)(benchmark::State&)) {
+                return benchmark::RegisterBenchmark(name, fn)->MinTime(kVolleyMinTime)->Unit(benchmark::kMicrosecond);
+            };
+            row("BM_BareMover", BM_BareMover)->Args({n, speed})->ArgNames({"balls", "speed"});
+            if (solver) row("BM_BareBox2D", BM_BareBox2D)->Args({n, speed})->ArgNames({"balls", "speed"});
+            row("BM_VolleyFrame", BM_VolleyFrame)->Args({n, speed, 0})->ArgNames({"balls", "speed", "solver"});
+            if (solver)
+                row("BM_VolleyFrame", BM_VolleyFrame)->Args({n, speed, 1})->ArgNames({"balls", "speed", "solver"});
+        }
+    return true;
+}();
 BENCHMARK(BM_ParseMapText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadDataMap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelLayout)->UseManualTime()->Unit(benchmark::kMicrosecond);

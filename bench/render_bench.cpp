@@ -76,8 +76,10 @@ void BM_SubmitShowcase(benchmark::State& s) { Submit(s, true); }
 void BM_FrameEmpty(benchmark::State& s) { Frame(s, false); }
 void BM_FrameShowcase(benchmark::State& s) { Frame(s, true); }
 
-BENCHMARK(BM_SubmitEmpty)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SubmitShowcase)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+// A fixed count: each timed submit is followed by its untimed rasterizing (some 5 ms for the
+// showcase), so a count set by the timed part alone would run for minutes.
+BENCHMARK(BM_SubmitEmpty)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SubmitShowcase)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameEmpty)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameShowcase)->Unit(benchmark::kMicrosecond);
 

@@ -3,17 +3,21 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -501,6 +505,42 @@ std::string OpenedPath(const std::string& file) {
     std::error_code ec;
     fs::path folder = fs::canonical(p.parent_path().empty() ? fs::path(".") : p.parent_path(), ec);
     return ec || p.filename().empty() ? file : (folder / p.filename()).string();
+}
+
+// A store that does not exist yet is made whole beside its place ("<file>.new", locked while
+// it is made), synced once and linked in, so a kill or power cut leaves no store or a whole
+// one. Made in place, its switch to WAL goes through SQLite's rollback journal (four syncs)
+// and its table's commit through a new write-ahead log (three more). Where it cannot be made
+// so (another process is making it, links are refused, the browser's file system) the store
+// is set up in place as before.
+void MakeFreshStore(const std::string& path) {
+#ifndef __EMSCRIPTEN__
+    std::error_code ec;
+    if (fs::symlink_status(path, ec).type() != fs::file_type::not_found) return;
+    const std::string temp = path + ".new";
+    int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return;
+    }
+    bool ok = ftruncate(fd, 0) == 0;  // a killed run may have left a part of one
+    sqlite3* db = nullptr;
+    ok = ok && sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK;
+    // Nothing synced until it is whole; no journal, as nothing is there to roll back to.
+    std::string mode;
+    ok = ok && ExecOne(db, "PRAGMA synchronous=OFF") == SQLITE_OK && ExecOne(db, "PRAGMA journal_mode=OFF") == SQLITE_OK &&
+         ExecOne(db, kCreateTable) == SQLITE_OK && ExecOne(db, "PRAGMA journal_mode=WAL", &mode) == SQLITE_OK &&
+         mode == "wal";
+    ok = sqlite3_close(db) == SQLITE_OK && ok;
+    // Linked, never renamed: a store another process made meanwhile is never replaced.
+    if (ok && fdatasync(fd) == 0 && link(temp.c_str(), path.c_str()) != 0 && errno != EEXIST)
+        Log::Info("PlayerPrefs: " + path + " is set up in place (" + std::strerror(errno) + ")");
+    unlink(temp.c_str());
+    close(fd);
+#else
+    (void)path;
+#endif
 }
 
 bool IsStorageError(int rc) {
@@ -1197,6 +1237,7 @@ bool PlayerPrefs::Open(const std::string& file) {
         Log::Error("PlayerPrefs: cannot open " + file + ": " + why);
         return false;
     }
+    MakeFreshStore(opened);
     OpenResult result = TryOpenWaiting(opened, state.db, state.stmts, why);
     if (result == OpenResult::NotADatabase) {
         std::string broken, moveWhy;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -661,6 +663,62 @@ TEST_F(PrefsFileTest, ProcessesOpeningAFreshFileTogetherAllOpenIt) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
         }
     }
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().string().find(".broken-"), std::string::npos) << entry.path();
+}
+
+// A fresh store is made beside its place and linked in. A part a killed start left is made
+// again; one another process is still making is left to it, and this one sets the store up in
+// place. Either way the store is whole and in WAL mode, and nothing is moved aside.
+TEST_F(PrefsFileTest, FreshStoreIsMadeBesideItsPlace) {
+    for (bool heldByAnother : {false, true}) {
+        SCOPED_TRACE(heldByAnother ? "another process making it" : "a killed start's part");
+        const std::string file = PathOf(heldByAnother ? "held.sqlite3" : "left.sqlite3");
+        const std::string part = file + ".new";
+        WriteFile(part, "SQLite format 3, and then nothing");
+        int held = -1;
+        if (heldByAnother) {
+            held = open(part.c_str(), O_RDWR | O_CLOEXEC);
+            ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+        }
+        Log::ClearRecent();
+        ASSERT_TRUE(PlayerPrefs::Open(file));
+        PlayerPrefs::SetInt("a", 1);
+        PlayerPrefs::Close();
+        EXPECT_EQ(fs::exists(part), heldByAnother);
+        if (held >= 0) close(held);
+        RawDb raw(file);
+        EXPECT_EQ(raw.Scalar("PRAGMA journal_mode"), "wal");
+        EXPECT_EQ(raw.Scalar("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(raw.Scalar("SELECT value FROM prefs WHERE key = 'a'"), "1");
+        EXPECT_TRUE(Log::Recent().empty());
+    }
+}
+
+// A first start killed at any point of making its store: the next start finds none or a
+// whole one, and what it writes then stays.
+TEST_F(PrefsFileTest, StartKilledWhileMakingItsStoreLeavesNoneOrAWholeOne) {
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> pause(0, 3000);
+    for (int round = 0; round < 40; ++round) {
+        const std::string file = PathOf("killed" + std::to_string(round) + ".sqlite3");
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) _exit(PlayerPrefs::Open(file) ? 0 : 3);
+        std::this_thread::sleep_for(std::chrono::microseconds(pause(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(PlayerPrefs::Open(file)) << "round " << round;
+        PlayerPrefs::SetInt("a", round);
+        PlayerPrefs::Close();
+        ASSERT_TRUE(PlayerPrefs::Open(file));
+        EXPECT_EQ(PlayerPrefs::GetInt("a", -1), round);
+        PlayerPrefs::Close();
+    }
+    EXPECT_TRUE(Log::Recent().empty());
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().string().find(".broken-"), std::string::npos) << entry.path();
 }
