@@ -529,9 +529,9 @@ void MakeFreshStore(const std::string& path) {
     ok = ok && sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK;
     // Nothing synced until it is whole; no journal, as nothing is there to roll back to.
     std::string mode;
-    ok = ok && ExecOne(db, "PRAGMA synchronous=OFF") == SQLITE_OK && ExecOne(db, "PRAGMA journal_mode=OFF") == SQLITE_OK &&
-         ExecOne(db, kCreateTable) == SQLITE_OK && ExecOne(db, "PRAGMA journal_mode=WAL", &mode) == SQLITE_OK &&
-         mode == "wal";
+    ok = ok && ExecOne(db, "PRAGMA synchronous=OFF") == SQLITE_OK &&
+         ExecOne(db, "PRAGMA journal_mode=OFF") == SQLITE_OK && ExecOne(db, kCreateTable) == SQLITE_OK &&
+         ExecOne(db, "PRAGMA journal_mode=WAL", &mode) == SQLITE_OK && mode == "wal";
     ok = sqlite3_close(db) == SQLITE_OK && ok;
     // Linked, never renamed: a store another process made meanwhile is never replaced.
     if (ok && fdatasync(fd) == 0 && link(temp.c_str(), path.c_str()) != 0 && errno != EEXIST)

@@ -10,6 +10,9 @@
 // with GetInt, ...) returns the default, as a missing key does. Writing a key with another
 // type replaces both its value and its type.
 //
+// A store that does not exist yet is made whole beside its place, as "<file>.new", and linked
+// in: a kill or power cut during a first start leaves no store or a whole one.
+//
 // The store is a plain file: a symbolic link in its place is refused, not followed. A directory
 // or link in place of its -wal or -shm file is moved aside. Links in the folders above it (a
 // linked home or data folder) are followed.
