@@ -196,7 +196,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody2D* rb) {
     def.enabled = false;  // switched on with its object
     def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
     rb->world_ = this;
-    rb->body_ = world.CreateBody(&def);
+    rb->body_ = (rb->swept_ ? sweptWorld : world).CreateBody(&def);
     rb->stamp_ = rb->transform->changeStamp();
     rb->writtenX_ = p.x;
     rb->writtenY_ = p.y;
@@ -243,7 +243,7 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody2D* rb) {
         if (!c->IsDestroyed()) Queue(c);
     }
     EndTouches(rb, nullptr, false);  // gone: no exits, as Box2D's for a destroyed body
-    if (rb->body_) world.DestroyBody(rb->body_);
+    if (rb->body_) rb->body_->GetWorld()->DestroyBody(rb->body_);
     rb->body_ = nullptr;
     rb->world_ = nullptr;
     Erase(rigidbodies_, rb);

@@ -118,6 +118,10 @@ public:
     void RayCast(b2RayCastCallback* callback, b2Vec2 p1, b2Vec2 p2);
 
     b2World world{b2Vec2(0, 0)};
+    // The swept bodies' Box2D bodies (disabled, holding their colliders' fixtures): a world of
+    // their own that never steps, so the solver's passes over every body of its world, three a
+    // step, leave a volley's balls out.
+    b2World sweptWorld{b2Vec2(0, 0)};
 
 private:
     void BeginContact(b2Contact* contact) override;
@@ -157,6 +161,8 @@ private:
         bool wasTouching;  // a trigger overlapped before this step
     };
     void Sweep(Rigidbody2D* rb, float dt);
+    // Into the world its body now belongs in, with its state and its colliders' fixtures.
+    void MoveBody(Rigidbody2D* rb, b2World& to);
     void RecordTrigger(ContactRecord::Kind kind, Collider2D* self, Collider2D* other);
 
     // What swept bodies can meet, one entry per proxy of the sweep tree (a fixture's child),

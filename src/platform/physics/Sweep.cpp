@@ -128,15 +128,44 @@ b2Vec2 Bounce(b2Vec2 v, b2Vec2 otherV, b2Vec2 n, float restitution, float fricti
 }
 }  // namespace
 
+void PhysicsWorld::MoveBody(Rigidbody2D* rb, b2World& to) {
+    b2Body* old = rb->body_;
+    if (old->GetWorld() == &to) return;
+    std::vector<Collider2D*> built;
+    for (auto* c : rb->colliders_)
+        if (c->built_) built.push_back(c);
+    for (auto* c : built) DestroyFixtures(c);  // their contacts end as with a body switched off
+    b2BodyDef def;
+    def.type = old->GetType();
+    def.position = old->GetPosition();
+    def.angle = old->GetAngle();
+    def.linearVelocity = old->GetLinearVelocity();
+    def.angularVelocity = old->GetAngularVelocity();
+    def.linearDamping = old->GetLinearDamping();
+    def.angularDamping = old->GetAngularDamping();
+    def.allowSleep = old->IsSleepingAllowed();
+    def.awake = old->IsAwake();
+    def.fixedRotation = old->IsFixedRotation();
+    def.bullet = old->IsBullet();
+    def.gravityScale = old->GetGravityScale();
+    def.enabled = false;  // switched on by its state, as at its start
+    def.userData = old->GetUserData();
+    rb->body_ = to.CreateBody(&def);
+    old->GetWorld()->DestroyBody(old);
+    for (auto* c : built) Build(c);
+    rb->ApplyMass();
+}
+
 void PhysicsWorld::SetSwept(Rigidbody2D* rb, bool on) {
-    b2Body* b = rb->body_;
     if (on) {
+        b2Body* b = rb->body_;
         if (b->IsEnabled()) {
             b2Vec2 v = b->GetLinearVelocity();
             rb->velocity_ = {v.x, v.y};
             rb->sweptAwake_ = b->IsAwake();
             rb->sweptOn_ = true;
         }
+        MoveBody(rb, sweptWorld);
         rb->swept_ = true;
         FixedListsChanged();
         swept_.push_back(rb);
@@ -147,6 +176,8 @@ void PhysicsWorld::SetSwept(Rigidbody2D* rb, bool on) {
     EndTouches(rb);
     bool wasOn = rb->sweptOn_, awake = rb->sweptAwake_;
     rb->swept_ = rb->sweptOn_ = false;
+    MoveBody(rb, world);
+    b2Body* b = rb->body_;
     FixedListsChanged();
     swept_.erase(std::remove(swept_.begin(), swept_.end(), rb), swept_.end());
     Vector3 p = rb->transform->position();

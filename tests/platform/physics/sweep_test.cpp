@@ -1,5 +1,6 @@
 // Swept bodies against Box2D's solver: the same bounces off every shape, the same trigger
 // events, and no ball through a wall however fast it goes.
+#include <box2d/b2_world.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -375,5 +376,32 @@ TEST_F(SweepTest, RigidbodyCallsBehaveAsForASolverBody) {
     Steps(1);
     EXPECT_NEAR(rb->position().y, 1.2f, 1e-4f);
     EXPECT_EQ(rb->velocity(), Vector2(0, 5));
+}
+
+// A swept body's Box2D body sits out of the solver's world and comes back into it with its
+// collider: into the solver, the ball still bounces off a wall and enters a trigger; swept
+// again, the same, and the solver's world holds only the board.
+TEST_F(SweepTest, ABallMovedIntoTheSolverAndBackMeetsTheBoardBothWays) {
+    Box("wall", {1, 0}, {0.2f, 4});
+    GameObject* gate = Box("gate", {0.5f, 0}, {0.1f, 4});
+    gate->GetComponent<BoxCollider2D>()->SetTrigger(true);
+    gate->layer = kSensorLayer;
+    Steps(1);
+    const int board = physics->world().GetBodyCount();
+    Ear* ball = Ball({0, 0}, {10, 0}, true);
+    Steps(1);
+    EXPECT_EQ(physics->world().GetBodyCount(), board);
+    for (bool swept : {false, true}) {
+        SCOPED_TRACE(swept ? "swept again" : "in the solver");
+        ball->heard.clear();
+        ball->rb->SetSwept(swept);
+        ball->rb->SetVelocity({10, 0});
+        Steps(10);
+        EXPECT_EQ(ball->Kinds(), "+-c+-") << "through the gate, off the wall, back through the gate";
+        EXPECT_LT(ball->rb->velocity().x, 0);
+        EXPECT_EQ(physics->world().GetBodyCount(), board + (swept ? 0 : 1));
+        ball->rb->SetPosition({0, 0});
+        Steps(1);
+    }
 }
 }  // namespace
