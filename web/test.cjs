@@ -418,8 +418,44 @@ async function checkSafeAreas(insets) {
   await s.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
 }
 
+// The frames drawn in `ms` of the page's time: the wall time a frame and the game's share of it.
+async function frameTime(ms) {
+  const read = () => page.evaluate(() => ({ n: Module.bvFrames, ms: Module.bvFrameMs, t: performance.now() }));
+  const a = await read();
+  await sleep(ms);
+  const b = await read();
+  const frames = b.n - a.n;
+  return { wall: (b.t - a.t) / frames, game: (b.ms - a.ms) / frames, frames, seconds: (b.t - a.t) / 1000 };
+}
+const frameText = (f) => `${f.wall.toFixed(1)} ms a frame, ${f.game.toFixed(1)} ms of it in the game (${f.frames} frames in ${f.seconds.toFixed(1)} s)`;
+
+// Thin lines across a UI box drawn as a nine-slice (a seam between its parts shows the colour
+// behind): along a row near its bottom and a column near its right end, away from its label,
+// a pixel that differs from both its neighbours while they agree. The canvas's own pixels.
+async function seamsIn(box) {
+  return page.evaluate((b) => {
+    const ctx = Module.canvas.getContext('2d');
+    const diff = (p, i, j) => Math.abs(p[i] - p[j]) + Math.abs(p[i + 1] - p[j + 1]) + Math.abs(p[i + 2] - p[j + 2]);
+    const lines = (x, y, w, h) => {
+      const p = ctx.getImageData(x, y, w, h).data;
+      const n = w * h, found = [];
+      for (let k = 1; k + 1 < n; ++k) {
+        const i = 4 * k;
+        if (diff(p, i, i - 4) > 24 && diff(p, i, i + 4) > 24 && diff(p, i - 4, i + 4) < 12) found.push(k);
+      }
+      return found;
+    };
+    const x0 = Math.round(b.x + 0.04 * b.w), x1 = Math.round(b.x + 0.96 * b.w);
+    const y0 = Math.round(b.y + 0.08 * b.h), y1 = Math.round(b.y + 0.92 * b.h);
+    const across = lines(x0, Math.round(b.y + 0.8 * b.h), x1 - x0, 1).map((k) => 'x ' + (x0 + k));
+    const down = lines(Math.round(b.x + 0.97 * b.w), y0, 1, y1 - y0).map((k) => 'y ' + (y0 + k));
+    return { looked: (x1 - x0) + (y1 - y0), seams: across.concat(down) };
+  }, box);
+}
+
 // Without WebGL (a blocked driver or a browser setting, as the page meets it: no context) the
-// game draws in software over the whole canvas, and a tap on Play lands on Play.
+// game draws in software over the whole canvas at the device's pixel density, a tap on Play
+// lands on Play, and the nine-slices show no seam.
 async function checkWithoutWebGL(url) {
   const mine = page;
   page = await (mine.browserContext()).newPage();
@@ -434,10 +470,20 @@ async function checkWithoutWebGL(url) {
     await page.setViewport(PHONE);
     if (!check('without WebGL the game boots', await open(url))) return;
     const c = await page.evaluate(() => ({ soft: !!Module.bvSoftware, w: Module.canvas.width, css: Module.canvas.clientWidth }));
-    check('... in software, drawing over the whole canvas', c.soft && c.w === c.css, `${c.w} pixels across ${c.css} CSS pixels`);
+    check('... in software, drawing the whole canvas at the device pixel density', c.soft && c.w === c.css * PHONE.deviceScaleFactor,
+      `${c.w} pixels across ${c.css} CSS pixels`);
+    await waitFor(() => bvProbe.shown('ButtonPlay'), 30000);
+    await sleep(800);
+    const play = await probe('object', 'ButtonPlay');
+    const seams = await seamsIn(play);
+    check('... with no seam across the Play button', seams.looked > 100 && seams.seams.length === 0,
+      `${seams.looked} pixels looked at` + (seams.seams.length ? ', lines at ' + seams.seams.slice(0, 6).join(', ') : ''));
+    console.log(`      without WebGL, home screen: ${frameText(await frameTime(3000))}`);
+    await shot('no-webgl-home.png');
     if (!(await playFromHome('without WebGL'))) return;
     check('... and a tap on Play lands: the level starts', !!(await waitFor(() => bvProbe.shown('txtStage'), 20000)));
     await sleep(800);
+    console.log(`      without WebGL, level 1: ${frameText(await frameTime(3000))}`);
     await shot('no-webgl.png');
   } finally {
     await page.close();
@@ -589,12 +635,7 @@ async function main() {
     check('sound runs after the first touch', audioAfter === 'running', `audio ${audioBefore} -> ${audioAfter}`);
 
     // Frame time while the balls fly.
-    const f0 = await page.evaluate(() => ({ n: Module.bvFrames, ms: Module.bvFrameMs, t: performance.now() }));
-    await sleep(3000);
-    const f1 = await page.evaluate(() => ({ n: Module.bvFrames, ms: Module.bvFrameMs, t: performance.now() }));
-    const frames = f1.n - f0.n;
-    console.log(`      frame time in play: ${((f1.t - f0.t) / frames).toFixed(1)} ms a frame, ` +
-      `${((f1.ms - f0.ms) / frames).toFixed(1)} ms of it in the game (${frames} frames in ${((f1.t - f0.t) / 1000).toFixed(1)} s)`);
+    console.log(`      frame time in play: ${frameText(await frameTime(3000))}`);
 
     const hit = await (async () => {
       const end = Date.now() + 15000;

@@ -6,9 +6,29 @@
 #include <SDL.h>
 #include <emscripten.h>
 
-#include "platform/render/WindowBackend.h"
+#include "platform/render/WindowBackendSdl.h"
 
 namespace {
+
+// The software frame onto the canvas, through an image over the frame's own bytes in the
+// module's memory (made again when the frame or the memory moves): one copy a frame.
+void PutOnCanvas(const uint8_t* rgba, int w, int h, int pitch) {
+    EM_ASM(
+        {
+            var f = Module.bvFrame;
+            if (!f || f.ptr != = $0 || f.w != = $1 || f.h != = $2 || f.buffer != = HEAPU8.buffer) {
+                f = Module.bvFrame = {};
+                f.ptr = $0;
+                f.w = $1;
+                f.h = $2;
+                f.buffer = HEAPU8.buffer;
+                f.ctx = Module.canvas.getContext("2d", {alpha : false});
+                f.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, $0, $3 * $2), $3 / 4, $2);
+            }
+            f.ctx.putImageData(f.image, 0, 0, 0, 0, $1, $2);
+        },
+        rgba, w, h, pitch);
+}
 
 class BrowserWindowBackend final : public WindowBackend {
 public:
@@ -21,15 +41,14 @@ public:
         page.resizable = true;    // the canvas follows the page's size
         page.highDpi = true;      // sharp on high-density screens
         // Without WebGL (a blocked driver, a browser setting) SDL's software renderer draws
-        // into a surface of the window's size in CSS pixels, which a high-density canvas
-        // would show in its top-left corner with the input spread over all of it: the canvas
-        // then keeps the CSS size, which the browser scales to the screen.
+        // into a surface of the canvas's CSS size, a corner of a high-density canvas: it draws
+        // into a frame of the canvas's own pixels instead, put on the canvas here.
         if (!EM_ASM_INT({
                 var c = document.createElement("canvas");
                 return c.getContext("webgl2") || c.getContext("webgl") ? 1 : 0;
             })) {
-            page.highDpi = false;
             page.forceSoftware = true;
+            SetSdlSoftwareFrame(*sdl_, PutOnCanvas);
             EM_ASM({ Module.bvSoftware = true; });
         }
         return sdl_->Open(page, error);

@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Application.h"
@@ -62,7 +65,8 @@ KeyCode FromSdl(SDL_Keycode k) {
 }
 
 // SDL gives mouse positions in window points and fingers normalized to the window; the
-// screen is the renderer's output, which is larger on a high-density display.
+// screen is the renderer's output (or, for a renderer drawing into a frame of its own, the
+// window's pixels), which is larger on a high-density display.
 Vector2 ToScreen(uint32_t windowId, float x, float y, bool normalized) {
     SDL_Window* w = windowId ? SDL_GetWindowFromID(windowId) : nullptr;
     if (!w) w = SDL_GetMouseFocus();
@@ -71,10 +75,145 @@ Vector2 ToScreen(uint32_t windowId, float x, float y, bool normalized) {
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(w, &ww, &wh);
     SDL_Renderer* r = SDL_GetRenderer(w);
-    if (!r || SDL_GetRendererOutputSize(r, &ow, &oh) != 0) ow = ww, oh = wh;
+    if (!r || SDL_GetRendererOutputSize(r, &ow, &oh) != 0) SDL_GetWindowSizeInPixels(w, &ow, &oh);
     if (normalized) return {x * float(ow), y * float(oh)};
     if (ww <= 0 || wh <= 0) return {x, y};
     return {x * float(ow) / float(ww), y * float(oh) / float(wh)};
+}
+
+// --- the software renderer's stretched copies ----------------------------------------------
+// SDL's software renderer stretches a texture drawn at another size than its own on every
+// draw, into a scratch surface that it then blends: most of its frame on a high-density
+// screen, where nearly every picture is drawn at a size of its own. Here a part of a texture
+// drawn at one size is stretched once (by the same stretch, so the same pixels) into a texture
+// of that size, kept while it is drawn, and blended 1:1 from then on.
+class StretchedCopies {
+public:
+    ~StretchedCopies() { Clear(); }
+
+    // The copy of `part` of t (texture pixels) at w x h, made now when there is none; nullptr
+    // when it cannot be made or the budget is spent.
+    SDL_Texture* For(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& part, int w, int h) {
+        const Key key{t, part.x, part.y, part.w, part.h, w, h};
+        if (auto it = copies_.find(key); it != copies_.end()) {
+            it->second.lastFrame = frame_;
+            return it->second.texture;
+        }
+        const size_t bytes = size_t(w) * size_t(h) * 4;
+        if (bytes_ + bytes > kBudgetBytes) return nullptr;
+        Uint32 format = 0;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(t, &format, nullptr, &tw, &th);
+        void *from = nullptr, *to = nullptr;
+        int fromPitch = 0, toPitch = 0;
+        SDL_Texture* copy = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!copy) return nullptr;
+        bool made = false;
+        if (SDL_LockTexture(t, nullptr, &from, &fromPitch) == 0) {
+            if (SDL_LockTexture(copy, nullptr, &to, &toPitch) == 0) {
+                SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(from, tw, th, 32, fromPitch, format);
+                SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, format);
+                made = src && dst && SDL_SoftStretchLinear(src, &part, dst, nullptr) == 0;
+                SDL_FreeSurface(src);
+                SDL_FreeSurface(dst);
+                SDL_UnlockTexture(copy);
+            }
+            SDL_UnlockTexture(t);
+        }
+        if (!made) {
+            SDL_DestroyTexture(copy);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+        copies_.emplace(key, Copy{copy, frame_, bytes});
+        bytes_ += bytes;
+        return copy;
+    }
+
+    // Copies not drawn for kIdleFrames frames are dropped (looked for every 30 frames).
+    void EndFrame() {
+        if (++frame_ % 30 != 0) return;
+        std::erase_if(copies_, [&](auto& e) { return frame_ - e.second.lastFrame > kIdleFrames && Drop(e.second); });
+    }
+    // t is going, and its copies with it.
+    void Forget(SDL_Texture* t) {
+        std::erase_if(copies_, [&](auto& e) { return e.first.texture == t && Drop(e.second); });
+    }
+    void Clear() {
+        for (auto& [k, c] : copies_) Drop(c);
+        copies_.clear();
+    }
+
+private:
+    static constexpr size_t kBudgetBytes = size_t(96) << 20;  // about eight screens at 3 pixels a point
+    static constexpr uint64_t kIdleFrames = 120;
+
+    struct Key {
+        SDL_Texture* texture;
+        int x, y, w, h, outW, outH;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            size_t h = std::hash<SDL_Texture*>()(k.texture);
+            for (int v : {k.x, k.y, k.w, k.h, k.outW, k.outH}) h = h * 1000003u ^ size_t(uint32_t(v));
+            return h;
+        }
+    };
+    struct Copy {
+        SDL_Texture* texture;
+        uint64_t lastFrame;
+        size_t bytes;
+    };
+    bool Drop(const Copy& c) {
+        SDL_DestroyTexture(c.texture);
+        bytes_ -= c.bytes;
+        return true;
+    }
+
+    std::unordered_map<Key, Copy, KeyHash> copies_;
+    uint64_t frame_ = 0;
+    size_t bytes_ = 0;
+};
+
+// Two triangles (six indices into v) that cover an axis-aligned rectangle of one colour with
+// the texture's axes along its sides, as a quad's or a nine-slice part's do: the rectangle and
+// its corners' texture coordinates (u0, v0 top-left, u1, v1 bottom-right).
+bool AsRectangle(const SDL_Vertex* v, const int* six, SDL_FRect& rect, SDL_FPoint& uv0, SDL_FPoint& uv1) {
+    const SDL_Vertex& a = v[six[0]];
+    float x0 = a.position.x, x1 = x0, y0 = a.position.y, y1 = y0;
+    for (int i = 1; i < 6; ++i) {
+        const SDL_FPoint p = v[six[i]].position;
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    if (!(x1 > x0 && y1 > y0)) return false;
+    // Every corner is a rectangle's corner, with that corner's texture point, and the two
+    // triangles share the diagonal (so they cover the rectangle, not a part twice).
+    bool seen[4] = {};
+    for (int i = 0; i < 6; ++i) {
+        const SDL_Vertex& c = v[six[i]];
+        if (std::memcmp(&c.color, &a.color, sizeof c.color) != 0) return false;
+        const bool right = c.position.x == x1, bottom = c.position.y == y1;
+        if (!(right || c.position.x == x0) || !(bottom || c.position.y == y0)) return false;
+        seen[(right ? 1 : 0) + (bottom ? 2 : 0)] = true;
+        if (!right && !bottom) uv0 = c.tex_coord;
+        if (right && bottom) uv1 = c.tex_coord;
+    }
+    if (!(seen[0] && seen[1] && seen[2] && seen[3])) return false;
+    for (int i = 0; i < 6; ++i) {
+        const SDL_Vertex& c = v[six[i]];
+        const float u = c.position.x == x1 ? uv1.x : uv0.x, w = c.position.y == y1 ? uv1.y : uv0.y;
+        if (c.tex_coord.x != u || c.tex_coord.y != w) return false;
+    }
+    // Each triangle has three different corners, two of them on one diagonal.
+    auto corner = [&](int i) { return (v[six[i]].position.x == x1 ? 1 : 0) + (v[six[i]].position.y == y1 ? 2 : 0); };
+    for (int t = 0; t < 6; t += 3) {
+        const int p = corner(t), q = corner(t + 1), r = corner(t + 2);
+        if (p == q || q == r || p == r) return false;
+    }
+    if (corner(0) + corner(1) + corner(2) + corner(3) + corner(4) + corner(5) != 9) return false;
+    rect = {x0, y0, x1 - x0, y1 - y0};
+    return true;
 }
 
 // --- the backend ---------------------------------------------------------------------------
@@ -126,7 +265,7 @@ public:
             if (!renderer_)
                 Log::Info(std::string("render: no accelerated renderer (") + SDL_GetError() + "), using software");
         }
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) renderer_ = presenter_ ? OpenFrame() : SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) {
             error = std::string("cannot create a renderer: ") + SDL_GetError();
             return false;
@@ -147,14 +286,18 @@ public:
 
     void Close() override {
         DropBatch();
+        copies_.Clear();
         if (renderer_) {
             for (SDL_Texture* t : textures_)
                 if (t) SDL_DestroyTexture(t);
             SDL_DestroyRenderer(renderer_);
             renderer_ = nullptr;
         }
+        if (frame_) SDL_FreeSurface(frame_);
+        frame_ = nullptr;
         textures_.clear();
         freeSlots_.clear();
+        staleSlots_.clear();
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
         if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -169,7 +312,9 @@ public:
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT: Application::Quit(); break;
-                case SDL_WINDOWEVENT: HandleWindowEvent(e); break;
+                case SDL_WINDOWEVENT:
+                    if (HandleWindowEvent(e)) lost = true;
+                    break;
                 case SDL_RENDER_TARGETS_RESET:
                 case SDL_RENDER_DEVICE_RESET:
                     // The textures are gone with the device: the caller makes them again.
@@ -193,8 +338,10 @@ public:
 
     TextureHandle CreateTexture(const Pixmap& p) override {
         if (!renderer_ || p.empty()) return {};
+        // The software renderer's textures can be read (for their stretched copies).
         SDL_Texture* t =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888,
+                              software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, p.width, p.height);
         if (!t) {
             Log::Error(std::string("render: texture failed: ") + SDL_GetError());
             return {};
@@ -216,8 +363,12 @@ public:
 
     void DestroyTexture(TextureHandle h) override {
         SDL_Texture* t = Slot(h);
-        if (!t) return;
+        if (!t) {  // a texture lost with its renderer: its slot is free now
+            if (h && staleSlots_.erase(h.id - 1)) freeSlots_.push_back(h.id - 1);
+            return;
+        }
         if (t == batchTexture_) Flush();
+        copies_.Forget(t);
         SDL_DestroyTexture(t);
         textures_[h.id - 1] = nullptr;
         freeSlots_.push_back(h.id - 1);
@@ -263,6 +414,13 @@ public:
         for (int i = 0; i < n; ++i)
             batchVerts_.push_back(
                 SDL_Vertex{{v[i].position.x, v[i].position.y}, ToSdl(v[i].color), {v[i].uv.x, v[i].uv.y}});
+        // The software renderer draws a rectangle of two triangles as a copy, which cuts its
+        // corners down to whole pixels one by one: neighbours sharing an edge (a nine-slice's
+        // parts) could leave a seam between them. Corners on whole pixels meet exactly.
+        if (software_)
+            for (size_t i = size_t(base); i < batchVerts_.size(); ++i)
+                batchVerts_[i].position = {std::round(batchVerts_[i].position.x),
+                                           std::round(batchVerts_[i].position.y)};
         if (indexCount > 0)
             for (int i = 0; i < indexCount; ++i) batchIndices_.push_back(base + indices[i]);
         else
@@ -282,7 +440,16 @@ public:
 
     void Present() override {
         Flush();
-        SDL_RenderPresent(renderer_);
+        if (software_) copies_.EndFrame();
+        if (!frame_) return SDL_RenderPresent(renderer_);
+        SDL_RenderFlush(renderer_);
+        if (!presenter_) return;
+        auto* row = static_cast<uint8_t*>(frame_->pixels);
+        for (int y = 0; y < frame_->h; ++y, row += frame_->pitch) {
+            auto* px = reinterpret_cast<uint32_t*>(row);
+            for (int x = 0; x < frame_->w; ++x) px[x] |= 0xFF000000u;  // the X byte, as alpha
+        }
+        presenter_(static_cast<const uint8_t*>(frame_->pixels), frame_->w, frame_->h, frame_->pitch);
     }
 
     Vector2 OutputSize() const override {
@@ -314,10 +481,12 @@ public:
         Flush();
         batching_ = on && !software_;
     }
+    void SetPresenter(SoftwareFramePresenter p) { presenter_ = std::move(p); }
 
     // Hands the batch to the renderer as one geometry call.
     void Flush() {
         if (batchIndices_.empty()) return DropBatch();
+        if (software_ && batchTexture_) return FlushSoftware();
         if (batchTexture_) {  // the software renderer tints geometry by the texture's own tint too
             SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
             SDL_SetTextureAlphaMod(batchTexture_, 255);
@@ -341,6 +510,64 @@ private:
         batchTexture_ = nullptr;
     }
 
+    // The software renderer's triangles: rectangles of the texture (a quad's, a nine-slice's
+    // parts) are copies (stretched once, see StretchedCopies), the rest SDL's geometry.
+    void FlushSoftware() {
+        SDL_Texture* t = batchTexture_;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        std::vector<int>& rest = softwareRest_;
+        rest.clear();
+        auto drawRest = [&] {
+            if (rest.empty()) return;
+            SDL_SetTextureColorMod(t, 255, 255, 255);  // geometry is tinted by the texture's tint too
+            SDL_SetTextureAlphaMod(t, 255);
+            SDL_RenderGeometry(renderer_, t, batchVerts_.data(), int(batchVerts_.size()), rest.data(),
+                               int(rest.size()));
+            ++Draw::GetStats().drawCalls;
+            rest.clear();
+        };
+        const int n = int(batchIndices_.size());
+        int i = 0;
+        for (; i + 6 <= n; i += 6) {
+            const int* six = batchIndices_.data() + i;
+            SDL_FRect rect;
+            SDL_FPoint uv0{}, uv1{};
+            if (AsRectangle(batchVerts_.data(), six, rect, uv0, uv1)) {
+                // The texture part as SDL's software geometry takes it.
+                SDL_Rect part{int(uv0.x * float(tw)), int(uv0.y * float(th)), 0, 0};
+                part.w = int(uv1.x * float(tw) - float(part.x));
+                part.h = int(uv1.y * float(th) - float(part.y));
+                if (part.w > 0 && part.h > 0) {
+                    drawRest();
+                    CopyPart(t, &part, rect, batchVerts_[size_t(six[0])].color);
+                    continue;
+                }
+            }
+            rest.insert(rest.end(), six, six + 6);
+        }
+        rest.insert(rest.end(), batchIndices_.begin() + i, batchIndices_.end());
+        drawRest();
+        DropBatch();
+    }
+
+    // The software renderer's copy of `part` of t (nullptr: all of it) onto dst (whole pixels),
+    // through its stretched copy when drawn at another size.
+    void CopyPart(SDL_Texture* t, const SDL_Rect* part, const SDL_FRect& dst, SDL_Color k) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        const SDL_Rect p = part ? *part : SDL_Rect{0, 0, tw, th};
+        const int w = int(dst.w), h = int(dst.h);
+        if (w <= 0 || h <= 0) return;
+        SDL_Texture* use = t;
+        if (p.w != w || p.h != h)
+            if (SDL_Texture* copy = copies_.For(renderer_, t, p, w, h)) use = copy, part = nullptr;
+        SDL_SetTextureColorMod(use, k.r, k.g, k.b);
+        SDL_SetTextureAlphaMod(use, k.a);
+        SDL_RenderCopyF(renderer_, use, part, &dst);
+        ++Draw::GetStats().drawCalls;
+    }
+
     // One quad by itself through SDL's copy (with batching off: the reference the batch matches).
     void CopyQuad(SDL_Texture* t, const ScreenRect& r, Color tint, float rotationDeg, Vector2 pivot, bool flipX,
                   bool flipY) {
@@ -348,7 +575,12 @@ private:
         SDL_SetTextureColorMod(t, k.r, k.g, k.b);
         SDL_SetTextureAlphaMod(t, k.a);
         SDL_FRect dst{r.x, r.y, r.w, r.h};
+        if (software_) {  // its copy cuts each position and size down to whole pixels by itself
+            dst.x = std::round(r.x), dst.y = std::round(r.y);
+            dst.w = std::round(r.x + r.w) - dst.x, dst.h = std::round(r.y + r.h) - dst.y;
+        }
         int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        if (software_ && rotationDeg == 0 && flip == 0) return CopyPart(t, nullptr, dst, k);
         if (rotationDeg == 0 && flip == 0) {
             SDL_RenderCopyF(renderer_, t, nullptr, &dst);
         } else {
@@ -365,25 +597,72 @@ private:
         if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) Screen::SetSize(w, h);
     }
 
-    void HandleWindowEvent(const SDL_Event& e) {
+    // The software renderer over a frame of the window's size in pixels (opaque RGBA bytes).
+    SDL_Renderer* OpenFrame() {
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+        // XBGR8888 is R, G, B bytes in memory as the presenter wants them, and SDL has blitters
+        // of its own for it (for ABGR8888 it blends through a generic one, several times slower);
+        // the fourth byte is made opaque at Present.
+        frame_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_XBGR8888);
+        if (!frame_) return nullptr;
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(frame_);
+        if (r) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);  // as Open sets it
+        return r;
+    }
+
+    // A frame that no longer has the window's size is made anew with its renderer; the
+    // textures go with the old one (their handles stay taken until destroyed, drawing
+    // nothing). True when that happened: the caller makes the textures again.
+    bool FitFrame() {
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+        if (!frame_ || (frame_->w == std::max(w, 1) && frame_->h == std::max(h, 1))) return false;
+        DropBatch();
+        copies_.Clear();
+        for (size_t i = 0; i < textures_.size(); ++i)
+            if (textures_[i]) {
+                SDL_DestroyTexture(textures_[i]);
+                textures_[i] = nullptr;
+                staleSlots_.insert(uint32_t(i));
+            }
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(frame_);
+        frame_ = nullptr;
+        renderer_ = OpenFrame();
+        if (!renderer_) Log::Error(std::string("render: no software frame of the new size: ") + SDL_GetError());
+        return true;
+    }
+
+    bool HandleWindowEvent(const SDL_Event& e) {
+        bool lost = false;
         switch (e.window.event) {
             case SDL_WINDOWEVENT_FOCUS_GAINED: Application::SetFocus(true); break;
             case SDL_WINDOWEVENT_FOCUS_LOST: Application::SetFocus(false); break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(); break;
+            case SDL_WINDOWEVENT_RESIZED:
+                lost = FitFrame();
+                UpdateScreenSize();
+                break;
             case SDL_WINDOWEVENT_CLOSE: Application::Quit(); break;
             default: break;
         }
+        return lost;
     }
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    SoftwareFramePresenter presenter_;  // set: the software renderer draws into frame_
+    SDL_Surface* frame_ = nullptr;
     bool software_ = false;
     bool ownsVideo_ = false;
     bool driverQuiet_ = false;
     uint64_t lastTicks_ = 0;
     std::vector<SDL_Texture*> textures_;  // by handle id - 1; nullptr in a free slot
     std::vector<uint32_t> freeSlots_;
+    std::unordered_set<uint32_t> staleSlots_;  // lost with a renderer, not yet destroyed
+    StretchedCopies copies_;                   // the software renderer's
+    std::vector<int> softwareRest_;            // FlushSoftware's triangles that are no rectangle
     // Draws in a row with one texture (or none), sent as one call: thousands of balls cost
     // one draw, not one each.
     static constexpr size_t kBatchVertices = 1 << 16;
@@ -409,6 +688,9 @@ SDL_Renderer* SdlRendererOf(WindowBackend& b) {
 }
 void SetSdlBatching(WindowBackend& b, bool on) {
     if (auto* sdl = dynamic_cast<SdlWindowBackend*>(&b)) sdl->SetBatching(on);
+}
+void SetSdlSoftwareFrame(WindowBackend& b, SoftwareFramePresenter present) {
+    if (auto* sdl = dynamic_cast<SdlWindowBackend*>(&b)) sdl->SetPresenter(std::move(present));
 }
 
 void FeedSdlEvent(const SDL_Event& e) {

@@ -1,6 +1,9 @@
 #pragma once
 // What only the SDL window backend has, for tests and benchmarks that reach under the set
 // of WindowBackend.h. Engine and game code never include this.
+#include <cstdint>
+#include <functional>
+
 #include "platform/render/WindowBackend.h"
 
 struct SDL_Window;
@@ -15,6 +18,13 @@ SDL_Renderer* SdlRendererOf(WindowBackend& backend);
 // Off: each quad is one SDL copy, as a reference to compare pixels against. The software
 // renderer always draws quad by quad.
 void SetSdlBatching(WindowBackend& backend, bool on);
+// Where the software renderer draws: by default SDL's window surface, which has the window's
+// size in points (a quarter or a ninth of a high-density screen's pixels). With a presenter,
+// set before Open, it draws into a frame of the window's full size in pixels instead, and
+// Present hands that frame to the presenter (the page's canvas, which SDL cannot reach without
+// WebGL). Bytes R, G, B, A per pixel, opaque; rows `pitch` bytes apart.
+using SoftwareFramePresenter = std::function<void(const uint8_t* rgba, int width, int height, int pitch)>;
+void SetSdlSoftwareFrame(WindowBackend& backend, SoftwareFramePresenter present);
 
 // Turns one SDL event into Input's injected events: mouse and the first finger are the one
 // pointer, Escape and AC Back the back key. PollEvents calls it for every event.

@@ -650,4 +650,71 @@ TEST(UIDrawing, ShowcaseDrawsThroughTheOverlayAndFingersMapToPixels) {
     Screen::Reset();
     Input::Reset();
 }
+
+// The software renderer drawing into a frame of its own (the browser's canvas without WebGL):
+// the presenter gets the window's pixels, nine-slices at fractional places have no seam
+// between their parts, and a resized window gets a frame of its new size with its textures
+// made again.
+TEST(UIDrawing, SoftwareFrameShowsTheWindowsPixelsWithoutSeams) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::unique_ptr<WindowBackend> backend = MakeSdlWindowBackend();
+    Pixmap shown;  // the last frame presented
+    int presented = 0;
+    SetSdlSoftwareFrame(*backend, [&](const uint8_t* rgba, int w, int h, int pitch) {
+        ++presented;
+        shown.width = w, shown.height = h;
+        shown.pixels.assign(size_t(w) * size_t(h), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = rgba + y * pitch + x * 4;
+                shown.at(x, y) = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+            }
+    });
+    WindowSettings ws;
+    ws.width = 320, ws.height = 240;
+    ws.vsync = false;
+    ws.forceSoftware = true;
+    std::string err;
+    if (!backend->Open(ws, err)) GTEST_SKIP() << "no offscreen window: " << err;
+    Draw::Bind(backend.get());
+    // White nine-slices on black: every pixel inside the rounded edges is white.
+    auto seams = [&](const ScreenRect& r, float border) {
+        backend->Clear(Color(0, 0, 0));
+        Draw::NineSlice(nullptr, r, Color(1, 1, 1), 0.25f, border);
+        backend->Present();
+        int dark = 0;
+        for (int y = int(std::round(r.y)); y < int(std::round(r.y + r.h)); ++y)
+            for (int x = int(std::round(r.x)); x < int(std::round(r.x + r.w)); ++x)
+                if (shown.at(x, y) != 0xFFFFFFFFu) ++dark;
+        return dark;
+    };
+    const struct {
+        ScreenRect r;
+        float border;
+    } cases[] = {{{10.6f, 20.3f, 200.7f, 80.45f}, 17.3f},
+                 {{0.5f, 0.5f, 99.5f, 49.5f}, 12.5f},
+                 {{33.2f, 101.9f, 57.4f, 38.7f}, 9.6f}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(seams(c.r, c.border), 0) << c.r.x << "," << c.r.y << " " << c.r.w << " x " << c.r.h;
+        ASSERT_EQ(shown.width, Screen::width());
+        ASSERT_EQ(shown.height, Screen::height());
+    }
+    EXPECT_EQ(Screen::width(), 320);
+    EXPECT_EQ(backend->name(), "software");
+
+    // A resize makes the frame anew: the textures are lost (the caller makes them again).
+    SDL_SetWindowSize(SdlWindowOf(*backend), 200, 300);
+    EXPECT_TRUE(backend->PollEvents());
+    EXPECT_EQ(Screen::width(), 200);
+    EXPECT_EQ(Screen::height(), 300);
+    Draw::Bind(nullptr);  // destroys the lost white texture: its slot is free again
+    Draw::Bind(backend.get());
+    EXPECT_EQ(seams({20.4f, 30.7f, 150.2f, 60.6f}, 14.2f), 0);
+    EXPECT_EQ(shown.width, 200);
+    EXPECT_EQ(shown.height, 300);
+    EXPECT_EQ(presented, 4);
+    Draw::Bind(nullptr);
+    backend->Close();
+    Screen::Reset();
+}
 }  // namespace
