@@ -86,9 +86,11 @@ TEST(Binary, ExitStatusesAndTheStoreFile) {
 
 // A headless run never pays for what only a window or a sound device needs.
 TEST(Headless, APlayBakesNoPictureAndMakesNoSound) {
+    const long painted = paint::Canvas::Made();
     GameHarness h({"--bot", "--level", "1"});  // the bot fires volleys: bricks are hit
     h.Seconds(20);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(paint::Canvas::Made(), painted) << "a picture was painted with no window to show it";
     for (int i = 0; i < SpriteArt::Count; ++i)
         EXPECT_FALSE(SpriteArt::Get(ArtId(i))->baked()) << SpriteArt::Name(ArtId(i));
     for (int i = 0; i < ClipSynth::Count; ++i)

@@ -150,7 +150,11 @@ struct Star {
 class Canvas {
 public:
     explicit Canvas(int size)
-        : n(size), px(2.0f / float(size)), gray(size_t(size) * size, 0.0f), alpha(size_t(size) * size, 0.0f) {}
+        : n(size), px(2.0f / float(size)), gray(size_t(size) * size, 0.0f), alpha(size_t(size) * size, 0.0f) {
+        ++made;
+    }
+    // Pictures begun in this process: a headless run paints none.
+    static long Made() { return made; }
 
     // Half extent of a shape that fills the picture (kept positive for tiny pictures).
     float Full() const { return std::max(1.0f - kMarginPx * px, 0.25f); }
@@ -200,6 +204,7 @@ public:
     Pixmap ToPixmap() const;
 
 private:
+    static inline long made = 0;
     int n;
     float px;
     std::vector<float> gray, alpha;
