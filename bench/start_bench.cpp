@@ -14,6 +14,7 @@
 #include <limits.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,8 +45,10 @@ double SteadySeconds(std::chrono::steady_clock::time_point t) {
 }
 
 // Runs argv with the extra environment; seconds from the spawn to its exit, or -1 if it
-// could not be started or did not exit with 0. `spawned`: the steady clock at the spawn.
-double Run(const std::vector<std::string>& argv, const std::vector<std::string>& env, double* spawned = nullptr) {
+// could not be started or did not exit with 0. `spawned`: the steady clock at the spawn;
+// `cpu`: the child's CPU seconds, user and system, its threads included.
+double Run(const std::vector<std::string>& argv, const std::vector<std::string>& env, double* spawned = nullptr,
+           double* cpu = nullptr) {
     std::vector<std::string> envStrings(env);
     for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);  // the first one set wins
     std::vector<char*> a, v;
@@ -64,8 +67,11 @@ double Run(const std::vector<std::string>& argv, const std::vector<std::string>&
     posix_spawn_file_actions_destroy(&fa);
     if (rc != 0) return -1;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return -1;
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + 1e-6 * double(t.tv_usec); };
+    if (cpu) *cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? s : -1;
 }
 
@@ -84,9 +90,10 @@ double SteadyClockIn(const fs::path& file) {
 
 // Each run in a fresh data directory when dataDir; with a clock file name (in that directory)
 // the figure is from the spawn to the time the child wrote there, and exit_ms the whole run.
+// cpu_ms is the whole run's CPU time (user and system, every thread).
 void Time(benchmark::State& state, std::vector<std::string> argv, const std::vector<std::string>& env, bool dataDir,
           const char* clockFile = nullptr) {
-    double exitSum = 0;
+    double exitSum = 0, cpuSum = 0;
     for (auto _ : state) {
         std::string dir;
         std::vector<std::string> args = argv;
@@ -98,8 +105,8 @@ void Time(benchmark::State& state, std::vector<std::string> argv, const std::vec
             else
                 args.insert(args.end(), {"--data-dir", dir});
         }
-        double spawned = 0;
-        double s = Run(args, env, &spawned);
+        double spawned = 0, cpu = 0;
+        double s = Run(args, env, &spawned, &cpu);
         double shown = clockFile && s >= 0 ? SteadyClockIn(fs::path(dir) / clockFile) : 0;
         if (!dir.empty()) {
             std::error_code ec;
@@ -108,9 +115,11 @@ void Time(benchmark::State& state, std::vector<std::string> argv, const std::vec
         if (s < 0) return state.SkipWithError(("'" + args[0] + "' failed or did not start").c_str());
         if (shown < 0) return state.SkipWithError(("'" + args[0] + "' wrote no first frame time").c_str());
         exitSum += s;
+        cpuSum += cpu;
         state.SetIterationTime(clockFile ? shown - spawned : s);
     }
     if (clockFile) state.counters["exit_ms"] = 1000 * exitSum / double(state.iterations());
+    state.counters["cpu_ms"] = 1000 * cpuSum / double(state.iterations());
 }
 
 // One frame: the headless clock gives each frame 1/60 s, a window's first frame is clamped

@@ -25,7 +25,7 @@ BASELINES = [
     (r"^BM_FrameShowcase$", "BM_FrameEmpty"),
     (r"^BM_WindowVolleyFrame/balls:[1-9]\d*$", "BM_WindowVolleyFrame/balls:0"),
 ]
-SHOWN_COUNTERS = ["allocs_per_frame", "bytes_per_ball", "game_s_per_s", "hits_per_frame", "main_thread_ms", "draw_calls", "unbatched_ms"]
+SHOWN_COUNTERS = ["cpu_ms", "allocs_per_frame", "bytes_per_ball", "game_s_per_s", "hits_per_frame", "main_thread_ms", "draw_calls", "unbatched_ms"]
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
