@@ -322,13 +322,6 @@ SettledVolley* Settled(int n, int speed, bool solver) {
         BallControll::duplicate = speed;
         return k;
     }
-    // The swept rows' volley, still settled, goes into the solver for its row.
-    if (SettledVolley* k = KeptVolley().get(); k && k->n == n && k->speed == speed && solver) {
-        BallControll::duplicate = speed;
-        IntoSolver();
-        k->solver = true;
-        return k;
-    }
     const std::string& assets = BenchAssets();  // made before the kept volley, so gone after it
     auto v = std::make_unique<SettledVolley>();
     v->n = n;
@@ -733,8 +726,10 @@ void BM_EmptyFrames(benchmark::State& state) {
 // Balls in flight, at the launch speed and at four times it; swept (as the game runs) up to
 // 20,000 balls, and up to 2,000 through Box2D's solver as bodies (bare Box2D takes seconds a
 // step beyond that). The rows of one ball count and speed run one after the other, so one
-// settled volley serves them all: the bare mover, bare Box2D, the swept play frame, then the
-// same volley put into the solver. A quarter second a row is some ten frames at 20,000 balls.
+// settled volley serves the bare mover, bare Box2D and the swept play frame; the solver row
+// settles its own (a volley put into the solver after the swept row's frames cost it up to
+// three times as much at the launch speed). A quarter second a row is some ten frames at
+// 20,000 balls.
 constexpr int kSweptBalls[] = {10, 150, 500, 1000, 2000, 5000, 10000, 20000};
 constexpr int kSolverBalls[] = {10, 150, 500, 1000, 2000};
 constexpr double kVolleyMinTime = 0.25;
