@@ -36,6 +36,9 @@ function(bv_web_site target)
     LINK_DEPENDS "${assets};${bv_web_subset}")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sENVIRONMENT=web -sMINIFY_HTML=0
+    # The context enables only the few extensions SDL's renderer uses, not every one the
+    # browser has (asking for each costs a slow phone a tenth of a second at start).
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     # SDL 2.26's audio resumes the context at the first touch through these.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json
     -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall
