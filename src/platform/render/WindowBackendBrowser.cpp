@@ -16,7 +16,7 @@ void PutOnCanvas(const uint8_t* rgba, int w, int h, int pitch) {
     EM_ASM(
         {
             var f = Module.bvFrame;
-            if (!f || f.ptr != = $0 || f.w != = $1 || f.h != = $2 || f.buffer != = HEAPU8.buffer) {
+            if (!f || f.ptr != $0 || f.w != $1 || f.h != $2 || f.buffer != HEAPU8.buffer) {
                 f = Module.bvFrame = {};
                 f.ptr = $0;
                 f.w = $1;
