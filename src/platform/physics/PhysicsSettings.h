@@ -29,8 +29,9 @@ constexpr float kMaxBodySpeed = b2_maxTranslation / kNormalStep;
 constexpr int kMaxSweptHits = 8;
 
 // Room made up front, so sweeping allocates nothing in play: triggers one swept body overlaps
-// at once (normally 0 to 2), and shapes within one body's reach in a step (normally under 10).
-constexpr int kSweptTouches = 8;
+// at once (normally 0 to 2; a ball holds this room all its life, so it is kept small), and
+// shapes within one body's reach in a step (normally under 10).
+constexpr int kSweptTouches = 4;
 constexpr int kSweptCandidates = 256;
 // Shapes swept bodies can meet (bricks, walls, triggers of a board: about a hundred).
 constexpr int kSweepTreeProxies = 1024;
