@@ -1,7 +1,7 @@
 // A play frame in a window as a phone shows it: the whole app (the bot playing) on SDL's
 // offscreen driver at 1080 x 2340 pixels, a volley of N balls all in flight at four times
 // the launch speed, against the same window with no volley. A timed frame is one physics
-// step and one frame drawn and presented. The figure is the whole process's CPU time per
+// step and one frame drawn, presented and rasterized to its last pixel. The figure is the whole process's CPU time per
 // frame: with no GPU, Mesa's llvmpipe rasterizes on the CPU, in threads of its own (on one
 // core in the main thread itself); main_thread_ms is the main thread alone, wall_ms the real
 // time, draw_calls what reached the renderer a frame: the frame as the game draws it (runs
@@ -14,6 +14,7 @@
 // the floor loses its "bottom" tag so no ball lands, and game time runs twenty times faster
 // until every ball is out (the release takes a tenth of a second a ball). WINDOW_BENCH_SHOT=FILE.png also writes the
 // last timed frame, WINDOW_BENCH_WINDOW=WxH takes another window size.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -160,16 +161,28 @@ struct Volley {
 
 std::unique_ptr<Volley> volley;  // the one made last; shut down before the program ends
 
-// One frame drawn the one way or the other: process CPU, main thread and wall seconds.
+// Waits until the rasterizer has drawn everything sent so far: presenting to the offscreen
+// driver does not wait, and a frame's pixels would else be drawn (and their CPU counted) in
+// whatever frame comes next. Reading one pixel back waits.
+void Finish(WindowBackend& backend) {
+    uint32_t pixel = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    if (SDL_Renderer* r = SdlRendererOf(backend)) SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA8888, &pixel, 4);
+}
+
+// One frame drawn the one way or the other, rasterized to the end: process CPU, main thread
+// and wall seconds.
 struct FrameCost {
     double process = 0, thread = 0, wall = 0;
     uint64_t calls = 0;
     void Add(WindowBackend& backend, bool batch) {
         SetSdlBatching(backend, batch);
+        Finish(backend);
         const uint64_t c0 = Draw::GetStats().drawCalls;
         const double t0 = Clock(CLOCK_THREAD_CPUTIME_ID), p0 = Clock(CLOCK_PROCESS_CPUTIME_ID),
                      w0 = Clock(CLOCK_MONOTONIC);
         Engine::Frame(kStep);
+        Finish(backend);
         last = Clock(CLOCK_PROCESS_CPUTIME_ID) - p0;
         process += last;
         thread += Clock(CLOCK_THREAD_CPUTIME_ID) - t0;

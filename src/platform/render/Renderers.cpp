@@ -182,7 +182,19 @@ void SpriteRenderer::Render(const WorldView& view) {
     Vector2 c = view.ToScreen(p.position);
     if (OffScreen(c, (px.x + px.y) * 0.5f, view)) return;
     const ScreenRect r = ScreenRect::Centered(c, px);
-    for (int i = 0; i < copies_; ++i) Draw::Quad(sprite_, r, color_, p.rotation, fx, fy);
+    if (copies_ == 1) return Draw::Quad(sprite_, r, color_, p.rotation, fx, fy);
+    // The copies as one draw of a stacked picture, not n draws over the same pixels. At full
+    // tint the picture of n. Fading, n copies at tint t turn opacity a into 1 - (1 - t a)^n:
+    // the picture of m drawn at tint k matches it where the picture is opaque (k = 1 - (1 -
+    // t)^n) and where it is faint (m k = n t), and closely between.
+    Color tint = color_;
+    int stack = copies_;
+    if (tint.a < 1) {
+        const float k = 1 - std::pow(1 - tint.a, float(copies_));
+        stack = k > 0 ? std::clamp(int(std::lround(float(copies_) * tint.a / k)), 1, copies_) : 1;
+        tint.a = k;
+    }
+    Draw::Quad(Sprites::Stacked(sprite_, stack), r, tint, p.rotation, fx, fy);
 }
 
 // --- text ------------------------------------------------------------------------------

@@ -94,8 +94,9 @@ public:
     void SetSize(Vector2 s) { size_ = s; }
     // The sprite's box in the world: centre, size (scaled) and rotation.
     Vector2 worldSize() const;
-    // Times the sprite is drawn over itself: n copies blend exactly as n renderers at the same
-    // spot would, for the cost of one object (1 unless set).
+    // Times the sprite is shown over itself, for the cost of one object and one draw (1 unless
+    // set): n copies give the pixels of n renderers at the same spot, to a few levels of
+    // rounding at full tint, closely when fading (Sprites::Stacked).
     int copies() const { return copies_; }
     void SetCopies(int n) { copies_ = n < 1 ? 1 : n; }
 

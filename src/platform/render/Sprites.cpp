@@ -3,8 +3,10 @@
 // them into textures with smaller copies (each half the size), so a small brick is drawn from
 // a picture near its size.
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "platform/core/Log.h"
@@ -18,12 +20,15 @@ struct Entry {
     std::function<Pixmap(int)> make;  // registered: made at each window's first draw, not kept
     Pixmap custom;                    // pictures added in code keep their pixels for a later window
     std::function<Pixmap()> paint;    // makes `custom` at the first draw when it is empty
+    const Sprite* stackOf = nullptr;  // a stacked picture: its source and how many copies
+    int stack = 1;
 };
 
 struct Registry {
     std::deque<Entry> entries;  // a deque keeps Sprite* stable as it grows
     Entry* shapes[int(BasicShape::Count)] = {};
     WindowBackend* backend = nullptr;
+    std::map<std::pair<const Sprite*, int>, Sprite*> stacked;
 };
 
 Entry& RegisteredEntry(Registry& r, std::string name, std::function<Pixmap(int)> make) {
@@ -108,14 +113,24 @@ void Drop(WindowBackend* backend, Sprite& s) {
     s.levelCount = 0;
 }
 
-void Upload(WindowBackend* backend, Sprite& s, Pixmap pixels) {
+// Each pixel's opacity as n copies of it drawn over one another give it.
+Pixmap Stack(Pixmap p, int n) {
+    uint8_t table[256];
+    for (int a = 0; a < 256; ++a) table[a] = uint8_t(std::lround(255.0 * (1.0 - std::pow(1.0 - a / 255.0, double(n)))));
+    for (uint32_t& px : p.pixels) px = (px & 0xFFFFFF00u) | table[px & 0xFFu];
+    return p;
+}
+
+// The textures of a picture, largest first; a stack above 1 stacks each level after halving, so
+// every level is what n copies of the source's own level would show.
+void Upload(WindowBackend* backend, Sprite& s, Pixmap pixels, int stack = 1) {
     Drop(backend, s);
     if (pixels.empty()) return;
     s.width = pixels.width;
     s.height = pixels.height;
     BleedEdges(pixels);
     for (int i = 0; i < Sprite::kLevels; ++i) {
-        TextureHandle t = backend->CreateTexture(pixels);
+        TextureHandle t = backend->CreateTexture(stack > 1 ? Stack(pixels, stack) : pixels);
         if (!t) {
             Log::Error("sprite '" + s.name + "': no texture");
             break;
@@ -127,8 +142,29 @@ void Upload(WindowBackend* backend, Sprite& s, Pixmap pixels) {
     }
 }
 
+Entry* EntryOf(const Sprite& s) {
+    for (Entry& e : R().entries)
+        if (&e.sprite == &s) return &e;
+    return nullptr;
+}
+
+// The source's pixels at its largest level, painted if need be.
+Pixmap SourcePixels(Entry& e) {
+    if (e.make) return e.make(Sprites::kSize);
+    if (e.custom.empty() && e.paint) e.custom = e.paint();
+    return e.custom;
+}
+
 void Build(WindowBackend* backend, Entry& e) {
-    if (e.make) {
+    if (e.stackOf) {
+        Entry* source = EntryOf(*e.stackOf);
+        try {
+            Pixmap pixels = source ? SourcePixels(*source) : Pixmap();
+            Upload(backend, e.sprite, std::move(pixels), e.stack);
+        } catch (const std::exception& ex) {
+            Log::Error("sprite '" + e.sprite.name + "': " + ex.what());
+        }
+    } else if (e.make) {
         try {
             Upload(backend, e.sprite, e.make(Sprites::kSize));
         } catch (const std::exception& ex) {
@@ -147,7 +183,7 @@ void Build(WindowBackend* backend, Entry& e) {
 }
 
 // Made at the first draw: registered pictures and painted ones not painted yet.
-bool Deferred(const Entry& e) { return e.make || (e.custom.empty() && e.paint); }
+bool Deferred(const Entry& e) { return e.make || e.stackOf || (e.custom.empty() && e.paint); }
 
 }  // namespace
 
@@ -173,7 +209,7 @@ Sprite* Sprites::Get(BasicShape shape) {
 Sprite* Sprites::Get(std::string_view name) {
     Registry& r = R();
     for (auto it = r.entries.rbegin(); it != r.entries.rend(); ++it)
-        if (!it->make && it->sprite.name == name) return &it->sprite;
+        if (!it->make && !it->stackOf && it->sprite.name == name) return &it->sprite;
     for (auto& e : r.entries)
         if (e.make && e.sprite.name == name) return &e.sprite;
     Log::Warning("Sprites::Get: no sprite named '" + std::string(name) + "'");
@@ -187,6 +223,7 @@ Sprite* Sprites::Register(std::string name, std::function<Pixmap(int size)> make
         Drop(r.backend, e.sprite);
         e.sprite.unbaked = true;
     }
+    Restack(e.sprite);
     return &e.sprite;
 }
 
@@ -194,7 +231,7 @@ namespace {
 Entry& Named(std::string name) {
     Registry& r = R();
     for (auto& x : r.entries)
-        if (!x.make && x.sprite.name == name) return x;
+        if (!x.make && !x.stackOf && x.sprite.name == name) return x;
     Entry& e = r.entries.emplace_back();
     e.sprite.name = std::move(name);
     return e;
@@ -209,6 +246,7 @@ Sprite* Sprites::Add(std::string name, const Pixmap& pixels) {
     e.sprite.height = pixels.height;
     e.sprite.unbaked = false;
     if (Registry& r = R(); r.backend) Build(r.backend, e);
+    Restack(e.sprite);
     return &e.sprite;
 }
 
@@ -222,7 +260,35 @@ Sprite* Sprites::Add(std::string name, int width, int height, std::function<Pixm
         Drop(r.backend, e.sprite);
         e.sprite.unbaked = true;
     }
+    Restack(e.sprite);
     return &e.sprite;
+}
+
+Sprite* Sprites::Stacked(Sprite* source, int n) {
+    n = std::min(n, kMaxStack);
+    if (!source || n <= 1) return source;
+    Registry& r = R();
+    Sprite*& made = r.stacked[{source, n}];
+    if (made) return made;
+    Entry& e = r.entries.emplace_back();
+    e.sprite.name = source->name + " x" + std::to_string(n);
+    e.sprite.width = source->width;
+    e.sprite.height = source->height;
+    e.stackOf = source;
+    e.stack = n;
+    e.sprite.unbaked = r.backend != nullptr;
+    made = &e.sprite;
+    return made;
+}
+
+// A picture made again: its stacked pictures are made again from it at their next draw.
+void Sprites::Restack(const Sprite& source) {
+    Registry& r = R();
+    for (Entry& e : r.entries)
+        if (e.stackOf == &source && r.backend) {
+            Drop(r.backend, e.sprite);
+            e.sprite.unbaked = true;
+        }
 }
 
 void Sprites::CreateTextures(WindowBackend* backend) {
@@ -240,12 +306,10 @@ void Sprites::CreateTextures(WindowBackend* backend) {
 
 void Sprites::Bake(const Sprite& s) {
     Registry& r = R();
-    for (Entry& e : r.entries)
-        if (&e.sprite == &s) {
-            e.sprite.unbaked = false;
-            if (r.backend) Build(r.backend, e);
-            return;
-        }
+    if (Entry* e = EntryOf(s)) {
+        e->sprite.unbaked = false;
+        if (r.backend) Build(r.backend, *e);
+    }
 }
 
 void Sprites::ReleaseTextures() {

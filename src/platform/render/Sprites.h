@@ -45,6 +45,13 @@ public:
     // `paint` makes it at width x height pixels (it may be called once per process).
     static Sprite* Add(std::string name, int width, int height, std::function<Pixmap()> paint);
 
+    // The picture as n copies of it drawn over one another show it at full tint: each pixel's
+    // opacity a becomes 1 - (1 - a)^n, its colour kept, at every level. One draw of it stands
+    // for n (a spot hit many times in a frame). n is capped at kMaxStack, past which nothing
+    // shows; n of 1 is the picture itself. Made at its first draw, like its source.
+    static constexpr int kMaxStack = 32;
+    static Sprite* Stacked(Sprite* source, int n);
+
     // Binds this backend (the render system calls it once a window that draws is up): the
     // pictures added in code get their textures now, registered ones at their first draw,
     // so a start makes only what its first screen shows. nullptr drops them again.
@@ -54,4 +61,5 @@ public:
 private:
     friend struct Sprite;
     static void Bake(const Sprite& s);  // makes a registered picture's textures now
+    static void Restack(const Sprite& source);  // its stacked pictures made again at their next draw
 };

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -616,49 +617,86 @@ TEST_F(WindowTest, AnInsetCameraDrawsTheWorldAgainInItsPartOnly) {
     SDL_RenderPresent(ren);
 }
 
-// A sprite drawn n times over itself gives the pixels of n renderers at the same spot: the
-// way a brick's hit flashes of one frame are shown by one object.
-TEST_F(WindowTest, CopiesOfASpriteBlendLikeThatManyRenderers) {
+// A sprite shown n times over itself is one draw that gives the pixels of n renderers at the
+// same spot (the way a brick's hit flashes of one frame are shown by one object): to a level
+// of rounding at full tint, near them when fading, on a hard-edged picture and a soft one.
+TEST_F(WindowTest, CopiesOfASpriteBlendLikeThatManyRenderersInOneDraw) {
     if (!rs) GTEST_SKIP() << skipReason;
     Engine::AddSystem(rs.get());
     MakeCamera(6)->SetBackgroundColor(Color::FromRGB(0x203040));
-    auto place = [](const char* name) {
-        auto* r = GameObject::Create(name)->AddComponent<SpriteRenderer>();
-        r->SetSprite(Sprites::Get(BasicShape::RoundedSquare));
-        r->SetColor(Color(1, 1, 1, 0.3f));
-        r->SetSize({2, 2});
-        return r;
-    };
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("copies_test_" + std::to_string(getpid()) + ".png")).string();
-    auto shot = [&] {
-        bool ok = false;
-        std::string err;
-        rs->RequestScreenshot(path, [&](bool k, const std::string& e) { ok = k, err = e; });
+    // A soft disc: opacity falling from 0.6 in the middle to nothing at its rim.
+    Pixmap soft;
+    soft.width = soft.height = 64;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float d = std::hypot(float(x) - 31.5f, float(y) - 31.5f) / 32;
+            soft.pixels.push_back(0xFFE0C000u | uint32_t(std::lround(255 * 0.6f * std::max(0.0f, 1 - d))));
+        }
+    Sprite* softSprite = Sprites::Add("copies_test_soft", soft);
+    uint64_t drawn = 0;  // quads in the last frame
+    auto frame = [&] {
         Engine::Frame(kFrame);
-        EXPECT_TRUE(ok) << err;
-        SDL_Surface* loaded = IMG_Load(path.c_str());
-        std::vector<uint32_t> px;
-        if (!loaded) return px;
-        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
-        for (int y = 0; y < s->h; ++y)
-            for (int x = 0; x < s->w; ++x) px.push_back(PixelAt(s, x, y));
-        SDL_FreeSurface(s);
+        const uint64_t before = Draw::GetStats().quads;
+        rs->DrawFrame();
+        drawn = Draw::GetStats().quads - before;
+        Pixmap px;
+        std::string err;
+        EXPECT_TRUE(rs->backend().ReadPixels(px, err)) << err;
         return px;
     };
-    SpriteRenderer* one = place("one");
-    const std::vector<uint32_t> single = shot();
-    one->SetCopies(3);
-    const std::vector<uint32_t> copied = shot();
-    one->SetCopies(1);
-    place("two");
-    place("three");
-    const std::vector<uint32_t> three = shot();
-    std::filesystem::remove(path);
-    ASSERT_EQ(copied.size(), size_t(540 * 960));
-    EXPECT_TRUE(copied == three);
-    EXPECT_FALSE(copied == single);  // the copies are drawn, not merged into one
+    struct Case {
+        Sprite* sprite;
+        float alpha;
+        int copies;
+        double meanLevels;  // the mean difference from n renderers, over the pixels covered
+    } cases[] = {
+        {Sprites::Get(BasicShape::RoundedSquare), 0.3f, 3, 2},
+        {softSprite, 1, 12, 3},
+        {softSprite, 0.45f, 12, 5},
+        {softSprite, 0.1f, 5, 5},
+    };
+    for (const Case& c : cases) {
+        std::vector<SpriteRenderer*> made;
+        auto place = [&] {
+            auto* r = GameObject::Create("copy")->AddComponent<SpriteRenderer>();
+            r->SetSprite(c.sprite);
+            r->SetColor(Color(1, 1, 1, c.alpha));
+            r->SetSize({2, 2});
+            made.push_back(r);
+            return r;
+        };
+        SpriteRenderer* one = place();
+        const Pixmap single = frame();
+        one->SetCopies(c.copies);
+        const Pixmap copied = frame();
+        EXPECT_EQ(drawn, 1u) << "the copies are one draw";
+        one->SetCopies(1);
+        for (int i = 1; i < c.copies; ++i) place();
+        const Pixmap many = frame();
+        for (SpriteRenderer* r : made) Destroy(r->gameObject);
+        Engine::Frame(kFrame);
+        ASSERT_EQ(copied.pixels.size(), many.pixels.size());
+        // Over the pixels the sprite covers: how far, in levels, the one draw is from the n, and
+        // how far a single renderer is.
+        auto levels = [](uint32_t a, uint32_t b) {
+            int d = 0;
+            for (int shift : {8, 16, 24}) d = std::max(d, std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)));
+            return d;
+        };
+        const uint32_t background = single.pixels[0];
+        int covered = 0;
+        double off = 0, oneOff = 0;
+        for (size_t i = 0; i < many.pixels.size(); ++i) {
+            if (single.pixels[i] == background) continue;
+            ++covered;
+            off += levels(copied.pixels[i], many.pixels[i]);
+            oneOff += levels(single.pixels[i], many.pixels[i]);
+        }
+        SCOPED_TRACE(c.sprite->name + " at " + std::to_string(c.alpha) + " x" + std::to_string(c.copies));
+        ASSERT_GT(covered, 10000);
+        EXPECT_LE(off / covered, c.meanLevels);
+        EXPECT_LT(off * 3, oneOff) << "the copies show, brighter than one renderer";
+    }
 }
 
 }  // namespace
