@@ -60,6 +60,6 @@ public:
 
 private:
     friend struct Sprite;
-    static void Bake(const Sprite& s);  // makes a registered picture's textures now
+    static void Bake(const Sprite& s);          // makes a registered picture's textures now
     static void Restack(const Sprite& source);  // its stacked pictures made again at their next draw
 };
