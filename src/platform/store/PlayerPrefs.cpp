@@ -520,7 +520,11 @@ void MakeFreshStore(const std::string& path) {
     const std::string temp = path + ".new";
     int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    struct stat st {};
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &st) != 0 || st.st_nlink > 1) {
+        // Another process is making it, or a run killed after linking it left a second name
+        // for a store (maybe one since moved aside): that name goes, the store stays.
+        if (st.st_nlink > 1) unlink(temp.c_str());
         close(fd);
         return;
     }

@@ -669,15 +669,23 @@ TEST_F(PrefsFileTest, ProcessesOpeningAFreshFileTogetherAllOpenIt) {
 
 // A fresh store is made beside its place and linked in. A part a killed start left is made
 // again; one another process is still making is left to it, and this one sets the store up in
-// place. Either way the store is whole and in WAL mode, and nothing is moved aside.
+// place; a second name a start killed after linking left for a store since moved aside goes,
+// and the kept file stays as it was. Each time the store is whole and in WAL mode, and nothing
+// is moved aside.
 TEST_F(PrefsFileTest, FreshStoreIsMadeBesideItsPlace) {
-    for (bool heldByAnother : {false, true}) {
-        SCOPED_TRACE(heldByAnother ? "another process making it" : "a killed start's part");
-        const std::string file = PathOf(heldByAnother ? "held.sqlite3" : "left.sqlite3");
-        const std::string part = file + ".new";
-        WriteFile(part, "SQLite format 3, and then nothing");
+    enum Left { Part, HeldByAnother, NameOfAKeptFile };
+    for (Left left : {Part, HeldByAnother, NameOfAKeptFile}) {
+        SCOPED_TRACE(left == Part ? "a part left" : left == HeldByAnother ? "held by another" : "a kept file's name");
+        const std::string file = PathOf("fresh" + std::to_string(int(left)) + ".sqlite3");
+        const std::string part = file + ".new", kept = file + ".broken-20260101-000000";
         int held = -1;
-        if (heldByAnother) {
+        if (left == NameOfAKeptFile) {
+            WriteFile(kept, "a store kept aside");
+            ASSERT_EQ(link(kept.c_str(), part.c_str()), 0);
+        } else {
+            WriteFile(part, "SQLite format 3, and then nothing");
+        }
+        if (left == HeldByAnother) {
             held = open(part.c_str(), O_RDWR | O_CLOEXEC);
             ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
         }
@@ -685,8 +693,9 @@ TEST_F(PrefsFileTest, FreshStoreIsMadeBesideItsPlace) {
         ASSERT_TRUE(PlayerPrefs::Open(file));
         PlayerPrefs::SetInt("a", 1);
         PlayerPrefs::Close();
-        EXPECT_EQ(fs::exists(part), heldByAnother);
+        EXPECT_EQ(fs::exists(part), left == HeldByAnother);
         if (held >= 0) close(held);
+        if (left == NameOfAKeptFile) EXPECT_EQ(ReadFile(kept), "a store kept aside");
         RawDb raw(file);
         EXPECT_EQ(raw.Scalar("PRAGMA journal_mode"), "wal");
         EXPECT_EQ(raw.Scalar("PRAGMA integrity_check"), "ok");
