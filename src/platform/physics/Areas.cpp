@@ -26,7 +26,7 @@ b2AABB PhysicsWorld::FixtureBox(const b2Fixture* f, int32 child) {
 
 void PhysicsWorld::PlaceArea(Collider2D* c) {
     if (!c->on_ || !c->built_) return DropAreaProxies(c);
-    auto& ids = c->areaProxies_;
+    auto& ids = c->Area().proxies;
     size_t k = 0;
     for (b2Fixture* f : c->fixtures_)
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i, ++k) {
@@ -43,8 +43,9 @@ void PhysicsWorld::PlaceArea(Collider2D* c) {
 }
 
 void PhysicsWorld::DropAreaProxies(Collider2D* c) {
-    for (int32 id : c->areaProxies_) areaTree_.DestroyProxy(id);
-    c->areaProxies_.clear();
+    if (!c->area_) return;
+    for (int32 id : c->area_->proxies) areaTree_.DestroyProxy(id);
+    c->area_->proxies.clear();
 }
 
 void PhysicsWorld::QueryAABB(b2QueryCallback* callback, const b2AABB& box) {
@@ -139,9 +140,10 @@ void PhysicsWorld::ForgetArea(Collider2D* c) {
     c->inAreas_ = false;
     areas_.erase(std::remove(areas_.begin(), areas_.end(), c), areas_.end());
     // As Box2D ends the contacts of a body it destroys.
-    for (auto& t : c->areaTouching_)
+    if (!c->area_) return;
+    for (auto& t : c->area_->touching)
         if (Collider2D* o = t.get()) RecordTrigger(ContactRecord::TriggerExit, c, o);
-    c->areaTouching_.clear();
+    c->area_->touching.clear();
 }
 
 void PhysicsWorld::UpdateAreas() {
@@ -175,7 +177,7 @@ void PhysicsWorld::UpdateAreas() {
     size_t keepAreas = 0;
     for (size_t ai = 0; ai < areas_.size(); ++ai) {
         Collider2D* a = areas_[ai];
-        auto& list = a->areaTouching_;
+        auto& list = a->Area().touching;
         // What it touched: gone (no exit, as for a destroyed body), off or filtered out (exit),
         // or moved apart (exit).
         size_t keep = 0;
@@ -201,7 +203,7 @@ void PhysicsWorld::UpdateAreas() {
                 bool ReportFixture(b2Fixture* f) override {
                     Collider2D* o = ColliderOf(f);
                     if (!o || o == area || !o->on_ || Hidden(o) || !w->AreaMeets(fa, f)) return true;
-                    auto& list = area->areaTouching_;
+                    auto& list = area->Area().touching;
                     for (auto& t : list)
                         if (t.get() == o) return true;
                     if (!w->AreaOverlaps(area, o)) return true;

@@ -232,10 +232,18 @@ private:
     std::vector<b2Fixture*> fixtures_;
     uint64_t stamp_ = 0;  // transform stamp the geometry and pose were taken from
     Vector3 builtScale_{1, 1, 1};
-    std::vector<Weak<Collider2D>> areaTouching_;  // an area: what it overlaps now
-    bool areaMarked_ = false;                     // changed since the last area update
-    bool inAreas_ = false;                        // in the world's list of areas
-    std::vector<int32_t> areaProxies_;            // an area that is on: its proxies in the area tree
+    bool areaMarked_ = false;  // changed since the last area update
+    bool inAreas_ = false;     // in the world's list of areas
+    // An area's lists, made with its first use: most colliders (a volley's balls) are none.
+    struct AreaLists {
+        std::vector<Weak<Collider2D>> touching;  // what it overlaps now
+        std::vector<int32_t> proxies;            // while on: its proxies in the area tree
+    };
+    std::unique_ptr<AreaLists> area_;
+    AreaLists& Area() {
+        if (!area_) area_ = std::make_unique<AreaLists>();
+        return *area_;
+    }
 };
 
 class CircleCollider2D final : public Collider2D {

@@ -105,7 +105,7 @@ void PhysicsWorld::DetachAll() {
         c->rb_ = nullptr;
         c->fixtures_.clear();
         c->built_ = c->on_ = c->queued_ = false;
-        c->areaTouching_.clear();
+        if (c->area_) c->area_->touching.clear();
         c->areaMarked_ = c->inAreas_ = false;
     }
     for (auto* rb : swept_) rb->touching_.clear();
@@ -417,8 +417,8 @@ void PhysicsWorld::Build(Collider2D* c) {
     c->rebuild_ = c->reshape_ = false;
     if (rb) rb->ApplyMass();
     if (Hidden(c)) {
-        c->areaTouching_.reserve(kAreaTouches);
-        c->areaProxies_.reserve(1);
+        c->Area().touching.reserve(kAreaTouches);
+        c->Area().proxies.reserve(1);
     }
     MarkArea(c);
     ApplyOnState(c);
