@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -716,5 +717,82 @@ TEST(UIDrawing, SoftwareFrameShowsTheWindowsPixelsWithoutSeams) {
     Draw::Bind(nullptr);
     backend->Close();
     Screen::Reset();
+}
+
+// The frame's own blending of 1:1 and stretched copies gives the pixels SDL's software renderer
+// gives in a surface of the frame's format: see-through and tinted pictures too.
+TEST(UIDrawing, SoftwareFrameBlendsAsSdlDoes) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Pixmap picture;  // red to blue across, clear to opaque down
+    picture.width = 40, picture.height = 30;
+    picture.pixels.resize(40 * 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            picture.at(x, y) =
+                uint32_t(255 - x * 6) << 24 | uint32_t(90) << 16 | uint32_t(x * 6) << 8 | uint32_t(y * 255 / 29);
+    const struct {
+        SDL_FRect at;
+        SDL_Color tint;
+    } draws[] = {{{10, 10, 40, 30}, {255, 255, 255, 255}},
+                 {{60, 10, 40, 30}, {128, 204, 255, 179}},
+                 {{10, 60, 97, 55}, {255, 255, 255, 255}},
+                 {{120, 60, 23, 71}, {77, 255, 153, 115}}};
+    const SDL_Color ground{51, 153, 77, 255};
+
+    // SDL's own: its software renderer over a surface of the frame's format.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 160, 140, 32, SDL_PIXELFORMAT_XBGR8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, 40, 30);
+    SDL_UpdateTexture(t, nullptr, picture.pixels.data(), 40 * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_SetRenderDrawColor(r, ground.r, ground.g, ground.b, 255);
+    SDL_RenderClear(r);
+    for (const auto& d : draws) {
+        SDL_SetTextureColorMod(t, d.tint.r, d.tint.g, d.tint.b);
+        SDL_SetTextureAlphaMod(t, d.tint.a);
+        SDL_RenderCopyF(r, t, nullptr, &d.at);
+    }
+    SDL_RenderPresent(r);
+    std::vector<uint32_t> sdl(160 * 140);  // 0x00BBGGRR
+    for (int y = 0; y < 140; ++y)
+        std::memcpy(&sdl[size_t(y) * 160], static_cast<uint8_t*>(surface->pixels) + y * surface->pitch, 160 * 4);
+    SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+
+    // The backend's, drawing into its frame.
+    std::unique_ptr<WindowBackend> b = MakeSdlWindowBackend();
+    SetSdlSoftwareFrame(*b, [](const uint8_t*, int, int, int) {});
+    WindowSettings ws;
+    ws.width = 160, ws.height = 140;
+    ws.vsync = false;
+    ws.forceSoftware = true;
+    std::string err;
+    if (!b->Open(ws, err)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no offscreen window: " << err;
+    }
+    auto unit = [](Uint8 v) { return float(v) / 255.0f; };
+    TextureHandle h = b->CreateTexture(picture);
+    b->Clear(Color(unit(ground.r), unit(ground.g), unit(ground.b)));
+    for (const auto& d : draws)
+        b->DrawQuad(h, {d.at.x, d.at.y, d.at.w, d.at.h},
+                    Color(unit(d.tint.r), unit(d.tint.g), unit(d.tint.b), unit(d.tint.a)), 0, {}, false, false);
+    Pixmap own;  // 0xRRGGBBAA
+    ASSERT_TRUE(b->ReadPixels(own, err)) << err;
+    b->DestroyTexture(h);
+    b->Close();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Screen::Reset();
+
+    ASSERT_EQ(own.pixels.size(), sdl.size());
+    int differ = 0;
+    for (size_t i = 0; i < sdl.size(); ++i) {
+        const uint32_t o = own.pixels[i], s = sdl[i];
+        differ += (o >> 24) != (s & 0xFF) || (o >> 16 & 0xFF) != (s >> 8 & 0xFF) || (o >> 8 & 0xFF) != (s >> 16 & 0xFF);
+    }
+    EXPECT_EQ(differ, 0) << "of " << sdl.size() << " pixels";
 }
 }  // namespace
