@@ -132,10 +132,19 @@
     return WebAssembly.compileStreaming(r);
   }).then((module) => { mark('compiled'); return module; });
 
+  function lookOnly(query) {
+    const args = [];
+    if (query.has('probe')) args.push('--probe');
+    return args;
+  }
+
   const recent = [];  // the last lines on stderr, shown if the game stops with an error
   let started = false;
   window.Module = {
     canvas: canvas,
+    // Runs that keep nothing, for a measure (the browser test's): ?probe opens a board to
+    // measure frames on.
+    arguments: lookOnly(new URLSearchParams(location.search)),
     print: (text) => console.log(text),
     printErr: (text) => {
       console.warn(text);

@@ -229,27 +229,38 @@ async function timedVisit(url) {
 
 const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
 
-// The page before, on the same slow network in a browser context of its own: its first and
-// second visits, for the figures beside ours.
-async function measureBefore(browser) {
-  // A site without compressed copies is the page from before they were made: sent whole.
-  const plain = !fs.existsSync(path.join(compareDir, 'brickvolley.wasm.br'));
-  const server = await serve(compareDir, 0, '127.0.0.1', { plain });
+// Runs fn with `page` a phone page (the probes installed) in a browser context of its own, then
+// puts the page before back.
+async function inOwnContext(browser, fn) {
   const context = await browser.createBrowserContext();
   const mine = page;
   try {
     page = await context.newPage();
     await page.evaluateOnNewDocument(installProbes);
     await page.setViewport(PHONE);
-    await throttle(true);
-    const url = `http://127.0.0.1:${server.address().port}/`;
-    const first = await timedVisit(url);
-    const second = await timedVisit(url);
-    console.log(`      the page before: first visit ${first.seconds.toFixed(1)} s (${mb(first.bytes)}), ` +
-      `second visit ${second.seconds.toFixed(1)} s (${mb(second.bytes)})`);
+    return await fn();
   } finally {
     page = mine;
     await context.close();
+  }
+}
+
+// The page before, on the same slow network in a browser context of its own: its first and
+// second visits, for the figures beside ours.
+async function measureBefore(browser) {
+  // A site without compressed copies is the page from before they were made: sent whole.
+  const plain = !fs.existsSync(path.join(compareDir, 'brickvolley.wasm.br'));
+  const server = await serve(compareDir, 0, '127.0.0.1', { plain });
+  try {
+    await inOwnContext(browser, async () => {
+      await throttle(true);
+      const url = `http://127.0.0.1:${server.address().port}/`;
+      const first = await timedVisit(url);
+      const second = await timedVisit(url);
+      console.log(`      the page before: first visit ${first.seconds.toFixed(1)} s (${mb(first.bytes)}), ` +
+        `second visit ${second.seconds.toFixed(1)} s (${mb(second.bytes)})`);
+    });
+  } finally {
     server.close();
   }
 }
@@ -491,6 +502,49 @@ async function checkWithoutWebGL(url) {
   }
 }
 
+// Frames on a board of balls in flight (the page's ?probe run, which keeps nothing, in a
+// browser context of its own): the median frame (the time between frames) and the game's
+// median share of it, on the board with no ball, with 200 (the target: within 1.2x of the
+// empty board's) and with 2,000.
+const median = (xs) => {
+  const v = [...xs].sort((a, b) => a - b);
+  return v.length ? v[Math.floor(v.length / 2)] : NaN;
+};
+async function framesOfVolleys(browser, url) {
+  await inOwnContext(browser, async () => {
+    if (!check('a probe board boots', await open(url + '?probe'))) return;
+    if (await waitFor(() => bvProbe.shown('panelHowtoPlay'), 3000)) await backs(1);
+    if (!check('... on level 1', !!(await waitFor(() => bvProbe.shown('txtStage'), 20000)))) return;
+    await closeMoreGames('probe board');
+    const measure = async () => {
+      await page.evaluate(() => { Module.bvFrameLog = []; });
+      await sleep(3000);
+      const log = await page.evaluate(() => { const l = Module.bvFrameLog; Module.bvFrameLog = null; return l; });
+      const gaps = [], game = [];
+      for (let i = 0; i + 1 < log.length; i += 2) {
+        game.push(log[i + 1]);
+        if (i >= 2) gaps.push(log[i] - log[i - 2]);
+      }
+      return { frame: median(gaps), game: median(game), frames: game.length };
+    };
+    const text = (f) => `${f.frame.toFixed(1)} ms (game ${f.game.toFixed(2)} ms, ${f.frames} frames)`;
+    await sleep(500);
+    const empty = await measure();
+    const balls = async (n) => page.evaluate((k) => Module.ccall('bv_probe_volley', 'number', ['number'], [k]), n);
+    const flying = await balls(200);
+    check('the probe puts 200 balls in flight', flying >= 200, `${flying} balls`);
+    await sleep(500);
+    const two = await measure();
+    await shot('volley-200.png');
+    const many = await balls(1800);
+    await sleep(500);
+    const thousands = await measure();
+    await shot('volley-2000.png');
+    console.log(`      median frame at 390x844, 3 pixels a point: no ball ${text(empty)}; 200 balls ${text(two)}, ` +
+      `${(two.frame / empty.frame).toFixed(2)}x (target 1.2x); ${many} balls ${text(thousands)}, ${(thousands.frame / empty.frame).toFixed(2)}x`);
+  });
+}
+
 // The second engine: Firefox ESR (Debian's) plays the same build, driven over WebDriver BiDi
 // with the mouse: load, Play, a volley, and a reload that resumes the saved play.
 async function checkFirefox(url) {
@@ -729,6 +783,11 @@ async function main() {
     await closeMoreGames('desktop');
     check('a mouse drag fires a volley', await fireVolley());
     await shot('desktop.png');
+
+    // Runs of their own: the main page's game stops first, so only one game draws at a time.
+    useMouse = false;
+    await page.goto('about:blank');
+    await framesOfVolleys(browser, url);
 
     await checkFirefox(url);
   } finally {

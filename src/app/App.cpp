@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "app/Bot.h"
+#include "app/VolleyProbe.h"
 #include "art/ClipSynth.h"
 #include "modes/ModeClock.h"
 #include "modes/ModeLaunch.h"
@@ -50,6 +51,7 @@ std::string UsageText() {
            "                   [--bot] [--bot-continue] [--bot-finish] [--seed N] [--screenshot FILE --at S]\n"
            "                   [--fullscreen] [--window WxH] [--panel NAME] [--log] [--push-message SENDER] "
            "[--deep-link URL [--deferred]]\n"
+           "                   [--probe]\n"
            "                   [--mode endless | --daily YYYY-MM-DD] [--today YYYY-MM-DD] [--language CODE]\n"
            "                   [--help] [--version]\n"
            "\n"
@@ -85,6 +87,9 @@ std::string UsageText() {
            "  --push-message S   a push message from sender S arrives after start\n"
            "  --deep-link URL    the attribution SDK hands this link to the game after start\n"
            "  --deferred         the deep link came through a deferred install\n"
+           "  --probe            open level 1 to measure frames on (the browser test's): the run\n"
+           "                     writes nothing to the store, and the page may put any number of\n"
+           "                     balls in flight on the board\n"
            "  --help, --version\n";
 }
 
@@ -143,6 +148,8 @@ ParseOutcome ParseArgs(int argc, const char* const* argv, AppOptions& o, std::st
             o.bot = o.botContinue = true;
         } else if (a == "--bot-finish") {
             o.bot = o.botFinish = true;
+        } else if (a == "--probe") {
+            o.probe = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--log") {
@@ -308,8 +315,9 @@ bool App::Boot(const AppOptions& o, std::string& error) {
         Log::SetFile("");
         return false;
     }
-    // A look at a panel changes no progress.
-    PlayerPrefs::SetLookOnly(!o.panel.empty());
+    // A look at a panel, or a board to measure, changes no progress.
+    PlayerPrefs::SetLookOnly(!o.panel.empty() || o.probe);
+    VolleyProbe::Allow(o.probe);
     systems_ = std::make_unique<Systems>();
     try {
         systems_->Create(o);
@@ -341,7 +349,7 @@ bool App::Boot(const AppOptions& o, std::string& error) {
         Bot::wantLevel = o.level;
         Bot::Spawn();
     } else {
-        StartGame::openLevel = o.level;
+        StartGame::openLevel = o.probe && o.level == 0 ? 1 : o.level;
         // A play panel needs a level on the board.
         if (PanelOnStart::InPlayScene(o.panel) && o.level == 0) StartGame::openLevel = 1;
     }

@@ -31,6 +31,7 @@ struct AppOptions {
     int daily = 0;                          // --daily: open that date's challenge (yyyymmdd)
     int today = 0;                          // --today: the device's date (yyyymmdd; 0: the clock's)
     Lang language = Lang::Count;            // --language: this run's language (Count: the kept or the system's)
+    bool probe = false;                     // --probe: level 1 to measure frames on, nothing kept (VolleyProbe.h)
 };
 
 enum class ParseOutcome { Run, ExitOk, Usage };

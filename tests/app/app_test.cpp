@@ -4,12 +4,17 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/App.h"
+#include "app/VolleyProbe.h"
 #include "art/ClipSynth.h"
 #include "art/SpriteArt.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/Object.h"
 #include "platform/render/Sprites.h"
+#include "play/GameControll.h"
 #include "support/Harness.h"
 
 namespace {
@@ -95,4 +100,37 @@ TEST(Headless, APlayBakesNoPictureAndMakesNoSound) {
         EXPECT_FALSE(SpriteArt::Get(ArtId(i))->baked()) << SpriteArt::Name(ArtId(i));
     for (int i = 0; i < ClipSynth::Count; ++i)
         EXPECT_FALSE(ClipSynth::Get(ClipId(i))->made()) << ClipSynth::Name(ClipId(i));
+}
+
+// --probe: a board of balls in flight to measure frames on. They never land, the bricks take
+// their hits without breaking, and nothing reaches the store; any other run refuses the volley.
+TEST(Probe, ABoardOfBallsInFlightThatKeepsNothing) {
+    auto count = [](const char* name) {
+        int n = 0;
+        detail::ForEachObject([&](GameObject* g) { n += g->activeInHierarchy() && g->name == name; });
+        return n;
+    };
+    auto levelOpen = [] { return GameControll::instane && !GameControll::instane->keys.empty(); };
+    {
+        GameHarness plain({"--level", "1"});
+        ASSERT_TRUE(plain.RunUntil(levelOpen, 10));
+        EXPECT_EQ(VolleyProbe::Launch(200), 0) << "a run that keeps its play";
+    }
+    GameHarness h({"--probe"});
+    ASSERT_TRUE(h.RunUntil(levelOpen, 10));
+    h.Seconds(1);
+    auto stored = [&] {
+        std::ifstream f(h.dataDir() + "/prefs.sqlite3", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    const std::string before = stored();
+    const int bricks = count("Square") + count("Triangle");
+    ASSERT_GT(bricks, 0);
+    for (int n : {0, -1, 20001}) EXPECT_EQ(VolleyProbe::Launch(n), 0) << n;
+    EXPECT_GE(VolleyProbe::Launch(300), 300);
+    h.Seconds(8);
+    EXPECT_GE(count("Ball"), 300) << "no ball landed";
+    EXPECT_EQ(count("Square") + count("Triangle"), bricks) << "no brick broke";
+    h.Close();
+    EXPECT_EQ(stored(), before) << "the store is as it was";
 }

@@ -40,13 +40,15 @@ void Step(void* arg) {
     }
     double start = emscripten_get_now();
     bool more = loop.frame();
-    // Frames and the time spent in them, for the page and its tests.
+    // Frames and the time spent in them, for the page and its tests; a test that sets
+    // bvFrameLog to a list gets each frame's start and game time (ms) in it, one after the other.
     EM_ASM(
         {
             Module.bvFrames = (Module.bvFrames | 0) + 1;
             Module.bvFrameMs = (Module.bvFrameMs || 0) + $0;
+            if (Module.bvFrameLog) Module.bvFrameLog.push($1, $0);
         },
-        emscripten_get_now() - start);
+        emscripten_get_now() - start, start);
     if (!more) return End(loop);
     if (!loop.drawn) {
         loop.drawn = true;  // the page's loading bar reaches 100% only now
