@@ -135,6 +135,7 @@
   function lookOnly(query) {
     const args = [];
     if (query.has('probe')) args.push('--probe');
+    if (query.get('panel')) args.push('--panel', query.get('panel'));
     return args;
   }
 
@@ -142,8 +143,8 @@
   let started = false;
   window.Module = {
     canvas: canvas,
-    // Runs that keep nothing, for a measure (the browser test's): ?probe opens a board to
-    // measure frames on.
+    // Runs that keep nothing, for a look or a measure (the browser test's): ?probe opens a board
+    // to measure frames on, ?panel=NAME a panel by itself.
     arguments: lookOnly(new URLSearchParams(location.search)),
     print: (text) => console.log(text),
     printErr: (text) => {

@@ -545,6 +545,39 @@ async function framesOfVolleys(browser, url) {
   });
 }
 
+// Back during the rewarded video of the continue offer (?panel=continue, a run that keeps
+// nothing): the video plays on and no press is kept for after it; the reward lets the play go
+// on, and the next Back pauses it.
+async function checkBackDuringVideo(browser, url) {
+  await inOwnContext(browser, async () => {
+    if (!check('the continue offer opens by itself', (await open(url + '?panel=continue')) &&
+      !!(await waitFor(() => bvProbe.shown('ButtonContinue'), 20000)))) return;
+    const ad = () => page.evaluate(() => JSON.parse(Module.ccall('bv_probe_ad', 'string', [], [])));
+    // The video loads in about a second: Continue is tapped until it plays.
+    let playing = false;
+    for (let i = 0; i < 8 && !playing; ++i) {
+      await tapBox(await probe('object', 'ButtonContinue'));
+      playing = !!(await waitFor(() => JSON.parse(Module.ccall('bv_probe_ad', 'string', [], [])).rewarded, 500));
+    }
+    if (!check("... and its Continue plays the rewarded video", playing)) return;
+    await sleep(600);
+    await shot('rewarded-video.png');
+    const stayed = await backs(3);
+    const during = await ad();
+    const pausedDuring = await probe('shown', 'panelPause');
+    check('Back three times during the video keeps the page, and the video plays on',
+      stayed && during.covering && during.rewarded && !pausedDuring, `${during.left.toFixed(1)} s of it left, pause panel ${pausedDuring ? 'up' : 'not up'}`);
+    const over = await waitFor(() => !JSON.parse(Module.ccall('bv_probe_ad', 'string', [], [])).covering, 30000);
+    await sleep(800);
+    const after = {};
+    for (const name of ['panelPause', 'panelContinue', 'panelEndgame']) after[name] = await probe('shown', name);
+    check('... after it the play goes on: no press kept for it, no loss', !!over && !after.panelPause && !after.panelContinue && !after.panelEndgame,
+      Object.entries(after).map(([k, v]) => `${k} ${v ? 'up' : 'not up'}`).join(', '));
+    await backs(1);
+    check('... and the next Back pauses the play', !!(await waitFor(() => bvProbe.shown('panelPause'), 3000)));
+  });
+}
+
 // The second engine: Firefox ESR (Debian's) plays the same build, driven over WebDriver BiDi
 // with the mouse: load, Play, a volley, and a reload that resumes the saved play.
 async function checkFirefox(url) {
@@ -788,6 +821,7 @@ async function main() {
     useMouse = false;
     await page.goto('about:blank');
     await framesOfVolleys(browser, url);
+    await checkBackDuringVideo(browser, url);
 
     await checkFirefox(url);
   } finally {

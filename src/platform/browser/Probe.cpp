@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Draw.h"
 #include "platform/render/Renderers.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Layout.h"
@@ -77,6 +78,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bv_probe_missing_glyphs() {
     });
     return Answer({{"texts", texts}, {"faults", out}});
 }
+// The ad network's full-screen ad: {"covering" (on screen), "rewarded", "left" (seconds)}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bv_probe_ad() {
+    return Answer({{"covering", AdNetwork::Covering()},
+                   {"rewarded", AdNetwork::ShowingRewarded()},
+                   {"left", AdNetwork::SecondsLeft()}});
+}
+
 // Every shown button and slider with its box: [{"name", "x", "y", "w", "h"}].
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bv_probe_controls() {
     nlohmann::json out = nlohmann::json::array();
