@@ -40,6 +40,7 @@ struct DrawState {
     uint64_t frame = 0;
     bool ttfReady = false;
     bool fontMissing = false;
+    std::vector<char> fontFile;  // read once; every size's font reads its glyphs from here
     std::map<int, TTF_Font*> fonts;
     std::unordered_map<std::string, TextEntry> texts;
     std::string key;      // scratch, reused so lookups allocate nothing once warm
@@ -56,6 +57,19 @@ DrawState& S() {
 // Whether a colour shows at all once turned into bytes.
 bool Shows(Color c) { return std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255.0f) != 0; }
 
+// The whole file into `out`; what went wrong, or "" when it was read.
+std::string ReadFile(const char* path, std::vector<char>& out) {
+    SDL_RWops* in = SDL_RWFromFile(path, "rb");
+    if (!in) return SDL_GetError();
+    Sint64 size = SDL_RWsize(in);
+    out.resize(size_t(std::max<Sint64>(size, 0)));
+    bool ok = size > 0 && SDL_RWread(in, out.data(), 1, out.size()) == out.size();
+    SDL_RWclose(in);
+    if (ok) return "";
+    out.clear();
+    return size > 0 ? "it could not be read whole" : "it is empty";
+}
+
 TTF_Font* Font(int px) {
     DrawState& s = S();
     px = std::clamp(px, kMinFontPixels, kMaxFontPixels);
@@ -69,9 +83,15 @@ TTF_Font* Font(int px) {
         }
         s.ttfReady = true;
     }
-    TTF_Font* f = TTF_OpenFont(kFontPath, px);
+    // Glyphs load from memory: read from the file, each one cost a seek and a read (on a
+    // slow phone's browser, a noticeable share of the first frames).
+    std::string why;
+    if (s.fontFile.empty()) why = ReadFile(kFontPath, s.fontFile);
+    TTF_Font* f =
+        why.empty() ? TTF_OpenFontRW(SDL_RWFromConstMem(s.fontFile.data(), int(s.fontFile.size())), 1, px) : nullptr;
     if (!f) {
-        Log::Error(std::string("text: cannot open font ") + kFontPath + ": " + TTF_GetError() +
+        if (why.empty()) why = TTF_GetError();
+        Log::Error(std::string("text: cannot open font ") + kFontPath + ": " + why +
                    " (install fonts-dejavu-core); texts are not drawn");
         s.fontMissing = true;
         return nullptr;
@@ -471,6 +491,7 @@ void ReleaseCaches() {
     DropTexts();
     for (auto& [px, f] : s.fonts) TTF_CloseFont(f);
     s.fonts.clear();
+    s.fontFile = {};
     if (s.ttfReady) TTF_Quit();
     s.ttfReady = false;
     s.fontMissing = false;
