@@ -38,12 +38,19 @@ self.addEventListener('activate', (event) => {
     Promise.all(keys.filter((k) => k.startsWith('brickvolley-') && k !== CACHE).map((k) => caches.delete(k)))));
 });
 
-// This build's files from its cache: a request for another build's file (a page of that build
-// still loading) and anything else go to the network.
+// This build's files from its cache (opened once for all the requests of a visit): a request
+// for another build's file (a page of that build still loading) and anything else go to the
+// network.
+let opened = null;
 async function answer(request, name) {
-  const cache = await caches.open(CACHE);
-  const hit = await cache.match(name);
-  return hit || fetch(request);
+  try {
+    if (!opened) opened = caches.open(CACHE);
+    const hit = await (await opened).match(name);
+    if (hit) return hit;
+  } catch {
+    opened = null;  // tried again at the next request
+  }
+  return fetch(request);
 }
 
 self.addEventListener('fetch', (event) => {
