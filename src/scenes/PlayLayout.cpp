@@ -29,9 +29,14 @@ PlayFit FitPlay(Vector2 px) {
     const float byHeight = (f.canvas.y - kBelowFrame - kAboveFrame) / frame;
     const float byWidth = f.canvas.x / (2 * S::kFitHalfWidth);
     f.perUnit = std::max(S::kCanvasPerUnit, std::min(byHeight, byWidth));
-    const float spare = std::max(0.0f, f.canvas.y - kBelowFrame - kAboveFrame - frame * f.perUnit);
+    float spare = std::max(0.0f, f.canvas.y - kBelowFrame - kAboveFrame - frame * f.perUnit);
+    f.topSpare = std::min(spare, S::kTallTopInset);
+    spare -= f.topSpare;
+    const float growth = std::min(spare, kAboveFrame * S::kTallHudGrowth);
+    f.hudScale = 1 + growth / kAboveFrame;
+    spare -= growth;
     f.bottomSpare = spare * S::kTallSpareBelow;
-    f.topSpare = spare - f.bottomSpare;
+    f.boardGap = spare - f.bottomSpare;
     f.cameraSize = f.canvas.y / (2 * f.perUnit);
     f.cameraY = kFrameBottom + (f.canvas.y / 2 - kBelowFrame - f.bottomSpare) / f.perUnit;
     return f;
@@ -39,7 +44,7 @@ PlayFit FitPlay(Vector2 px) {
 
 void PlayLayout::Add(RectTransform* rt, Keep keep, float worldY) {
     if (!rt) return;
-    items_.push_back({Weak<RectTransform>(rt), keep, rt->anchoredPosition(), worldY});
+    items_.push_back({Weak<RectTransform>(rt), keep, rt->anchoredPosition(), rt->transform->localScale(), worldY});
     applied_ = {};
 }
 
@@ -59,7 +64,12 @@ void PlayLayout::Apply() {
         RectTransform* rt = it.rt.get();
         if (!rt) continue;
         switch (it.keep) {
-            case Keep::Top: rt->SetAnchoredPosition({it.base.x, it.base.y - f.topSpare}); break;
+            case Keep::TopBar: rt->SetAnchoredPosition({it.base.x, it.base.y * f.hudScale - f.topSpare}); break;
+            case Keep::Top:
+                // Grows about its anchor: a corner button keeps its share of the side's margin.
+                rt->SetAnchoredPosition({it.base.x * f.hudScale, it.base.y * f.hudScale - f.topSpare});
+                rt->transform->SetLocalScale(it.scale * f.hudScale);
+                break;
             case Keep::Bottom: rt->SetAnchoredPosition({it.base.x, it.base.y + f.bottomSpare}); break;
             case Keep::World: rt->SetAnchoredPosition({it.base.x, f.CanvasY(it.worldY) - f.canvas.y / 2}); break;
         }

@@ -459,7 +459,7 @@ void BuildScoreBar(const PlayHud& h) {
     // Title, score, score bar and stars.
     gc->txtStage = MakeText("txtStage", root, Str::Level, S::kTitleFont, Rgb(S::kTextColor));
     PlaceTop(gc->txtStage->gameObject, 0, S::kTopBarY, 600, 90);
-    layout->Add(gc->txtStage->rectTransform(), Keep::Top);
+    layout->Add(gc->txtStage->rectTransform(), Keep::TopBar);
     Image* barBack = MakeImage("ScoreBar", root, ArtId::RoundedSquare, Rgb(0x2a3150));
     PlaceTop(barBack->gameObject, 0, S::kScoreBarY, S::kScoreBarWidth, S::kScoreBarHeight);
     layout->Add(barBack->rectTransform(), Keep::Top);
@@ -497,7 +497,7 @@ void BuildBossMarks(const PlayHud& h) {
     // The boss mark beside the title and the callout at a boss level's start.
     Image* bossBadge = MakeImage("bossBadge", root, ArtId::RoundedSquare, Rgb(S::kBossColor));
     PlaceTop(bossBadge->gameObject, 250, S::kTopBarY, 130, 52);
-    layout->Add(bossBadge->rectTransform(), Keep::Top);
+    layout->Add(bossBadge->rectTransform(), Keep::TopBar);
     Text* bossLabel = MakeText("label", bossBadge->transform, Str::Boss, 34, Rgb(S::kTextColor));
     bossLabel->rectTransform()->Stretch(6);
     Text* bossCallout = MakeText("bossCallout", root, Str::BossLevel, 96, Rgb(S::kBossColor));
@@ -517,7 +517,7 @@ void BuildPauseAndUndo(const PlayHud& h) {
     PlaceCorner(pause->gameObject, -1, S::kTopBarY);
     h.Handed(pause->gameObject);
     Kit::EnlargeHit(pause, S::kMinHit);
-    layout->Add(pause->GetComponent<RectTransform>(), Keep::Top);
+    layout->Add(pause->GetComponent<RectTransform>(), Keep::TopBar);
     pause->onClick.Add(gc, &GameControll::ButtonPause);
 
     // The undo arrow, by the launch marker while an undo is offered.
@@ -583,7 +583,7 @@ void BuildVolleyControls(const PlayHud& h) {
     PlaceCorner(recall->gameObject, +1, S::kTopBarY);
     h.Handed(recall->gameObject);
     Kit::EnlargeHit(recall, S::kMinHit);
-    layout->Add(recall->GetComponent<RectTransform>(), Keep::Top);
+    layout->Add(recall->GetComponent<RectTransform>(), Keep::TopBar);
     recall->onClick.Add(gc, &GameControll::ButtonBallComeBack);
     // Beside it, from two seconds into a volley: finish the volley at once.
     Button* finish =
@@ -593,7 +593,7 @@ void BuildVolleyControls(const PlayHud& h) {
         {-S::kCornerInset - S::kCornerButton - S::kCornerGap, S::kTopBarY - 1920});
     h.Handed(finish->gameObject);
     Kit::EnlargeHit(finish, S::kMinHit);
-    layout->Add(finish->GetComponent<RectTransform>(), Keep::Top);
+    layout->Add(finish->GetComponent<RectTransform>(), Keep::TopBar);
     finish->onClick.Add(gc, &GameControll::ButtonFinishVolley);
     finish->gameObject->SetActive(false);
     gc->butFinishVolley = finish->gameObject;

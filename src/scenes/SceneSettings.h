@@ -25,10 +25,15 @@ constexpr float kCameraY = -0.48f;                             // centre of the 
 constexpr uint32_t kBackdrop = 0x0b0d14;                       // behind everything
 constexpr float kCanvasPerUnit = 1920.0f / (2 * kCameraSize);  // canvas units per world unit (130.6)
 // Screens taller than 9:16 grow the board until its frame and this margin fill the width (the
-// frame's outer half-width is 3.7), and keep the HUD above it and the slider below it at their
-// 9:16 distances; what height is left goes this share below the slider, the rest above the HUD.
+// frame's outer half-width is 3.7) and keep the slider below it at its 9:16 distance. The
+// height left over goes first to a band at the screen's top (a phone's status bar and notch),
+// then to a larger HUD (the score bar and score up to this share larger, every row that much
+// further down), and what remains this share below the slider, the rest between the HUD and
+// the board.
 constexpr float kFitHalfWidth = 3.85f;
-constexpr float kTallSpareBelow = 0.35f;
+constexpr float kTallTopInset = 96;
+constexpr float kTallHudGrowth = 0.25f;
+constexpr float kTallSpareBelow = 0.5f;
 
 // --- grid (world) -------------------------------------------------------------------------
 constexpr float kXspace = -0.25f;                            // gap between columns; pitch 0.75

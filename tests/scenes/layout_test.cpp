@@ -118,26 +118,40 @@ INSTANTIATE_TEST_SUITE_P(Languages, LanguageLayout,
 
 }  // namespace
 
-// A tall phone grows the board to the width and keeps the HUD and slider beside it; 9:16 and
-// wider keep the fixed view, so play there is what it always was.
+// A tall phone grows the board to the width, keeps the slider beside it and gives the height
+// left over to the top band, a larger HUD and the gaps around the board; 9:16 and wider keep
+// the fixed view, so play there is what it always was.
 TEST(PlayFit, TallScreensUseTheirWidthAndWiderOnesKeepTheFixedView) {
     for (Vector2 px : {Vector2{540, 960}, Vector2{1080, 1920}, Vector2{720, 960}, Vector2{1440, 900}}) {
         PlayFit f = FitPlay(px);
         EXPECT_EQ(f.cameraSize, S::kCameraSize) << px.x << "x" << px.y;
         EXPECT_EQ(f.cameraY, S::kCameraY);
-        EXPECT_EQ(f.topSpare + f.bottomSpare, 0);
+        EXPECT_EQ(f.topSpare + f.bottomSpare + f.boardGap, 0);
+        EXPECT_EQ(f.hudScale, 1);
     }
-    PlayFit tall = FitPlay({1080, 2340});
-    EXPECT_NEAR(2 * S::kFitHalfWidth * tall.perUnit, tall.canvas.x, 0.5f) << "the board's frame fills the width";
-    EXPECT_GT(tall.perUnit, S::kCanvasPerUnit * 1.05f);
-    // The frame's bottom and top sit where the slider and HUD bands end.
     const float frameBottom = S::kFloorTop - S::kFloorThickness, frameTop = S::kBoardTop + S::kWallThickness;
     PlayFit base = FitPlay({1080, 1920});
-    EXPECT_NEAR(tall.CanvasY(frameBottom) - tall.bottomSpare, base.CanvasY(frameBottom), 0.5f);
-    EXPECT_NEAR(tall.canvas.y - tall.topSpare - tall.CanvasY(frameTop), base.canvas.y - base.CanvasY(frameTop), 0.5f);
-    EXPECT_GT(tall.topSpare, tall.bottomSpare) << "the rest mostly above, under a phone's notch";
-    // A screen just taller than 9:16 is bound by its height: nothing is pushed off.
+    const float hudBand = base.canvas.y - base.CanvasY(frameTop);
+    for (Vector2 px : {Vector2{1080, 2340}, Vector2{1440, 3200}, Vector2{720, 1600}}) {
+        SCOPED_TRACE(std::to_string(int(px.x)) + "x" + std::to_string(int(px.y)));
+        PlayFit tall = FitPlay(px);
+        EXPECT_NEAR(2 * S::kFitHalfWidth * tall.perUnit, tall.canvas.x, 0.5f) << "the board's frame fills the width";
+        EXPECT_GT(tall.perUnit, S::kCanvasPerUnit * 1.05f);
+        // The slider keeps its distance under the frame; the top band, the grown HUD and the
+        // gap fill the height above it, with nothing left empty or pushed off.
+        EXPECT_NEAR(tall.CanvasY(frameBottom) - tall.bottomSpare, base.CanvasY(frameBottom), 0.5f);
+        EXPECT_NEAR(tall.canvas.y - tall.CanvasY(frameTop), tall.topSpare + hudBand * tall.hudScale + tall.boardGap,
+                    0.5f);
+        EXPECT_EQ(tall.topSpare, S::kTallTopInset) << "room for a phone's status bar and notch";
+        EXPECT_NEAR(tall.hudScale, 1 + S::kTallHudGrowth, 1e-4f);
+        EXPECT_GE(tall.boardGap, 0);
+        EXPECT_GE(tall.bottomSpare, 0);
+        EXPECT_LT(tall.boardGap, hudBand / 2) << "the HUD stays by the board";
+    }
+    // A screen just taller than 9:16 is bound by its height: its little spare height is the
+    // top band, the HUD keeps its size and nothing is pushed off.
     PlayFit near = FitPlay({1080, 1940});
     EXPECT_GE(near.topSpare, 0);
+    EXPECT_LT(near.hudScale, 1.01f);
     EXPECT_LT(near.perUnit, S::kCanvasPerUnit * 1.02f);
 }
