@@ -169,7 +169,9 @@ void UndoArrow::LateUpdate() {
     bool show = gc->UndoOffered();
     if (gc->butUndo->activeSelf() != show) gc->butUndo->SetActive(show);
     if (!show) return;
-    // Beside the launch marker, on the side with more room.
+    // Beside the launch marker, on the side with more room, and a little above the launch line
+    // so that its tap area clears the slider's under the floor.
+    constexpr float kBeside = 0.8f, kAbove = 0.2f;  // world units from the marker
     Camera* cam = Camera::main();
     auto* rt = gc->butUndo->GetComponent<RectTransform>();
     Transform* parent = gc->butUndo->transform->parent();
@@ -177,7 +179,7 @@ void UndoArrow::LateUpdate() {
     if (!cam || !rt || !area) return;
     Vector2 at = gc->posBallFirst;
     float side = at.x > 0 ? -1.0f : 1.0f;
-    Vector3 px = cam->WorldToScreenPoint({at.x + side * 0.8f, at.y, 0});
+    Vector3 px = cam->WorldToScreenPoint({at.x + side * kBeside, at.y + kAbove, 0});
     rt->SetAnchoredPosition(area->ScreenToLocalPoint({px.x, px.y}));
 }
 

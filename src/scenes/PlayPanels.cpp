@@ -165,7 +165,7 @@ GameObject* EndScreen(Transform* root) {
     next->onClick.Add(end, &ControlEndgame::ButtonNext);
     end->butNext = next->gameObject;
     Button* skip =
-        RowButton(row->transform, "butSkip", Str::Skip, Style(S::kVideoColor, 56), 320, 170, ArtId::IconPlay);
+        RowButton(row->transform, "butSkip", Str::Skip, Style(S::kVideoColor, 56), 340, 170, ArtId::IconPlay);
     skip->onClick.Add(end, &ControlEndgame::ButtonSkip);
     end->butSkip = skip->gameObject;
     end->noVideo = NoVideoLine(panel, box, At(-kMrecClear - 370));
@@ -202,7 +202,7 @@ GameObject* ContinueOffer(Transform* root, GameObject* endPanel) {
     Button* retry =
         RowButton(row->transform, "ButRetry", Str::Retry, Style(S::kButtonColor, 50), 280, 130, ArtId::IconRetry);
     retry->onClick.Add(cont, &ControlContinue::ButRetry);
-    Button* close = RowButton(row->transform, "ButtonClose", Str::NoThanks, Style(S::kButtonAltColor, 46), 320, 130);
+    Button* close = RowButton(row->transform, "ButtonClose", Str::NoThanks, Style(S::kButtonAltColor, 46), 380, 130);
     close->onClick.Add(cont, &ControlContinue::ButtonClose);
     cont->noVideo = NoVideoLine(panel, box, At(-290));
     return panel;
@@ -334,9 +334,11 @@ PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey) {
     auto* soundLevels = out.pause->AddComponent<SoundLevelSettings>();
     GameObject* levelsRow = Row("soundLevels", box, At(-kMrecClear - 245), 110, 20);
     Button* musicBtn = RowButton(levelsRow->transform, "ButtonMusic", "-", Style(S::kButtonAltColor, 38), 330, 110);
+    EnlargeHit(musicBtn, S::kMinHit);
     soundLevels->textMusic = LabelOf(musicBtn);
     musicBtn->onClick.Add(soundLevels, &SoundLevelSettings::ButtonMusic);
     Button* effectsBtn = RowButton(levelsRow->transform, "ButtonEffects", "-", Style(S::kButtonAltColor, 38), 330, 110);
+    EnlargeHit(effectsBtn, S::kMinHit);
     soundLevels->textEffects = LabelOf(effectsBtn);
     effectsBtn->onClick.Add(soundLevels, &SoundLevelSettings::ButtonEffects);
     Text* paused = MakeText("note", box, Str::BoardWaits, 38, Rgb(S::kDimTextColor));

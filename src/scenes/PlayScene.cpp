@@ -526,6 +526,7 @@ void BuildPauseAndUndo(const PlayHud& h) {
                                                {S::kUndoArrowSize, S::kUndoArrowSize});
     if (Transform* icon = undo->transform->Find("icon"))
         icon->SetLocalScale({-1, 1, 1});  // the recall's arc, turned back
+    Kit::EnlargeHit(undo, S::kMinHit);
     undo->onClick.Add(gc, &GameControll::ButtonUndo);
     undo->gameObject->SetActive(false);
     gc->butUndo = undo->gameObject;

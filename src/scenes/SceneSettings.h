@@ -107,7 +107,7 @@ constexpr float kTopBarY = 1842;      // centre line of the title and the corner
 constexpr float kCornerButton = 110;  // pause and recall buttons' pictures, square (taps: kMinHit)
 constexpr float kCornerInset = 90;    // their centres from the screen's side
 constexpr float kCornerGap = 24;      // between the recall button and the finish button beside it
-constexpr float kUndoArrowSize = 84;  // the undo arrow by the launch marker, square
+constexpr float kUndoArrowSize = 84;  // the undo arrow by the launch marker, square (taps: kMinHit)
 
 // The fine-aim magnifier.
 constexpr float kMagnifierSize = 340;           // the fine-aim magnifier's frame, square (canvas units)

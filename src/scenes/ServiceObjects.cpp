@@ -96,7 +96,7 @@ void BuildMoreAppPanel() {
         item->AppDescription = MakeText("AppDescription", row->transform, e.description, 36, Color::FromRGB(0xB8C0DA),
                                         TextAnchor::UpperLeft);
         item->AppDescription->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
-        At(item->AppDescription, (textLeft + textRight) / 2, -40, textWidth, 100);
+        At(item->AppDescription, (textLeft + textRight) / 2, -50, textWidth, 120);  // two lines, large text too
         item->download =
             MakeImage("download", row->transform, ArtId::RoundedSquare, Color::FromRGB(S::kMoreAppGetColor));
         At(item->download, -left - 100, 0, 150, 90);

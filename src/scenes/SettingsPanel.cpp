@@ -57,6 +57,7 @@ void Heading(Transform* list, Str text) {
 Button* Entry(Transform* parent, const std::string& name, float width = kEntryWidth) {
     Button* b = MakeButton(name, parent, "-", {S::kButtonAltColor, 38, 28, 10});
     PlaceCentre(b->gameObject, 0, 0, width, 110);
+    EnlargeHit(b, S::kMinHit);
     return b;
 }
 

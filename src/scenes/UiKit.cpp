@@ -113,13 +113,12 @@ Button* MakeButton(const std::string& name, Transform* parent, const std::string
     }
     if (!label.empty()) {
         Text* t = MakeText("label", top->transform, label, style.fontSize, Rgb(S::kTextColor));
-        // Centred a little right of the face's middle, and never over the icon: a long label
-        // (another language's) shrinks before it reaches it. A little short of the face's height,
-        // so a label that fills it (large text) stays on the face.
-        const float shift = iconSize * 0.6f;
-        const float iconEnd = iconSize > 0 ? style.fontSize * 1.1f + iconSize / 2 + style.fontSize * 0.15f : 0;
-        t->rectTransform()->Place({0, 0}, {1, 1}, {shift, 2},
-                                  {std::min(-iconSize * 1.2f, 2 * shift - 2 * iconEnd), -4});
+        // Between the icon (or a margin) and a margin at the right, clear of the rounded
+        // corners: a long label (another language's, large text) shrinks before it reaches
+        // them. A little short of the face's height, so a label that fills it stays on the face.
+        const float margin = std::max(style.radius * 0.75f, style.fontSize * 0.45f);
+        const float left = iconSize > 0 ? style.fontSize * 1.1f + iconSize / 2 + style.fontSize * 0.15f : margin;
+        t->rectTransform()->Place({0, 0}, {1, 1}, {(left - margin) / 2, 2}, {-(left + margin), -4});
     }
     auto* press = lip->gameObject->AddComponent<ButtonPress>();
     press->button = button;
@@ -219,7 +218,7 @@ Text* MakeModalTitle(Transform* box, float boxHeight, Str title) {
     Image* strip = MakeRound("titleStrip", box, Rgb(S::kTitleStrip), 40);
     Place(strip->gameObject, {0.5f, 1}, {0, -20}, {620, 120});
     Text* t = MakeText("title", strip->transform, title, 68, Rgb(S::kTextColor));
-    t->rectTransform()->Stretch(0);
+    t->rectTransform()->Place({0, 0}, {1, 1}, {0, 0}, {-80, 0});  // clear of the strip's round ends
     (void)boxHeight;
     return t;
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/render/Camera.h"
+#include "platform/ui/UISystem.h"
+#include "play/GameControll.h"
 #include "scenes/PlayLayout.h"
 #include "scenes/SceneSettings.h"
 #include "store/AccessOptions.h"
@@ -54,6 +56,7 @@ const std::vector<ScreenCase> kScreens = {
 constexpr float kThumb = 44;            // pixels, the smallest tap area
 constexpr float kEdgeMargin = 8;        // pixels between a panel and the screen's edge
 constexpr float kReadableShare = 0.6f;  // the least share of its size a text may shrink to
+constexpr float kLabelMargin = 0.15f;   // a button's label keeps this share of its height from its sides
 
 class Layout : public ::testing::TestWithParam<const char*> {};
 
@@ -80,6 +83,8 @@ void CheckEveryScreen(const std::string& window, const std::vector<std::string>&
         EXPECT_NONE(LayoutCheck::ShrunkTexts(kReadableShare));
         EXPECT_NONE(LayoutCheck::ControlsUnderAds());
         EXPECT_NONE(LayoutCheck::SmallControls(kThumb));
+        EXPECT_NONE(LayoutCheck::SmallControlsOnCanvas(S::kMinHit));
+        EXPECT_NONE(LayoutCheck::CrampedLabels(kLabelMargin));
         EXPECT_NONE(LayoutCheck::OverlappingControls());
         EXPECT_NONE(LayoutCheck::BoxesAtTheEdge(kEdgeMargin));
     }
@@ -99,22 +104,53 @@ INSTANTIATE_TEST_SUITE_P(Windows, Layout,
                                            "1440x3200", "1440x900"),
                          [](const auto& info) { return std::string("w") + info.param; });
 
-// Every language on a small phone and a tall one: the same checks with its texts.
-class LanguageLayout : public ::testing::TestWithParam<std::tuple<Lang, const char*>> {};
+// Every language on a small phone and a tall one, at both text sizes: the same checks with
+// its texts.
+class LanguageLayout : public ::testing::TestWithParam<std::tuple<Lang, const char*, bool>> {};
 
 TEST_P(LanguageLayout, EveryScreenFitsTheWindow) {
-    CheckEveryScreen(std::get<1>(GetParam()), {}, {"--language", Strings::Code(std::get<0>(GetParam()))});
+    const auto& [lang, window, large] = GetParam();
+    CheckEveryScreen(window, large ? std::vector<std::string>{AccessOptions::largeText} : std::vector<std::string>{},
+                     {"--language", Strings::Code(lang)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageLayout,
                          ::testing::Combine(::testing::Values(Lang::Es, Lang::PtBr, Lang::Fr, Lang::De, Lang::Ru,
                                                               Lang::Vi, Lang::Id, Lang::Tr),
-                                            ::testing::Values("540x960", "1080x2340")),
+                                            ::testing::Values("540x960", "1080x2340"), ::testing::Bool()),
                          [](const auto& info) {
                              std::string code = Strings::Code(std::get<0>(info.param));
                              code.erase(std::remove(code.begin(), code.end(), '-'), code.end());
-                             return code + "_w" + std::get<1>(info.param);
+                             return code + "_w" + std::get<1>(info.param) + (std::get<2>(info.param) ? "_large" : "");
                          });
+
+// After a turn, the undo arrow by the launch marker: a thumb's tap area, clear of the slider
+// under the floor and of every other control, and of the presses that aim from just above the
+// launch point (the bot's among them), at a 9:16 phone and a tall one.
+TEST(UndoArrowLayout, TakesAThumbClearOfTheSlider) {
+    for (const char* window : {"540x960", "1080x2340"}) {
+        SCOPED_TRACE(window);
+        GameHarness h({"--level", "5", "--window", window});
+        auto gc = [] { return GameControll::instane.get(); };
+        ASSERT_TRUE(h.RunUntil([&] { return gc() && gc()->endTurn && gc()->boardLaidOut; }, 10));
+        const Vector2 from = gc()->posBallFirst;
+        h.PointerDown(h.WorldToScreen(from + Vector2{0, 0.6f}));
+        h.PointerMove(h.WorldToScreen(from + Vector2{0.5f, 1.5f}));
+        h.Frames(2);
+        h.PointerUp(h.WorldToScreen(from + Vector2{0.5f, 1.5f}));
+        ASSERT_TRUE(h.RunUntil([&] { return gc()->butUndo->activeInHierarchy(); }, 60)) << "an undo is offered";
+        h.Frames(2);
+        EXPECT_NONE(LayoutCheck::SmallControlsOnCanvas(S::kMinHit));
+        EXPECT_NONE(LayoutCheck::OverlappingControls());
+        EXPECT_NONE(LayoutCheck::ControlsUnderAds());
+        for (float dx : {-0.9f, -0.5f, 0.5f, 0.9f}) {
+            const Vector2 press = h.WorldToScreen(gc()->posBallFirst + Vector2{dx, 0.9f});
+            for (GameObject* g = UISystem::Instance()->Raycast(press); g;
+                 g = g->transform->parent() ? g->transform->parent()->gameObject : nullptr)
+                EXPECT_NE(g, gc()->butUndo) << "a press to aim at " << dx << " beside the launch point";
+        }
+    }
+}
 
 }  // namespace
 

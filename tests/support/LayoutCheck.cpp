@@ -161,9 +161,11 @@ std::vector<std::string> ShrunkTexts(float share) {
         auto* t = g->GetComponent<Text>();
         if (!t || !t->isActiveAndEnabled() || t->text().empty() || t->drawColor().a <= 0) return;
         t->DrawnRect(t->rectTransform()->frame());  // laid out at the size it is shown
-        if (t->fitShare() < share - 1e-4f) {
+        // Of its normal size: large text may give back its growth where a box is full.
+        const float shown = t->fitShare() * Text::SizeScale();
+        if (shown < share - 1e-4f) {
             char b[32];
-            std::snprintf(b, sizeof b, " at %.0f%%", 100 * t->fitShare());
+            std::snprintf(b, sizeof b, " at %.0f%%", 100 * shown);
             out.push_back(PathOf(g) + " \"" + t->text() + "\"" + b);
         }
     });
@@ -178,7 +180,13 @@ std::vector<std::string> ControlsUnderAds() {
         if (AdNetwork::Unit(max->mrecAdUnitId).visible)
             ads.emplace_back("the MREC", AdNetwork::ViewRect(max->mrecAdUnitId));
     }
-    ForEachReachableControl([&](GameObject* g, const ScreenRect& area) {
+    ForEachReachableControl([&](GameObject* g, ScreenRect area) {
+        // In a list, only the part its mask shows takes taps.
+        for (Transform* p = g->transform->parent(); p; p = p->parent())
+            if (p->gameObject->GetComponent<RectMask2D>()) {
+                area = Intersection(area, p->gameObject->GetComponent<RectTransform>()->screenRect());
+                break;
+            }
         for (auto& [name, r] : ads)
             if (Overlap(area, r)) out.push_back(PathOf(g) + " " + Px(area) + " lies under " + name + " " + Px(r));
     });
@@ -190,6 +198,42 @@ std::vector<std::string> SmallControls(float pixels) {
     ForEachReachableControl([&](GameObject* g, const ScreenRect& area) {
         if (g->GetComponent<ScrollRect>() || g->GetComponent<PointerArea>()) return;  // large areas by nature
         if (area.w + 0.5f < pixels || area.h + 0.5f < pixels) out.push_back(PathOf(g) + " takes taps over " + Px(area));
+    });
+    return out;
+}
+
+std::vector<std::string> SmallControlsOnCanvas(float units) {
+    std::vector<std::string> out;
+    ForEachReachableControl([&](GameObject* g, const ScreenRect& area) {
+        if (g->GetComponent<ScrollRect>() || g->GetComponent<PointerArea>()) return;
+        Canvas* c = g->GetComponent<RectTransform>()->canvas();
+        const float px = units * (c ? c->scaleFactor() : 1);
+        if (area.w + 0.5f < px || area.h + 0.5f < px)
+            out.push_back(PathOf(g) + " takes taps over " + Px(area) + ", less than " + std::to_string(int(units)) +
+                          " canvas units");
+    });
+    return out;
+}
+
+std::vector<std::string> CrampedLabels(float share) {
+    std::vector<std::string> out;
+    ForEachElement([&](GameObject* g) {
+        auto* t = g->GetComponent<Text>();
+        Transform* face = g->transform->parent();
+        if (!t || g->name != "label" || !face || face->gameObject->name != "face" || !face->parent() ||
+            !face->parent()->gameObject->GetComponent<Button>() || t->text().empty())
+            return;
+        UIFrame f = t->rectTransform()->frame();
+        UIFrame drawn = f;
+        drawn.rect = t->DrawnRect(f);
+        const ScreenRect ink = drawn.screenRect();
+        const ScreenRect box = face->gameObject->GetComponent<RectTransform>()->screenRect();
+        const float margin = std::min(ink.x - box.x, box.x + box.w - ink.x - ink.w);
+        if (margin + 0.5f < share * box.h) {
+            char b[64];
+            std::snprintf(b, sizeof b, " %.0f px from its face's edge", margin);
+            out.push_back(PathOf(g) + " \"" + t->text() + "\"" + b + " " + Px(box));
+        }
     });
     return out;
 }

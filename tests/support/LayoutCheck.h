@@ -14,16 +14,25 @@ namespace LayoutCheck {
 // image) it lies in, or the screen (the part a list's mask shows), by more than `slackPixels`.
 std::vector<std::string> TextsOutsideBoxes(float slackPixels = 1.5f);
 
-// Every shown text that had to shrink below `share` of its sizes to fit its box: too small to
-// read at a glance (a long translation wants a shorter wording or a larger box).
+// Every shown text that had to shrink below `share` of its normal size (large text's aside) to
+// fit its box: too small to read at a glance (a long translation wants a shorter wording or a
+// larger box).
 std::vector<std::string> ShrunkTexts(float share);
 
-// Every control the pointer reaches (at its centre) whose tap area meets the banner (counted
-// on every screen, shown or not) or a shown MREC view.
+// Every control the pointer reaches (at its centre) whose tap area (in a list, the part its
+// mask shows) meets the banner (counted on every screen, shown or not) or a shown MREC view.
 std::vector<std::string> ControlsUnderAds();
 
 // Every control the pointer reaches whose tap area is narrower or lower than `pixels`.
 std::vector<std::string> SmallControls(float pixels);
+
+// The same in canvas units: every control whose tap area is narrower or lower than `units`
+// of the canvas it lies on (whatever the screen's pixels).
+std::vector<std::string> SmallControlsOnCanvas(float units);
+
+// Every button's label whose drawn text comes nearer to the left or right edge of the button's
+// face than `share` of the face's height: a label that fills its button edge to edge.
+std::vector<std::string> CrampedLabels(float share);
 
 // Pairs of controls the pointer reaches whose tap areas overlap (the list and the board's
 // touch area, large by nature, aside): one of them hides part of the other.
