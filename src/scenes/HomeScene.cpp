@@ -21,6 +21,7 @@
 #include "scenes/ScreenArt.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/UiKit.h"
+#include "screens/LanguageSetting.h"
 #include "screens/SettingPause.h"
 #include "screens/StartGame.h"
 #include "services/MoreAppController.h"
@@ -410,7 +411,8 @@ void BuildHomeScene() {
     AddHomePanelOpener(settings, quit);
     AddModeEntries(root, loading);
     // The layers stay over every entry of the home screen, the mode entries made last included.
-    for (GameObject* layer : {settings, how, quit}) layer->transform->SetAsLastSibling();
+    for (GameObject* layer : {settings, settingsPanel.languages->gameObject, how, quit})
+        layer->transform->SetAsLastSibling();
 
     // Its own object: a second MoreAppController destroys the object it sits on.
     auto* back = GameObject::Create("BackDevice")->AddComponent<BackDeviceStart>();
@@ -419,6 +421,7 @@ void BuildHomeScene() {
     back->settingsSlide = slide;
     back->howToPlay = how->GetComponent<HowtoPlay>();
     back->confirmReplay = confirm;
+    back->languagePicker = settingsPanel.languages;
 }
 
 void EntryScreen() {

@@ -10,7 +10,7 @@
 
 namespace {
 constexpr std::array kPlayPanels = {"pause", "howto", "retry", "levels", "continue", "win", "lose"};
-constexpr std::array kHomePanels = {"settings", "quit", "moregames", "daily", "records"};
+constexpr std::array kHomePanels = {"settings", "quit", "moregames", "daily", "records", "languages"};
 constexpr float kAfter = 0.5f;  // game seconds after the scene starts: the level is laid out
 
 bool In(const auto& list, const std::string& n) {
@@ -39,7 +39,7 @@ void AddOpener(std::function<void()> open) {
 bool PanelOnStart::IsName(const std::string& n) { return In(kPlayPanels, n) || In(kHomePanels, n); }
 bool PanelOnStart::InPlayScene(const std::string& n) { return In(kPlayPanels, n); }
 const char* PanelOnStart::Names() {
-    return "pause, howto, retry, levels, continue, win, lose, settings, quit, moregames, daily, records";
+    return "pause, howto, retry, levels, continue, win, lose, settings, quit, moregames, daily, records, languages";
 }
 
 void AddPlayPanelOpener(GameControll* gc, GameObject* howToPlay, GameObject* retry, GameObject* levels) {
@@ -66,7 +66,7 @@ void AddPlayPanelOpener(GameControll* gc, GameObject* howToPlay, GameObject* ret
 
 void AddHomePanelOpener(GameObject* settings, GameObject* quit) {
     const std::string n = PanelOnStart::name;
-    if (!In(kHomePanels, n) || n == "daily" || n == "records") return;
+    if (!In(kHomePanels, n) || n == "daily" || n == "records" || n == "languages") return;
     AddOpener([n, settings, quit] {
         if (n == "moregames") {
             if (MoreAppController* more = MoreAppController::instance.get()) more->ShowSmartMoreApp();

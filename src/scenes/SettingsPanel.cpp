@@ -7,6 +7,7 @@
 #include "pieces/ControlSound.h"
 #include "platform/render/Sprites.h"
 #include "platform/ui/UI.h"
+#include "scenes/PanelOnStart.h"
 #include "scenes/SceneSettings.h"
 #include "scenes/UiKit.h"
 #include "screens/AccessSettings.h"
@@ -59,6 +60,45 @@ Button* Entry(Transform* parent, const std::string& name, float width = kEntryWi
     PlaceCentre(b->gameObject, 0, 0, width, 110);
     EnlargeHit(b, S::kMinHit);
     return b;
+}
+
+// The language picker over the panel: every language in its own name, the current one marked,
+// its title the entry's own text ("Language: English").
+LanguagePicker* BuildLanguagePicker(Transform* root) {
+    constexpr float kRow = 110, kGap = 18, kTop = 180, kBottom = 50;
+    const int n = int(Lang::Count);
+    const float height = kTop + n * (kRow + kGap) - kGap + kBottom;
+    Transform* box = nullptr;
+    GameObject* layer = MakeModal("panelLanguage", root, kWidth, height, box, S::kPanelColor);
+    // A wider strip and a smaller font than other titles: "Idioma: Português (Brasil)".
+    Text* title = MakeModalTitle(box, height, Str::LanguageIs);
+    Localize(title, [] { return Tr(Str::LanguageIs, {Strings::NativeName(Strings::Current())}); });
+    title->SetFontSize(52);
+    title->transform->parent()->GetComponent<RectTransform>()->SetSizeDelta({kWidth - 160, 120});
+    auto* picker = layer->AddComponent<LanguagePicker>();
+    const ButtonStyle plain{S::kButtonAltColor, 48, 34, 12};
+    for (int i = 0; i < n; ++i) {
+        Button* b = MakeButton(std::string("ButtonLanguage_") + Strings::Code(Lang(i)), box,
+                               Strings::NativeName(Lang(i)), plain);
+        Place(b->gameObject, {0.5f, 1}, {0, -kTop - i * (kRow + kGap) - kRow / 2}, {kEntryWidth, kRow});
+        EnlargeHit(b, S::kMinHit);
+        b->onClick.Add([picker, i] { picker->Choose(i); });
+        picker->entries.push_back(
+            {b->transform->Find("face")->gameObject->GetComponent<Image>(), b->gameObject->GetComponent<Image>()});
+    }
+    // The faces' colours as MakeButton tints them: the lip a darker shade of the face.
+    auto lipOf = [](Color c) { return Color(c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a); };
+    picker->plainFace = Rgb(S::kButtonAltColor);
+    picker->plainLip = lipOf(picker->plainFace);
+    picker->markFace = Rgb(S::kButtonColor);
+    picker->markLip = lipOf(picker->markFace);
+    Button* close = MakeButton("ButtonClose", box, "", {S::kWarnColor, 50, 30, 10}, ArtId::IconClose);
+    Place(close->gameObject, {1, 1}, {-10, -10}, {110, 110});
+    EnlargeHit(close, S::kMinHit);
+    close->onClick.Add(picker, &LanguagePicker::ButtonClose);
+    layer->AddComponent<BackLayerStart>()->status = StartBackStatus::kLanguages;
+    PanelOnStart::OpenLater("languages", layer);
+    return picker;
 }
 
 }  // namespace
@@ -134,6 +174,8 @@ SettingsPanel BuildSettingsPanel(Transform* root, StartGame* startGame) {
     Button* languageBtn = Entry(items, "ButtonLanguage");
     language->textLanguage = LabelOf(languageBtn);
     languageBtn->onClick.Add(language, &LanguageSetting::ButtonLanguage);
+    out.languages = BuildLanguagePicker(root);
+    language->picker = out.languages->gameObject;
     auto* palette = settings->AddComponent<ColourBlindSetting>();
     Button* paletteBtn = Entry(items, "ButtonColourBlind");
     palette->textColourBlind = LabelOf(paletteBtn);

@@ -15,6 +15,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
+#include "screens/LanguageSetting.h"
 #include "screens/ScreenSettings.h"
 #include "screens/SettingPause.h"
 #include "services/MoreAppController.h"
@@ -309,6 +310,9 @@ void BackDeviceStart::Press() {
             status = StartBackStatus::kNothing;
             break;
         case StartBackStatus::kHowToPlay: howToPlay->ButClose(); break;
+        case StartBackStatus::kLanguages:
+            if (languagePicker) languagePicker->ButtonClose();
+            break;
         case StartBackStatus::kReplay:
             if (confirmReplay) confirmReplay->ButtonNo();
             status = StartBackStatus::kNothing;

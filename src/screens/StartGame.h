@@ -13,6 +13,7 @@ class Button;
 class ConfirmReplay;
 class HowtoPlay;
 class Image;
+class LanguagePicker;
 class PanelSettingMove;
 class RectTransform;
 class ScrollRect;
@@ -224,6 +225,7 @@ constexpr int kMoreGames = 2;    // the cross-promotion panel
 constexpr int kSettings = 3;     // the settings panel
 constexpr int kHowToPlay = 4;    // how to play, over the settings
 constexpr int kReplay = 5;       // the replay confirmation
+constexpr int kLanguages = 6;    // the language picker, over the settings
 }  // namespace StartBackStatus
 
 // The device back key on the home screen: it closes the open layer, one per press.
@@ -240,7 +242,8 @@ public:
     OutGame* outGame = nullptr;
     PanelSettingMove* settingsSlide = nullptr;  // slides the settings panel out
     HowtoPlay* howToPlay = nullptr;
-    ConfirmReplay* confirmReplay = nullptr;  // StartBackStatus::kReplay (optional)
+    ConfirmReplay* confirmReplay = nullptr;    // StartBackStatus::kReplay (optional)
+    LanguagePicker* languagePicker = nullptr;  // StartBackStatus::kLanguages (optional)
     void Awake() override { status = StartBackStatus::kNothing; }
     void Update() override;
     // What one press does in the current status (Update calls it on a key press).

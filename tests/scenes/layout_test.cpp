@@ -51,6 +51,7 @@ const std::vector<ScreenCase> kScreens = {
     {"settings", {"--panel", "settings"}},
     {"quit", {"--panel", "quit"}},
     {"moregames", {"--panel", "moregames"}},
+    {"languages", {"--panel", "languages"}},
 };
 
 constexpr float kThumb = 44;            // pixels, the smallest tap area

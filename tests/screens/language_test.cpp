@@ -1,4 +1,4 @@
-// The language: the one a run starts in, the settings panel's entry that changes it (at once,
+// The language: the one a run starts in, the settings panel's picker that changes it (at once,
 // on every shown text, and kept), and what never follows it (analytics and stored values).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -87,17 +87,52 @@ TEST(Language, ARunStartsInTheGivenTheKeptOrTheSystemsLanguage) {
     }
 }
 
-// A press moves on to the next language: the panel and the screen under it read in it at
-// once, the choice is kept under its own key with an event of its own, and the next launch
-// opens in it.
-TEST(Language, TheSettingsEntryChangesEveryShownTextAtOnceAndIsKept) {
+// A press on the entry opens the picker: every language in its own name, the current one
+// marked. A choice changes the panel and the screen under it at once, is kept under its own
+// key with an event of its own, closes the picker, and the next launch opens in it. The back
+// key and the close button leave the picker with nothing changed, the settings still open.
+TEST(Language, ThePickerListsEveryLanguageAndAChoiceChangesEveryShownTextAtOnceAndIsKept) {
     GameHarness h;
     ASSERT_TRUE(h.RunUntil(AtHome, 3));
     h.Find("panelSetting")->SetActive(true);
     h.Seconds(1);
     EXPECT_EQ(LabelOf(h, "ButtonLanguage"), "Language: English");
-    h.Click(h.Find("ButtonLanguage"));
+    GameObject* picker = h.Find("panelLanguage");
+    ASSERT_NE(picker, nullptr);
+    EXPECT_FALSE(picker->activeInHierarchy());
+    auto entry = [&](Lang l) { return h.Find(std::string("ButtonLanguage_") + Strings::Code(l)); };
+    auto faceOf = [&](Lang l) { return entry(l)->transform->Find("face")->gameObject->GetComponent<Image>()->color(); };
+    auto open = [&] {
+        h.Click(h.Find("ButtonLanguage"));
+        h.Seconds(0.5f);
+        ASSERT_TRUE(picker->activeInHierarchy());
+    };
+
+    open();
+    for (int i = 0; i < int(Lang::Count); ++i) {
+        SCOPED_TRACE(Strings::Code(Lang(i)));
+        ASSERT_NE(entry(Lang(i)), nullptr);
+        EXPECT_EQ(LabelOf(h, (std::string("ButtonLanguage_") + Strings::Code(Lang(i))).c_str()),
+                  Strings::NativeName(Lang(i)));
+        EXPECT_EQ(faceOf(Lang(i)) == faceOf(Lang::En), i == 0) << "the current language alone is marked";
+    }
+    // Closed by the back key, then by its button: nothing changes, the settings stay open.
+    h.BackKey();
     h.Frames(2);
+    EXPECT_FALSE(picker->activeInHierarchy());
+    EXPECT_TRUE(h.Find("panelSetting")->activeInHierarchy());
+    open();
+    h.Click(picker->transform->Find("frame")->Find("box")->Find("ButtonClose")->gameObject);
+    h.Frames(2);
+    EXPECT_FALSE(picker->activeInHierarchy());
+    EXPECT_EQ(LabelOf(h, "ButtonLanguage"), "Language: English");
+    EXPECT_FALSE(h.HasPref(LanguageOptions::language));
+
+    open();
+    h.Click(entry(Lang::Es));
+    h.Frames(2);
+    EXPECT_FALSE(picker->activeInHierarchy()) << "a choice closes the picker";
+    EXPECT_TRUE(h.Find("panelSetting")->activeInHierarchy());
     EXPECT_EQ(LabelOf(h, "ButtonLanguage"), "Idioma: Español");
     EXPECT_EQ(LabelOf(h, "ButtonPlay"), "JUGAR") << "the home screen under the panel";
     EXPECT_EQ(LabelOf(h, "ButtonMusic"), "Música: sí");
@@ -113,11 +148,9 @@ TEST(Language, TheSettingsEntryChangesEveryShownTextAtOnceAndIsKept) {
             EXPECT_NE(l.find(R"([["name","optLanguage"],["value","es"]])"), std::string::npos) << l;
         }
     EXPECT_EQ(events, 1);
-    // Round the list: after Turkish comes English again.
-    for (int i = 0; i < int(Lang::Count) - 1; ++i) h.Click(h.Find("ButtonLanguage"));
-    h.Frames(2);
-    EXPECT_EQ(LabelOf(h, "ButtonLanguage"), "Language: English");
-    h.Click(h.Find("ButtonLanguage"));
+    open();
+    EXPECT_NE(faceOf(Lang::Es), faceOf(Lang::En)) << "the mark moved to the new language";
+    h.BackKey();
     h.Reopen({});
     ASSERT_TRUE(h.RunUntil(AtHome, 3));
     h.Frames(1);
