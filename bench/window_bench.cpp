@@ -13,7 +13,8 @@
 // The volley is fired by the bot and released by the game ball by ball, with nothing drawn;
 // the floor loses its "bottom" tag so no ball lands, and game time runs twenty times faster
 // until every ball is out (the release takes a tenth of a second a ball). WINDOW_BENCH_SHOT=FILE.png also writes the
-// last timed frame, WINDOW_BENCH_WINDOW=WxH takes another window size.
+// last timed frame (and FILE-full.png, the same frame with the glows at full resolution), WINDOW_BENCH_WINDOW=WxH takes
+// another window size.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -34,6 +35,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "platform/render/Draw.h"
+#include "platform/render/PngFile.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/WindowBackendSdl.h"
 #include "play/GameControll.h"
@@ -220,8 +222,18 @@ void BM_WindowVolleyFrame(benchmark::State& state) {
     const Draw::Stats& after = Draw::GetStats();
     const auto [inFlight, speed] = balls > 0 ? BallsInFlight() : std::pair<int, float>{};
     if (const char* shot = std::getenv("WINDOW_BENCH_SHOT")) {
-        RenderSystem::Instance()->RequestScreenshot(shot, nullptr);
-        volley->app.Frame();
+        // The last frame as drawn, and again with the soft pictures at full resolution.
+        for (bool layer : {true, false}) {
+            std::string path = shot, error;
+            if (!layer) path = path.substr(0, path.size() - std::min<size_t>(path.size(), 4)) + "-full.png";
+            SetSdlLowResLayer(backend, layer);
+            RenderSystem::Instance()->DrawFrame();
+            Pixmap frame;
+            if (!backend.ReadPixels(frame, error) || !WritePng(frame, path, error))
+                fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+            backend.Present();
+        }
+        SetSdlLowResLayer(backend, true);
     }
     if (inFlight != balls) {
         volley.reset();

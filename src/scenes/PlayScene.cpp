@@ -122,7 +122,8 @@ LineRenderer* PreviewLine(const char* name, Transform* parent) {
 GameObject* BallImage(const char* name, TextMesh*& label, Transform* parent) {
     GameObject* go = WorldObject(name, {0, S::kLaunchLineY}, parent);
     float d = 2 * S::kBallRadius;
-    AddSprite(go, ArtId::Glow, {d * 3, d * 3}, Rgb(0x38e1ff, 0.35f), "Balls", 0);
+    AddSprite(go, ArtId::Glow, {d * 3, d * 3}, Rgb(0x38e1ff, 0.35f), "Balls", 0)
+        ->SetLowResolution(true);  // as a ball's
     GameObject* core = GameObject::Create("core", go->transform);
     AddSprite(core, ArtId::Circle, {d, d}, Rgb(S::kBallColor), "Balls", 1);
     GameObject* text = GameObject::Create(std::string(name) + " label", go->transform);

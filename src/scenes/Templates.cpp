@@ -457,15 +457,18 @@ Prefab Ball() {
                       ball->rgb = rb;
                       ball->circleBox = circle;
                       const float d = TS::kBallRadius * 2;
+                      // The glows are soft: all the balls' are drawn in one low-resolution
+                      // layer. Over them the streaks (a sharp line), over those the cores.
                       GameObject* glow = Child(go, "Glow");
                       AddSprite(glow, SpriteArt::Get(ArtId::Glow), {d * TS::kBallGlowSize, d * TS::kBallGlowSize},
-                                TS::kBallGlow, "Balls", 0);
-                      AddSprite(go, SpriteArt::Get(ArtId::Circle), {d, d}, TS::kBallCore, "Balls", 1);
+                                TS::kBallGlow, "Balls", 0)
+                          ->SetLowResolution(true);
+                      AddSprite(go, SpriteArt::Get(ArtId::Circle), {d, d}, TS::kBallCore, "Balls", 2);
                       auto* streak = go->AddComponent<FlingStreak>();
                       streak->body = rb;
                       streak->width = d * TS::kFlingStreakWidth;
                       streak->streak = AddSprite(Child(go, "Streak"), SpriteArt::Get(ArtId::Beam), {d, d},
-                                                 TS::kBallGlow, "Balls", 0);
+                                                 TS::kBallGlow, "Balls", 1);
                       return go;
                   }};
 }

@@ -1,8 +1,10 @@
 // A play frame in a real window (SDL's offscreen driver) with a volley in flight: drawn with
 // the draws batched and drawn quad by quad, the two pictures are the same pixel for pixel, and
-// the batched one takes a handful of draw calls where the other takes one per quad.
+// the batched one takes a handful of draw calls where the other takes one per quad. The balls'
+// glows, drawn in a low-resolution layer, look as they do drawn at full resolution.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -31,19 +33,30 @@ int BallsInFlight() {
 struct Drawn {
     Pixmap pixels;
     uint64_t quads = 0, calls = 0;
+    double screens = 0;  // pixels drawn, in screens
 };
 
-Drawn DrawOnce(bool batched) {
+Drawn DrawOnce(bool batched, bool layer = true) {
     Drawn d;
     RenderSystem* rs = RenderSystem::Instance();
     SetSdlBatching(rs->backend(), batched);
+    SetSdlLowResLayer(rs->backend(), layer);
     const Draw::Stats before = Draw::GetStats();
     rs->DrawFrame();
     std::string err;
     EXPECT_TRUE(rs->backend().ReadPixels(d.pixels, err)) << err;
     d.quads = Draw::GetStats().quads - before.quads;
     d.calls = Draw::GetStats().drawCalls - before.drawCalls;
+    d.screens = (Draw::GetStats().pixels - before.pixels) / double(d.pixels.width * d.pixels.height);
     rs->backend().Present();
+    SetSdlLowResLayer(rs->backend(), true);
+    return d;
+}
+
+// The largest difference of a channel between two pixels, in levels.
+int Levels(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift : {8, 16, 24}) d = std::max(d, std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)));
     return d;
 }
 }  // namespace
@@ -76,7 +89,7 @@ TEST(FrameWindow, BatchedDrawsGiveTheSamePixelsInAFewCalls) {
     Time::timeScale = 1;
     app.Frame();
 
-    const Drawn one = DrawOnce(false), batched = DrawOnce(true);
+    const Drawn one = DrawOnce(false), batched = DrawOnce(true), full = DrawOnce(true, false);
     SetSdlBatching(RenderSystem::Instance()->backend(), true);
     app.Shutdown();
     std::filesystem::remove_all(dir);
@@ -91,4 +104,21 @@ TEST(FrameWindow, BatchedDrawsGiveTheSamePixelsInAFewCalls) {
     // The glows, the cores and the board's runs of one picture each go as one call; a turned
     // quad (a thrown ball's streak, a rotator) goes by itself and splits the run it falls in.
     EXPECT_LT(batched.calls * 2, one.calls);
+
+    // The glows drawn at a quarter of the resolution and scaled up: soft, they look the same
+    // (a level or two here and there), and their pixels cost a fraction.
+    ASSERT_EQ(full.pixels.pixels.size(), batched.pixels.pixels.size());
+    double sum = 0;
+    int off = 0, most = 0;
+    for (size_t i = 0; i < full.pixels.pixels.size(); ++i) {
+        const int d = Levels(full.pixels.pixels[i], batched.pixels.pixels[i]);
+        sum += d;
+        off += d > 8;
+        most = std::max(most, d);
+    }
+    const double n = double(full.pixels.pixels.size());
+    EXPECT_LT(sum / n, 1.0) << "mean difference in levels";
+    EXPECT_LT(off / n, 0.001) << "share of pixels more than 8 levels off";
+    EXPECT_LE(most, 16);
+    EXPECT_LT(batched.screens + 0.1, full.screens) << "screens of pixels drawn";
 }

@@ -47,6 +47,9 @@ struct DrawState {
     std::string measure;  // scratch for MeasureText
     std::vector<DrawVertex> verts;
     std::vector<int> indices;
+    bool wantLow = false;     // SetLowResolution(true) and not yet off
+    bool inLow = false;       // the backend's low-resolution layer is open
+    bool lowRefused = false;  // the backend has none: not asked again until the run ends
 };
 
 DrawState& S() {
@@ -68,6 +71,24 @@ std::string ReadFile(const char* path, std::vector<char>& out) {
     if (ok) return "";
     out.clear();
     return size > 0 ? "it could not be read whole" : "it is empty";
+}
+
+// Before a draw: the low-resolution layer opens at the first draw of a run that asked for it.
+// Returns the share of a screen pixel a pixel drawn now costs.
+double EnterLayer() {
+    DrawState& s = S();
+    if (s.wantLow && !s.inLow && !s.lowRefused) {
+        s.inLow = s.backend->BeginLowResLayer(Draw::kLowResolutionDivisor);
+        s.lowRefused = !s.inLow;
+    }
+    return s.inLow ? 1.0 / (Draw::kLowResolutionDivisor * Draw::kLowResolutionDivisor) : 1.0;
+}
+
+// The layer, if open, is blended onto the frame.
+void LeaveLayer() {
+    DrawState& s = S();
+    if (s.inLow && s.backend) s.backend->EndLowResLayer();
+    s.inLow = false;
 }
 
 TTF_Font* Font(int px) {
@@ -182,6 +203,7 @@ void DropTexts() {
 void ApplyClip() {
     DrawState& s = S();
     if (!s.backend) return;
+    LeaveLayer();  // the layer is blended inside the clip it was drawn in
     s.backend->SetClip(s.clips.empty() ? nullptr : &s.clips.back());
 }
 
@@ -193,12 +215,13 @@ TextureHandle TextureOf(const Sprite* sprite, float w, float h) {
 void Geometry(TextureHandle tex) {
     DrawState& s = S();
     if (s.verts.empty()) return;
+    const double cost = EnterLayer();
     s.backend->DrawTriangles(tex, s.verts.data(), int(s.verts.size()), s.indices.data(), int(s.indices.size()));
     ++s.stats.quads;
     for (size_t i = 0; i + 2 < s.indices.size(); i += 3) {
         const Vector2 a = s.verts[size_t(s.indices[i])].position, b = s.verts[size_t(s.indices[i + 1])].position,
                       c = s.verts[size_t(s.indices[i + 2])].position;
-        s.stats.pixels += 0.5 * std::fabs(double((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)));
+        s.stats.pixels += cost * 0.5 * std::fabs(double((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)));
     }
 }
 
@@ -212,11 +235,13 @@ void Bind(WindowBackend* backend) {
     DrawState& s = S();
     if (s.backend == backend) return;
     if (s.backend) {
+        LeaveLayer();
         DropTexts();
         s.backend->DestroyTexture(s.white);
         s.white = {};
         s.clips.clear();
     }
+    s.wantLow = s.inLow = s.lowRefused = false;
     s.backend = backend;
     if (!backend) return;
     Pixmap white;
@@ -227,6 +252,15 @@ void Bind(WindowBackend* backend) {
 }
 
 WindowBackend* Bound() { return S().backend; }
+
+void SetLowResolution(bool on) {
+    DrawState& s = S();
+    if (s.wantLow == on) return;
+    s.wantLow = on;
+    if (on) return;
+    LeaveLayer();
+    s.lowRefused = false;
+}
 bool Active() { return S().backend != nullptr; }
 
 void BeginFrame() {
@@ -249,9 +283,10 @@ void Quad(const Sprite* sprite, const ScreenRect& r, Color tint, float rotationD
     if (!s.backend || r.w <= 0 || r.h <= 0) return;
     TextureHandle t = TextureOf(sprite, r.w, r.h);
     if (!t || !Shows(tint)) return;
+    const double cost = EnterLayer();
     s.backend->DrawQuad(t, r, tint, rotationDeg, {r.w * 0.5f, r.h * 0.5f}, flipX, flipY);
     ++s.stats.quads;
-    s.stats.pixels += double(r.w) * double(r.h);
+    s.stats.pixels += cost * double(r.w) * double(r.h);
 }
 
 void NineSlice(const Sprite* sprite, const ScreenRect& r, Color tint, float borderShare, float borderPixels) {
@@ -444,10 +479,11 @@ void Text(std::string_view text, Vector2 pos, int pixelSize, Color color, Vector
     ++s.stats.texts;
     if (!e.texture || !Shows(color)) return;
     float w = e.w * scale, h = e.h * scale;
+    const double cost = EnterLayer();
     s.backend->DrawQuad(e.texture, {pos.x - pivot.x * w, pos.y - pivot.y * h, w, h}, color, rotationDeg,
                         {pivot.x * w, pivot.y * h}, false, false);
     ++s.stats.quads;
-    s.stats.pixels += double(w) * double(h);
+    s.stats.pixels += cost * double(w) * double(h);
 }
 
 void PushClip(const ScreenRect& r) {

@@ -85,6 +85,14 @@ std::u32string MissingGlyphs(std::string_view text);
 void PushClip(const ScreenRect& r);
 void PopClip();
 
+// Soft pictures (glows) drawn at a quarter of the screen's resolution per side: from
+// SetLowResolution(true), the draws go into a layer that is blended onto the frame, scaled up,
+// at SetLowResolution(false), a clip change or the end of the frame; overlapping glows cost a
+// sixteenth of their pixels. Coordinates stay screen pixels. Where the backend has no such
+// layer the draws go to the frame as ever.
+constexpr int kLowResolutionDivisor = 4;
+void SetLowResolution(bool on);
+
 // Output size in pixels of the bound backend ({0,0} when none).
 Vector2 OutputSize();
 

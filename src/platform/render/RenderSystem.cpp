@@ -106,7 +106,11 @@ void RenderSystem::DrawFrame() {
     backend_->Clear(cam ? cam->backgroundColor() : Color(0, 0, 0));
     if (cam) {
         WorldView view = ViewOf(*cam);
-        for (Renderer* r : Renderer::SortedForDrawing()) r->Render(view);
+        for (Renderer* r : Renderer::SortedForDrawing()) {
+            Draw::SetLowResolution(r->lowResolution());
+            r->Render(view);
+        }
+        Draw::SetLowResolution(false);
         // Insets over it, each over its own background and inside its part of the screen.
         for (Camera* inset : Camera::Live()) {
             if (inset == cam || !inset->inset()) continue;
@@ -114,7 +118,11 @@ void RenderSystem::DrawFrame() {
             Draw::PushClip(part);
             Draw::Quad(nullptr, part, inset->backgroundColor());
             WorldView v = ViewOf(*inset);
-            for (Renderer* r : Renderer::SortedForDrawing()) r->Render(v);
+            for (Renderer* r : Renderer::SortedForDrawing()) {
+                Draw::SetLowResolution(r->lowResolution());
+                r->Render(v);
+            }
+            Draw::SetLowResolution(false);
             Draw::PopClip();
         }
     }

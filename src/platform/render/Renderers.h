@@ -46,6 +46,11 @@ public:
     int sortingOrder() const { return order_; }
     void SetSortingOrder(int order);
     uint64_t creationIndex() const { return creation_; }
+    // A soft picture (a glow) that may be drawn at a fraction of the screen's resolution:
+    // renderers in a row in drawing order that say so share one low-resolution layer
+    // (Draw::SetLowResolution). Off unless set.
+    bool lowResolution() const { return lowResolution_; }
+    void SetLowResolution(bool on) { lowResolution_ = on; }
 
     // Every live renderer in drawing order (back first). The list is reused between calls.
     static const std::vector<Renderer*>& SortedForDrawing();
@@ -73,6 +78,7 @@ private:
     int order_ = 0;
     uint64_t creation_ = 0;
     bool registered_ = false;
+    bool lowResolution_ = false;
     int liveIndex_ = -1;  // slot in the live list, so leaving it is O(1)
     void Unregister();
 };

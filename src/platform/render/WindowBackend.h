@@ -83,6 +83,16 @@ public:
                                int indexCount) = 0;
     // Everything drawn until the next SetClip stays inside `clip`; nullptr draws everywhere.
     virtual void SetClip(const ClipRect* clip) = 0;
+    // A layer at 1/divisor of the output's resolution per side, for soft pictures: the draws
+    // that follow (in output pixels, as ever) go into it, blended as onto the frame, and
+    // EndLowResLayer blends it onto the frame, scaled up, where something was drawn (the clip
+    // set at Begin holds; no SetClip in between). False where a backend has none (these defaults): the draws
+    // then go to the frame itself.
+    virtual bool BeginLowResLayer(int divisor) {
+        (void)divisor;
+        return false;
+    }
+    virtual void EndLowResLayer() {}
     virtual void Present() = 0;
 
     // Output size in pixels ({0, 0} when nothing is open).

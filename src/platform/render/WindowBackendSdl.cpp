@@ -334,7 +334,10 @@ public:
     void Close() override {
         DropBatch();
         copies_.Clear();
+        inLayer_ = false;
         if (renderer_) {
+            if (layer_) SDL_DestroyTexture(layer_);
+            layer_ = nullptr;
             for (SDL_Texture* t : textures_)
                 if (t) SDL_DestroyTexture(t);
             SDL_DestroyRenderer(renderer_);
@@ -364,8 +367,11 @@ public:
                     break;
                 case SDL_RENDER_TARGETS_RESET:
                 case SDL_RENDER_DEVICE_RESET:
-                    // The textures are gone with the device: the caller makes them again.
+                    // The textures are gone with the device: the caller makes them again, the
+                    // layer is made again at its next use.
                     lost = true;
+                    if (layer_) SDL_DestroyTexture(layer_);
+                    layer_ = nullptr;
                     break;
                 default: break;
             }
@@ -423,6 +429,7 @@ public:
 
     void Clear(Color c) override {
         auto ch = [](float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        EndLowResLayer();
         Flush();
         clip_ = kNoClip;
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -434,6 +441,18 @@ public:
                   bool flipY) override {
         SDL_Texture* t = Slot(h);
         if (!t) return;
+        if (inLayer_) {  // into the layer, at its scale
+            const float reach = std::hypot(std::max(pivot.x, r.w - pivot.x), std::max(pivot.y, r.h - pivot.y));
+            MarkLayer(
+                rotationDeg == 0 ? r : ScreenRect{r.x + pivot.x - reach, r.y + pivot.y - reach, 2 * reach, 2 * reach});
+            const float k = layerScale_;
+            return DrawQuadAt(t, {r.x * k, r.y * k, r.w * k, r.h * k}, tint, rotationDeg, pivot * k, flipX, flipY);
+        }
+        DrawQuadAt(t, r, tint, rotationDeg, pivot, flipX, flipY);
+    }
+
+    void DrawQuadAt(SDL_Texture* t, const ScreenRect& r, Color tint, float rotationDeg, Vector2 pivot, bool flipX,
+                    bool flipY) {
         // A turned or flipped quad is drawn by itself: SDL's copy turns it on the GPU, and
         // corners turned here would round some pixels differently.
         if (!batching_ || rotationDeg != 0 || flipX || flipY) {
@@ -459,9 +478,18 @@ public:
         if (n <= 0) return;
         StartBatch(t, n);
         const int base = int(batchVerts_.size());
+        const float k = inLayer_ ? layerScale_ : 1;
         for (int i = 0; i < n; ++i)
             batchVerts_.push_back(
-                SDL_Vertex{{v[i].position.x, v[i].position.y}, ToSdl(v[i].color), {v[i].uv.x, v[i].uv.y}});
+                SDL_Vertex{{v[i].position.x * k, v[i].position.y * k}, ToSdl(v[i].color), {v[i].uv.x, v[i].uv.y}});
+        if (inLayer_) {
+            float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
+            for (int i = 1; i < n; ++i) {
+                x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+                y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+            }
+            MarkLayer({x0, y0, x1 - x0, y1 - y0});
+        }
         // The software renderer draws a rectangle of two triangles as a copy, which cuts its
         // corners down to whole pixels one by one: neighbours sharing an edge (a nine-slice's
         // parts) could leave a seam between them. Corners on whole pixels meet exactly.
@@ -477,6 +505,7 @@ public:
     }
 
     void SetClip(const ClipRect* c) override {
+        EndLowResLayer();
         Flush();
         clip_ = kNoClip;
         if (!c) {
@@ -488,7 +517,72 @@ public:
         SDL_RenderSetClipRect(renderer_, &r);
     }
 
+    bool BeginLowResLayer(int divisor) override {
+        if (!renderer_ || software_ || !layerAllowed_ || divisor < 2 || inLayer_) return false;
+        Flush();
+        const int w = Screen::width(), h = Screen::height();
+        const int lw = (w + divisor - 1) / divisor, lh = (h + divisor - 1) / divisor;
+        if (!layer_ || lw != layerW_ || lh != layerH_) {
+            if (layer_) SDL_DestroyTexture(layer_);
+            layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, lw, lh);
+            // What the layer holds is premultiplied (blending onto clear pixels makes it so).
+            const SDL_BlendMode premultiplied = SDL_ComposeCustomBlendMode(
+                SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+            if (layer_ && (SDL_SetTextureBlendMode(layer_, premultiplied) != 0 ||
+                           SDL_SetTextureScaleMode(layer_, SDL_ScaleModeLinear) != 0)) {
+                SDL_DestroyTexture(layer_);
+                layer_ = nullptr;
+            }
+            if (!layer_) return false;
+            layerW_ = lw, layerH_ = lh;
+        }
+        if (SDL_SetRenderTarget(renderer_, layer_) != 0) return false;
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        layerDivisor_ = divisor;
+        layerScale_ = 1.0f / float(divisor);
+        cellsW_ = (w + kLayerCell - 1) / kLayerCell, cellsH_ = (h + kLayerCell - 1) / kLayerCell;
+        occupied_.assign(size_t(cellsW_) * size_t(cellsH_), 0);
+        inLayer_ = true;
+        return true;
+    }
+
+    void EndLowResLayer() override {
+        if (!inLayer_) return;
+        Flush();
+        inLayer_ = false;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        ApplyClip();
+        // The layer over the cells something was drawn in, each row's runs of them one quad,
+        // all in one call.
+        const int w = Screen::width(), h = Screen::height();
+        const float u = 1.0f / float(layerW_ * layerDivisor_), v = 1.0f / float(layerH_ * layerDivisor_);
+        const SDL_Color white{255, 255, 255, 255};
+        double area = 0;
+        for (int cy = 0; cy < cellsH_; ++cy)
+            for (int cx = 0; cx < cellsW_;) {
+                if (!occupied_[size_t(cy * cellsW_ + cx)]) {
+                    ++cx;
+                    continue;
+                }
+                const int start = cx;
+                while (cx < cellsW_ && occupied_[size_t(cy * cellsW_ + cx)]) ++cx;
+                const float x0 = float(start * kLayerCell), x1 = float(std::min(cx * kLayerCell, w));
+                const float y0 = float(cy * kLayerCell), y1 = float(std::min((cy + 1) * kLayerCell, h));
+                StartBatch(layer_, 4);
+                const int base = int(batchVerts_.size());
+                for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}})
+                    batchVerts_.push_back(SDL_Vertex{{x, y}, white, {x * u, y * v}});
+                for (int i : {0, 1, 3, 3, 1, 2}) batchIndices_.push_back(base + i);
+                area += double(x1 - x0) * double(y1 - y0);
+            }
+        Flush();
+        Draw::GetStats().pixels += area;
+    }
+
     void Present() override {
+        EndLowResLayer();
         Flush();
         if (software_) copies_.EndFrame();
         if (!frame_) return SDL_RenderPresent(renderer_);
@@ -509,6 +603,7 @@ public:
     }
 
     bool ReadPixels(Pixmap& out, std::string& error) override {
+        EndLowResLayer();
         Flush();
         int w = Screen::width(), h = Screen::height();
         out.width = w;
@@ -530,6 +625,10 @@ public:
     void SetBatching(bool on) {
         Flush();
         batching_ = on && !software_;
+    }
+    void SetLowResLayer(bool on) {
+        EndLowResLayer();
+        layerAllowed_ = on;
     }
     void SetPresenter(SoftwareFramePresenter p) { presenter_ = std::move(p); }
 
@@ -651,6 +750,21 @@ private:
         ++Draw::GetStats().drawCalls;
     }
 
+    // The clip set, put back after the layer.
+    void ApplyClip() { SDL_RenderSetClipRect(renderer_, SDL_RectEquals(&clip_, &kNoClip) ? nullptr : &clip_); }
+
+    // The layer's cells under a box in output pixels, widened by a layer pixel: scaled up, a
+    // screen pixel reads the layer pixels beside its own.
+    void MarkLayer(const ScreenRect& r) {
+        const float pad = float(layerDivisor_);
+        const int x0 = std::max(0, int(std::floor((r.x - pad) / kLayerCell)));
+        const int y0 = std::max(0, int(std::floor((r.y - pad) / kLayerCell)));
+        const int x1 = std::min(cellsW_ - 1, int(std::floor((r.x + r.w + pad) / kLayerCell)));
+        const int y1 = std::min(cellsH_ - 1, int(std::floor((r.y + r.h + pad) / kLayerCell)));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) occupied_[size_t(y * cellsW_ + x)] = 1;
+    }
+
     SDL_Texture* Slot(TextureHandle h) const { return h && h.id <= textures_.size() ? textures_[h.id - 1] : nullptr; }
 
     void UpdateScreenSize() {
@@ -730,6 +844,14 @@ private:
     // one draw, not one each.
     static constexpr size_t kBatchVertices = 1 << 16;
     bool batching_ = true;
+    // The low-resolution layer: its texture, size, scale, and which cells of kLayerCell output
+    // pixels something was drawn in (only those are blended back).
+    static constexpr int kLayerCell = 32;
+    SDL_Texture* layer_ = nullptr;
+    int layerW_ = 0, layerH_ = 0, layerDivisor_ = 1, cellsW_ = 0, cellsH_ = 0;
+    float layerScale_ = 1;
+    bool inLayer_ = false, layerAllowed_ = true;
+    std::vector<uint8_t> occupied_;
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> batchVerts_;
     std::vector<int> batchIndices_;
@@ -751,6 +873,9 @@ SDL_Renderer* SdlRendererOf(WindowBackend& b) {
 }
 void SetSdlBatching(WindowBackend& b, bool on) {
     if (auto* sdl = dynamic_cast<SdlWindowBackend*>(&b)) sdl->SetBatching(on);
+}
+void SetSdlLowResLayer(WindowBackend& b, bool on) {
+    if (auto* sdl = dynamic_cast<SdlWindowBackend*>(&b)) sdl->SetLowResLayer(on);
 }
 void SetSdlSoftwareFrame(WindowBackend& b, SoftwareFramePresenter present) {
     if (auto* sdl = dynamic_cast<SdlWindowBackend*>(&b)) sdl->SetPresenter(std::move(present));

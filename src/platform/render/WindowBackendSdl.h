@@ -18,6 +18,9 @@ SDL_Renderer* SdlRendererOf(WindowBackend& backend);
 // Off: each quad is one SDL copy, as a reference to compare pixels against. The software
 // renderer always draws quad by quad.
 void SetSdlBatching(WindowBackend& backend, bool on);
+// The low-resolution layer for soft pictures on (the default), or off: they are drawn at full
+// resolution, as a reference to compare against.
+void SetSdlLowResLayer(WindowBackend& backend, bool on);
 // Where the software renderer draws: by default SDL's window surface, which has the window's
 // size in points (a quarter or a ninth of a high-density screen's pixels). With a presenter,
 // set before Open, it draws into a frame of the window's full size in pixels instead, and
