@@ -505,7 +505,7 @@ async function checkWithoutWebGL(url) {
 // Frames on a board of balls in flight (the page's ?probe run, which keeps nothing, in a
 // browser context of its own): the median frame (the time between frames) and the game's
 // median share of it, on the board with no ball, with 200 (the target: within 1.2x of the
-// empty board's) and with 2,000.
+// empty board's) and with 2,000; and at 200 the frame batched is the frame quad by quad.
 const median = (xs) => {
   const v = [...xs].sort((a, b) => a - b);
   return v.length ? v[Math.floor(v.length / 2)] : NaN;
@@ -536,6 +536,10 @@ async function framesOfVolleys(browser, url) {
     await sleep(500);
     const two = await measure();
     await shot('volley-200.png');
+    // The same frame drawn batched (as the game draws: a few geometry calls) and quad by quad.
+    const same = await page.evaluate(() => JSON.parse(Module.ccall('bv_probe_batched_pixels', 'string', [], [])));
+    check('with WebGL the batched draws give the pixels of the draws one by one', same.pixels > 0 && same.differ === 0,
+      `${same.differ} of ${same.pixels} pixels differ; ${same.batchedCalls} draw calls, not ${same.singleCalls}`);
     const many = await balls(1800);
     await sleep(500);
     const thousands = await measure();
@@ -567,12 +571,13 @@ async function checkBackDuringVideo(browser, url) {
     const pausedDuring = await probe('shown', 'panelPause');
     check('Back three times during the video keeps the page, and the video plays on',
       stayed && during.covering && during.rewarded && !pausedDuring, `${during.left.toFixed(1)} s of it left, pause panel ${pausedDuring ? 'up' : 'not up'}`);
-    const over = await waitFor(() => !JSON.parse(Module.ccall('bv_probe_ad', 'string', [], [])).covering, 30000);
+    // The video's 15 s run on the game's clock, which a slow frame advances by at most 0.1 s.
+    const over = await waitFor(() => !JSON.parse(Module.ccall('bv_probe_ad', 'string', [], [])).covering, 90000);
     await sleep(800);
     const after = {};
     for (const name of ['panelPause', 'panelContinue', 'panelEndgame']) after[name] = await probe('shown', name);
     check('... after it the play goes on: no press kept for it, no loss', !!over && !after.panelPause && !after.panelContinue && !after.panelEndgame,
-      Object.entries(after).map(([k, v]) => `${k} ${v ? 'up' : 'not up'}`).join(', '));
+      `video ${over ? 'over' : 'still on'}, ` + Object.entries(after).map(([k, v]) => `${k} ${v ? 'up' : 'not up'}`).join(', '));
     await backs(1);
     check('... and the next Back pauses the play', !!(await waitFor(() => bvProbe.shown('panelPause'), 3000)));
   });

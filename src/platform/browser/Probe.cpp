@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Draw.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Renderers.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/ui/Controls.h"
@@ -83,6 +84,37 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bv_probe_ad() {
     return Answer({{"covering", AdNetwork::Covering()},
                    {"rewarded", AdNetwork::ShowingRewarded()},
                    {"left", AdNetwork::SecondsLeft()}});
+}
+
+extern "C" void bv_probe_batching(int on);  // the browser window backend's
+
+// The frame on screen drawn again twice, batched as the game draws and quad by quad, and read
+// back: {"pixels", "differ" (pixels not the same), "batchedCalls", "singleCalls"}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bv_probe_batched_pixels() {
+    RenderSystem* rs = RenderSystem::Instance();
+    if (!rs) return Answer(nlohmann::json::object());
+    auto draw = [&](bool batched, Pixmap& out) {
+        bv_probe_batching(batched ? 1 : 0);
+        const uint64_t calls = Draw::GetStats().drawCalls;
+        rs->DrawFrame();
+        std::string error;
+        rs->backend().ReadPixels(out, error);
+        const uint64_t made = Draw::GetStats().drawCalls - calls;
+        rs->backend().Present();
+        return made;
+    };
+    Pixmap batched, single;
+    const uint64_t batchedCalls = draw(true, batched), singleCalls = draw(false, single);
+    bv_probe_batching(1);
+    size_t differ = 0;
+    if (batched.pixels.size() != single.pixels.size())
+        differ = batched.pixels.size();
+    else
+        for (size_t i = 0; i < batched.pixels.size(); ++i) differ += batched.pixels[i] != single.pixels[i];
+    return Answer({{"pixels", batched.pixels.size()},
+                   {"differ", differ},
+                   {"batchedCalls", batchedCalls},
+                   {"singleCalls", singleCalls}});
 }
 
 // Every shown button and slider with its box: [{"name", "x", "y", "w", "h"}].

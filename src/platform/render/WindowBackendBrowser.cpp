@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include "platform/render/RenderSystem.h"
 #include "platform/render/WindowBackendSdl.h"
 
 namespace {
@@ -82,6 +83,8 @@ public:
         return true;
     }
 
+    void SetBatching(bool on) { SetSdlBatching(*sdl_, on); }
+
 private:
     std::unique_ptr<WindowBackend> sdl_ = MakeSdlWindowBackend();
 };
@@ -89,6 +92,13 @@ private:
 }  // namespace
 
 std::unique_ptr<WindowBackend> MakeBrowserWindowBackend() { return std::make_unique<BrowserWindowBackend>(); }
+
+// The page's probe: draws in a row with one texture batched into one geometry call (1, as the
+// game draws) or each by itself (0), to compare their pixels under WebGL.
+extern "C" EMSCRIPTEN_KEEPALIVE void bv_probe_batching(int on) {
+    RenderSystem* rs = RenderSystem::Instance();
+    if (auto* page = rs ? dynamic_cast<BrowserWindowBackend*>(&rs->backend()) : nullptr) page->SetBatching(on != 0);
+}
 
 // The page's Back key (a step back in its history) arrives as the device back key.
 extern "C" EMSCRIPTEN_KEEPALIVE void bv_back_key() {
