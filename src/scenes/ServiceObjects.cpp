@@ -61,22 +61,20 @@ void BuildMoreAppPanel() {
     dim->rectTransform()->Stretch(0);
     more->SmartMoreApp = dim->gameObject;
     const int count = int(sizeof(S::kMoreApps) / sizeof(S::kMoreApps[0]));
-    const float boxHeight = 260 + count * (S::kMoreAppRowHeight + 30);
+    const float boxHeight = 200 + count * (S::kMoreAppRowHeight + 30);
     Image* box = MakeImage("box", dim->transform, ArtId::RoundedSquare, Color::FromRGB(S::kMoreAppBoxColor));
     At(box, 0, 0, S::kMoreAppWidth, boxHeight);
-    At(MakeText("title", box->transform, Str::MoreGames, 72, Color::FromRGB(0xFFFFFF)), 0, boxHeight / 2 - 100, 700,
-       100);
-
-    Image* closeFace = MakeImage("btnClose", box->transform, ArtId::Circle, Color::FromRGB(0xE5484D), true);
-    At(closeFace, S::kMoreAppWidth / 2 - 70, boxHeight / 2 - 70, 96, 96);
-    At(MakeText("x", closeFace->transform, "X", 52, Color::FromRGB(0xFFFFFF)), 0, 0, 96, 96);
-    Button* close = closeFace->gameObject->AddComponent<Button>();
+    // The title strip and the close button of every other panel.
+    Kit::MakeModalTitle(box->transform, boxHeight, Str::MoreGames);
+    Button* close =
+        Kit::MakeButton("btnClose", box->transform, "", {SceneSettings::kWarnColor, 50, 30, 10}, ArtId::IconClose);
+    Kit::Place(close->gameObject, {1, 1}, {-10, -10}, {110, 110});
     close->onClick.Add(more, &MoreAppController::HideSmartMoreApp);
     Kit::EnlargeHit(close, SceneSettings::kMinHit);
 
     for (int i = 0; i < count; ++i) {
         const S::MoreAppEntry& e = S::kMoreApps[i];
-        float y = boxHeight / 2 - 230 - S::kMoreAppRowHeight / 2 - i * (S::kMoreAppRowHeight + 30);
+        float y = boxHeight / 2 - 170 - S::kMoreAppRowHeight / 2 - i * (S::kMoreAppRowHeight + 30);
         Image* row = MakeImage(("AdsItem" + std::to_string(i + 1)).c_str(), box->transform, ArtId::RoundedSquare,
                                Color::FromRGB(S::kMoreAppRowColor), true);
         At(row, 0, y, S::kMoreAppWidth - 80, S::kMoreAppRowHeight);
@@ -89,18 +87,18 @@ void BuildMoreAppPanel() {
         At(item->AppImage, left + 150, 0, 220, 220);
         At(MakeText("initial", item->AppImage->transform, e.initial, 120, Color::FromRGB(0xFFFFFF)), 0, 0, 220, 220);
         // Title and description between the picture and GET, never under it.
-        const float textLeft = left + 290, textRight = -left - 195, textWidth = textRight - textLeft;
+        const float textLeft = left + 290, textRight = -left - 225, textWidth = textRight - textLeft;
         item->AppTitle =
             MakeText("AppTitle", row->transform, e.title, 56, Color::FromRGB(0xFFFFFF), TextAnchor::MiddleLeft);
         At(item->AppTitle, (textLeft + textRight) / 2, 55, textWidth, 80);
         item->AppDescription = MakeText("AppDescription", row->transform, e.description, 36, Color::FromRGB(0xB8C0DA),
                                         TextAnchor::UpperLeft);
         item->AppDescription->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
-        At(item->AppDescription, (textLeft + textRight) / 2, -50, textWidth, 120);  // two lines, large text too
+        At(item->AppDescription, (textLeft + textRight) / 2, -55, textWidth, 140);  // three lines, large text too
         item->download =
             MakeImage("download", row->transform, ArtId::RoundedSquare, Color::FromRGB(S::kMoreAppGetColor));
-        At(item->download, -left - 100, 0, 150, 90);
-        At(MakeText("get", item->download->transform, Str::Get, 44, Color::FromRGB(0xFFFFFF)), 0, 0, 150, 90);
+        At(item->download, -left - 115, 0, 190, 90);
+        At(MakeText("get", item->download->transform, Str::Get, 44, Color::FromRGB(0xFFFFFF)), 0, 0, 190 - 24, 90);
         Image* loading = MakeImage("Loading", row->transform, ArtId::Ring, Color::FromRGB(0xFFFFFF, 0.8f));
         At(loading, 0, 0, 90, 90);
         item->Loading = loading->gameObject;
