@@ -55,7 +55,12 @@ void Rigidbody2D::ApplyMass() {
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
+    const bool changed = t != type_;
     type_ = t;
+    if (Bodiless() && changed) {  // as Box2D changes a body's type
+        if (t == RigidbodyType2D::Static) sweptSpin_ = 0;
+        sweptBodyAwake_ = t != RigidbodyType2D::Static;
+    }
     if (!body_) return;
     b2BodyType bt = t == RigidbodyType2D::Dynamic     ? b2_dynamicBody
                     : t == RigidbodyType2D::Kinematic ? b2_kinematicBody
@@ -79,17 +84,22 @@ void Rigidbody2D::SetVelocity(Vector2 v) {
 }
 void Rigidbody2D::SetSwept(bool on) {
     if (on == swept_) return;
-    if (world_ && body_)
+    if (world_)
         world_->SetSwept(this, on);
     else
         swept_ = on;
 }
 float Rigidbody2D::angularVelocity() const {
+    if (Bodiless()) return sweptSpin_ * Mathf::Rad2Deg;
     return body_ ? body_->GetAngularVelocity() * Mathf::Rad2Deg : angularVelocity_;
 }
 void Rigidbody2D::SetAngularVelocity(float d) {
     angularVelocity_ = d;
     if (body_) body_->SetAngularVelocity(d * Mathf::Deg2Rad);
+    if (Bodiless() && type_ != RigidbodyType2D::Static) {  // as Box2D sets a body's spin
+        if (d != 0) sweptBodyAwake_ = true;
+        sweptSpin_ = d * Mathf::Deg2Rad;
+    }
 }
 void Rigidbody2D::SetGravityScale(float s) {
     gravityScale_ = s;
@@ -100,6 +110,7 @@ void Rigidbody2D::SetBullet(bool on) {
     if (body_) body_->SetBullet(on);
 }
 void Rigidbody2D::SetFreezeRotation(bool on) {
+    if (Bodiless() && on != freezeRotation_) sweptSpin_ = 0;  // as Box2D does
     freezeRotation_ = on;
     if (body_) {
         body_->SetFixedRotation(on);
@@ -115,8 +126,24 @@ void Rigidbody2D::SetAngularDrag(float d) {
     if (body_) body_->SetAngularDamping(d);
 }
 float Rigidbody2D::mass() const {
+    if (Bodiless() && type_ == RigidbodyType2D::Dynamic) return SweptMass();
     if (body_ && body_->GetType() == b2_dynamicBody) return body_->GetMass();
     return autoMass_ ? 0.0f : mass_;
+}
+// The mass Box2D would give a dynamic body with these colliders' shapes (its fixture list
+// holds the last made first).
+float Rigidbody2D::SweptMass() const {
+    if (!autoMass_) return std::max(mass_, 1e-4f);
+    float m = 0;
+    for (auto c = colliders_.rbegin(); c != colliders_.rend(); ++c) {
+        if ((*c)->density_ == 0) continue;
+        for (auto s = (*c)->shapes_.rbegin(); s != (*c)->shapes_.rend(); ++s) {
+            b2MassData md;
+            (*s)->ComputeMass(&md, (*c)->density_);
+            m += md.mass;
+        }
+    }
+    return m > 0 ? m : 1.0f;
 }
 void Rigidbody2D::SetMass(float m) {
     if (!(m > 0)) {
@@ -137,6 +164,7 @@ void Rigidbody2D::SetSimulated(bool on) {
 void Rigidbody2D::SetSleepingAllowed(bool on) {
     sleepingAllowed_ = on;
     if (body_) body_->SetSleepingAllowed(on);
+    if (Bodiless() && !on && type_ != RigidbodyType2D::Static) sweptBodyAwake_ = true;  // as Box2D does
 }
 void Rigidbody2D::Sleep() {
     if (swept_) {
@@ -165,15 +193,18 @@ Vector2 Rigidbody2D::position() const {
 }
 void Rigidbody2D::SetPosition(Vector2 p) {
     transform->SetPosition(Vector3(p.x, p.y, transform->position().z));
-    if (!body_) return;
-    body_->SetTransform(b2Vec2(p.x, p.y), body_->GetAngle());
+    if (!body_ && !Bodiless()) return;
+    if (body_) body_->SetTransform(b2Vec2(p.x, p.y), body_->GetAngle());
     writtenX_ = p.x;
     writtenY_ = p.y;
     stamp_ = transform->changeStamp();
 }
-float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * Mathf::Rad2Deg : transform->rotation(); }
+float Rigidbody2D::rotation() const {
+    if (Bodiless()) return sweptAngle_ * Mathf::Rad2Deg;
+    return body_ ? body_->GetAngle() * Mathf::Rad2Deg : transform->rotation();
+}
 void Rigidbody2D::MovePosition(Vector2 p) {
-    if (!body_ || type_ == RigidbodyType2D::Static) return SetPosition(p);
+    if ((!body_ && !Bodiless()) || type_ == RigidbodyType2D::Static) return SetPosition(p);
     moving_ = true;
     moveTarget_ = p;
 }
@@ -196,6 +227,7 @@ void Rigidbody2D::AddForce(Vector2 f, ForceMode2D mode) {
 // Room for the usual one fixture from the start: pooled objects are made ahead and built at
 // their first use, which must not allocate in steady play.
 Collider2D::Collider2D() { fixtures_.reserve(1); }
+Collider2D::~Collider2D() = default;
 
 void Collider2D::Awake() {
     awake_ = true;
@@ -252,21 +284,23 @@ bool Collider2D::OverlapPoint(Vector2 p) const {
     if (rb_ && rb_->swept()) world_->FollowSwept(rb_);
     for (auto* f : fixtures_)
         if (f->TestPoint(b2Vec2(p.x, p.y))) return true;
+    if (!shapes_.empty()) {
+        const b2Transform xf = PhysicsWorld::SweptPose(rb_);
+        for (auto& s : shapes_)
+            if (s->TestPoint(xf, b2Vec2(p.x, p.y))) return true;
+    }
     return false;
 }
 Bounds Collider2D::bounds() const {
     if (world_) world_->Sync();
     if (world_ && rb_ && rb_->swept()) world_->FollowSwept(rb_);
-    if (fixtures_.empty()) return {transform->position(), Vector3()};
+    if (fixtures_.empty() && shapes_.empty()) return {transform->position(), Vector3()};
     b2Vec2 lo(INFINITY, INFINITY), hi(-INFINITY, -INFINITY);
     auto add = [&](b2Vec2 p, float r) {
         lo = b2Min(lo, p - b2Vec2(r, r));
         hi = b2Max(hi, p + b2Vec2(r, r));
     };
-    for (auto* f : fixtures_) {
-        const b2Transform& xf = f->GetBody()->GetTransform();
-        float r = PhysicsWorld::TrueRadius(f);
-        const b2Shape* s = f->GetShape();
+    auto addShape = [&](const b2Shape* s, const b2Transform& xf, float r) {
         switch (s->m_type) {
             case b2Shape::e_circle: add(b2Mul(xf, static_cast<const b2CircleShape*>(s)->m_p), r); break;
             case b2Shape::e_polygon: {
@@ -282,6 +316,11 @@ Bounds Collider2D::bounds() const {
             }
             default: break;
         }
+    };
+    for (auto* f : fixtures_) addShape(f->GetShape(), f->GetBody()->GetTransform(), PhysicsWorld::TrueRadius(f));
+    if (!shapes_.empty()) {
+        const b2Transform xf = PhysicsWorld::SweptPose(rb_);
+        for (auto& s : shapes_) addShape(s.get(), xf, s->m_type == b2Shape::e_circle ? s->m_radius : EdgeRoundness());
     }
     b2Vec2 c = 0.5f * (lo + hi), sz = hi - lo;
     return {Vector3(c.x, c.y, transform->position().z), Vector3(sz.x, sz.y, 0)};

@@ -22,6 +22,7 @@
 
 class b2Body;
 class b2Fixture;
+class b2Shape;
 class b2World;
 class Collider2D;
 class PhysicsWorld;
@@ -178,12 +179,21 @@ private:
     bool swept_ = false;    // moved by casts, out of the solver
     bool sweptOn_ = false;  // swept and taking part (active, simulated)
     bool sweptAwake_ = true;
+    // A swept body has no Box2D body: what a body would keep of its state is kept here (the
+    // pose is the transform's, last written in writtenX_ and writtenY_) and goes into the
+    // body made when it leaves the swept mode.
+    bool sweptBodyAwake_ = true;  // the flag a body would carry (the sweep uses sweptAwake_)
+    float sweptAngle_ = 0;        // radians
+    float sweptSpin_ = 0;         // radians per second
+    bool Bodiless() const { return swept_ && world_; }
+    float SweptMass() const;
     std::vector<Touch> touching_;  // swept: triggers overlapped now
 };
 
 class Collider2D : public Component {
 public:
     Collider2D();
+    ~Collider2D() override;
     bool isTrigger() const { return trigger_; }
     void SetTrigger(bool on);
     Vector2 offset() const { return offset_; }
@@ -212,6 +222,7 @@ private:
     friend class PhysicsWorld;
     friend class PhysicsSystem;
     friend class Physics2D;
+    friend class Rigidbody2D;
 
     bool trigger_ = false;
     Vector2 offset_;
@@ -230,6 +241,9 @@ private:
     Rigidbody2D* rb_ = nullptr;   // body owner, or null
     b2Body* ownBody_ = nullptr;   // own static body (solid, or an area when a trigger)
     std::vector<b2Fixture*> fixtures_;
+    // On a swept body (which has no Box2D body): its shapes in the body's frame, in place of
+    // fixtures; the filter and the material are read from the collider itself.
+    std::vector<std::unique_ptr<b2Shape>> shapes_;
     uint64_t stamp_ = 0;  // transform stamp the geometry and pose were taken from
     Vector3 builtScale_{1, 1, 1};
     bool areaMarked_ = false;  // changed since the last area update

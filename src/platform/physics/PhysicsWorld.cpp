@@ -42,6 +42,15 @@ bool SameShape(const b2Shape* a, const b2Shape* b) {
     }
 }
 
+// A copy of a shape of its own (a swept collider's, which has no fixture to hold it).
+std::unique_ptr<b2Shape> OwnCopy(const b2Shape* src) {
+    switch (src->m_type) {
+        case b2Shape::e_polygon: return std::make_unique<b2PolygonShape>(*static_cast<const b2PolygonShape*>(src));
+        case b2Shape::e_edge: return std::make_unique<b2EdgeShape>(*static_cast<const b2EdgeShape*>(src));
+        default: return std::make_unique<b2CircleShape>(*static_cast<const b2CircleShape*>(src));
+    }
+}
+
 void CopyShape(b2Shape* dst, const b2Shape* src) {
     switch (src->m_type) {
         case b2Shape::e_circle: *static_cast<b2CircleShape*>(dst) = *static_cast<const b2CircleShape*>(src); break;
@@ -104,6 +113,7 @@ void PhysicsWorld::DetachAll() {
         c->ownBody_ = nullptr;
         c->rb_ = nullptr;
         c->fixtures_.clear();
+        c->shapes_.clear();
         c->built_ = c->on_ = c->queued_ = false;
         if (c->area_) c->area_->touching.clear();
         c->areaMarked_ = c->inAreas_ = false;
@@ -161,7 +171,7 @@ bool PhysicsWorld::Hidden(const Collider2D* c) { return c->ownBody_ && c->trigge
 Rigidbody2D* PhysicsWorld::FindRigidbody(const Collider2D* c) {
     for (const Transform* t = c->transform; t; t = t->parent()) {
         auto* rb = t->gameObject->GetComponent<Rigidbody2D>();
-        if (rb && rb->body_) return rb;
+        if (rb && rb->world_) return rb;
     }
     return nullptr;
 }
@@ -179,14 +189,13 @@ ShapeFrame PhysicsWorld::FrameFor(const Collider2D* c, const Transform* bodyTran
 }
 
 // --- rigid bodies ------------------------------------------------------------------------
-void PhysicsWorld::AddRigidbody(Rigidbody2D* rb) {
+b2BodyDef PhysicsWorld::BodyDef(const Rigidbody2D* rb, b2Vec2 position, float angle, float spin) {
     b2BodyDef def;
-    Vector3 p = rb->transform->position();
     def.type = ToB2(rb->type_);
-    def.position.Set(p.x, p.y);
-    def.angle = rb->transform->rotation() * Mathf::Deg2Rad;
+    def.position = position;
+    def.angle = angle;
     def.linearVelocity.Set(rb->velocity_.x, rb->velocity_.y);
-    def.angularVelocity = rb->angularVelocity_ * Mathf::Deg2Rad;
+    def.angularVelocity = spin;
     def.linearDamping = rb->drag_;
     def.angularDamping = rb->angularDrag_;
     def.allowSleep = rb->sleepingAllowed_;
@@ -195,8 +204,22 @@ void PhysicsWorld::AddRigidbody(Rigidbody2D* rb) {
     def.gravityScale = rb->gravityScale_;
     def.enabled = false;  // switched on with its object
     def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
+    return def;
+}
+
+void PhysicsWorld::AddRigidbody(Rigidbody2D* rb) {
+    Vector3 p = rb->transform->position();
+    const b2BodyDef def = BodyDef(rb, b2Vec2(p.x, p.y), rb->transform->rotation() * Mathf::Deg2Rad,
+                                  rb->angularVelocity_ * Mathf::Deg2Rad);
     rb->world_ = this;
-    rb->body_ = (rb->swept_ ? sweptWorld : world).CreateBody(&def);
+    if (rb->swept_) {  // no Box2D body while swept: its state stays in its fields
+        rb->body_ = nullptr;
+        rb->sweptAngle_ = def.angle;
+        rb->sweptSpin_ = def.angularVelocity;
+        rb->sweptBodyAwake_ = def.type != b2_staticBody;
+    } else {
+        rb->body_ = world.CreateBody(&def);
+    }
     rb->stamp_ = rb->transform->changeStamp();
     rb->writtenX_ = p.x;
     rb->writtenY_ = p.y;
@@ -238,12 +261,13 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody2D* rb) {
     rb->colliders_.clear();
     for (auto* c : attached) {
         c->fixtures_.clear();  // they go with the body
+        c->shapes_.clear();
         c->built_ = c->on_ = false;
         c->rb_ = nullptr;
         if (!c->IsDestroyed()) Queue(c);
     }
     EndTouches(rb, nullptr, false);  // gone: no exits, as Box2D's for a destroyed body
-    if (rb->body_) rb->body_->GetWorld()->DestroyBody(rb->body_);
+    if (rb->body_) world.DestroyBody(rb->body_);
     rb->body_ = nullptr;
     rb->world_ = nullptr;
     Erase(rigidbodies_, rb);
@@ -253,11 +277,10 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody2D* rb) {
 
 void PhysicsWorld::ApplyBodyState(Rigidbody2D* rb) {
     b2Body* b = rb->body_;
-    if (!b) return;
+    if (!b && !rb->Bodiless()) return;
     bool on = rb->isActiveAndEnabled() && rb->simulated_;
     if (rb->swept_) {
-        // Out of Box2D's world for good; the sweep moves it while it is on.
-        if (b->IsEnabled()) b->SetEnabled(false);
+        // Out of Box2D's world; the sweep moves it while it is on.
         if (on && !rb->sweptOn_) {
             rb->sweptOn_ = true;
             rb->sweptAwake_ = true;  // as a dynamic body switched on wakes
@@ -345,6 +368,7 @@ void PhysicsWorld::DestroyFixtures(Collider2D* c) {
         c->fixtures_.clear();
         if (c->rb_) c->rb_->ApplyMass();
     }
+    c->shapes_.clear();
     c->built_ = false;
 }
 
@@ -366,7 +390,7 @@ void PhysicsWorld::Build(Collider2D* c) {
             rb->colliders_.push_back(c);
         }
     }
-    b2Body* body;
+    b2Body* body;  // null: a swept body's collider, which holds its shapes itself
     const Transform* frame;
     if (rb) {
         if (c->ownBody_) world.DestroyBody(c->ownBody_);
@@ -407,9 +431,13 @@ void PhysicsWorld::Build(Collider2D* c) {
     c->layer_ = c->gameObject->layer;
     c->on_ = false;
     fd.filter = PackedFilter(c);
+    if (!body) c->shapes_.reserve(size_t(scratch_.count));
     for (int i = 0; i < scratch_.count; ++i) {
         fd.shape = scratch_.slots[size_t(i)].get();
-        c->fixtures_.push_back(body->CreateFixture(&fd));
+        if (body)
+            c->fixtures_.push_back(body->CreateFixture(&fd));
+        else
+            c->shapes_.push_back(OwnCopy(fd.shape));
     }
     c->stamp_ = c->transform->changeStamp();
     c->builtScale_ = fr.scale;
@@ -431,22 +459,26 @@ void PhysicsWorld::Reshape(Collider2D* c) {
     c->builtScale_ = fr.scale;
     scratch_.Clear();
     c->MakeShapes(fr, scratch_);
-    bool fits = size_t(scratch_.count) == c->fixtures_.size();
+    const bool own = !c->shapes_.empty();
+    auto shapeAt = [&](size_t i) { return own ? c->shapes_[i].get() : c->fixtures_[i]->GetShape(); };
+    bool fits = size_t(scratch_.count) == (own ? c->shapes_.size() : c->fixtures_.size());
     for (int i = 0; fits && i < scratch_.count; ++i)
-        fits = c->fixtures_[size_t(i)]->GetType() == scratch_.slots[size_t(i)].type;
+        fits = shapeAt(size_t(i))->m_type == scratch_.slots[size_t(i)].type;
     if (!fits) return Build(c);
     bool changed = false;
     for (int i = 0; i < scratch_.count; ++i) {
-        b2Shape* now = c->fixtures_[size_t(i)]->GetShape();
+        b2Shape* now = shapeAt(size_t(i));
         const b2Shape* want = scratch_.slots[size_t(i)].get();
         if (!SameShape(now, want)) {
             CopyShape(now, want);  // in place: touching contacts stay, no second enter
             changed = true;
         }
     }
-    if (!changed || c->fixtures_.empty()) return;
-    b2Body* body = c->fixtures_.front()->GetBody();
-    body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the broad-phase boxes
+    if (!changed || (c->fixtures_.empty() && !own)) return;
+    if (!own) {
+        b2Body* body = c->fixtures_.front()->GetBody();
+        body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the broad-phase boxes
+    }
     if (c->rb_) c->rb_->ApplyMass();
     MarkArea(c);
 }
@@ -666,8 +698,9 @@ void PhysicsWorld::Step(float dt) {
 // --- contacts ----------------------------------------------------------------------------
 // Reads only the fixtures' packed filters (PackFilter), not the colliders.
 bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
-    const b2Filter& a = fa->GetFilterData();
-    const b2Filter& b = fb->GetFilterData();
+    return FiltersCollide(fa->GetFilterData(), fb->GetFilterData());
+}
+bool PhysicsWorld::FiltersCollide(const b2Filter& a, const b2Filter& b) {
     if (!(a.maskBits & b.maskBits & kFilterOn)) return false;
     // Box2D's own filter has 16 category bits; layers go to 31, so the matrix is ours.
     if (!Physics2D::LayersCollide(a.groupIndex, b.groupIndex)) return false;

@@ -118,15 +118,16 @@ public:
     void RayCast(b2RayCastCallback* callback, b2Vec2 p1, b2Vec2 p2);
 
     b2World world{b2Vec2(0, 0)};
-    // The swept bodies' Box2D bodies (disabled, holding their colliders' fixtures): a world of
-    // their own that never steps, so the solver's passes over every body of its world, three a
-    // step, leave a volley's balls out.
-    b2World sweptWorld{b2Vec2(0, 0)};
+    // Where a swept body's shapes stand: its last written position, its kept angle.
+    static b2Transform SweptPose(const Rigidbody2D* rb) {
+        return b2Transform(b2Vec2(rb->writtenX_, rb->writtenY_), b2Rot(rb->sweptAngle_));
+    }
 
 private:
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    static bool FiltersCollide(const b2Filter& a, const b2Filter& b);
 
     void Build(Collider2D* c);
     void Reshape(Collider2D* c);
@@ -161,8 +162,11 @@ private:
         bool wasTouching;  // a trigger overlapped before this step
     };
     void Sweep(Rigidbody2D* rb, float dt);
-    // Into the world its body now belongs in, with its state and its colliders' fixtures.
-    void MoveBody(Rigidbody2D* rb, b2World& to);
+    // Out of Box2D (swept: no body, its state kept in its fields, its colliders' shapes held by
+    // them) or back into Box2D's world (a body made from that state, fixtures made anew).
+    void MoveBody(Rigidbody2D* rb, bool toSwept);
+    // A body's definition from a rigid body's fields, switched off (its state turns it on).
+    static b2BodyDef BodyDef(const Rigidbody2D* rb, b2Vec2 position, float angle, float spin);
     void RecordTrigger(ContactRecord::Kind kind, Collider2D* self, Collider2D* other);
 
     // What swept bodies can meet, one entry per proxy of the sweep tree (a fixture's child),

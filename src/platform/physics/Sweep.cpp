@@ -128,30 +128,26 @@ b2Vec2 Bounce(b2Vec2 v, b2Vec2 otherV, b2Vec2 n, float restitution, float fricti
 }
 }  // namespace
 
-void PhysicsWorld::MoveBody(Rigidbody2D* rb, b2World& to) {
-    b2Body* old = rb->body_;
-    if (old->GetWorld() == &to) return;
+void PhysicsWorld::MoveBody(Rigidbody2D* rb, bool toSwept) {
+    if (toSwept == !rb->body_) return;
     std::vector<Collider2D*> built;
     for (auto* c : rb->colliders_)
         if (c->built_) built.push_back(c);
     for (auto* c : built) DestroyFixtures(c);  // their contacts end as with a body switched off
-    b2BodyDef def;
-    def.type = old->GetType();
-    def.position = old->GetPosition();
-    def.angle = old->GetAngle();
-    def.linearVelocity = old->GetLinearVelocity();
-    def.angularVelocity = old->GetAngularVelocity();
-    def.linearDamping = old->GetLinearDamping();
-    def.angularDamping = old->GetAngularDamping();
-    def.allowSleep = old->IsSleepingAllowed();
-    def.awake = old->IsAwake();
-    def.fixedRotation = old->IsFixedRotation();
-    def.bullet = old->IsBullet();
-    def.gravityScale = old->GetGravityScale();
-    def.enabled = false;  // switched on by its state, as at its start
-    def.userData = old->GetUserData();
-    rb->body_ = to.CreateBody(&def);
-    old->GetWorld()->DestroyBody(old);
+    if (toSwept) {
+        b2Body* old = rb->body_;
+        rb->writtenX_ = old->GetPosition().x;
+        rb->writtenY_ = old->GetPosition().y;
+        rb->sweptAngle_ = old->GetAngle();
+        rb->sweptSpin_ = old->GetAngularVelocity();
+        rb->sweptBodyAwake_ = old->IsAwake();
+        rb->body_ = nullptr;
+        world.DestroyBody(old);
+    } else {
+        b2BodyDef def = BodyDef(rb, b2Vec2(rb->writtenX_, rb->writtenY_), rb->sweptAngle_, rb->sweptSpin_);
+        def.awake = rb->sweptBodyAwake_;
+        rb->body_ = world.CreateBody(&def);
+    }
     for (auto* c : built) Build(c);
     rb->ApplyMass();
 }
@@ -165,7 +161,7 @@ void PhysicsWorld::SetSwept(Rigidbody2D* rb, bool on) {
             rb->sweptAwake_ = b->IsAwake();
             rb->sweptOn_ = true;
         }
-        MoveBody(rb, sweptWorld);
+        MoveBody(rb, true);
         rb->swept_ = true;
         FixedListsChanged();
         swept_.push_back(rb);
@@ -176,7 +172,7 @@ void PhysicsWorld::SetSwept(Rigidbody2D* rb, bool on) {
     EndTouches(rb);
     bool wasOn = rb->sweptOn_, awake = rb->sweptAwake_;
     rb->swept_ = rb->sweptOn_ = false;
-    MoveBody(rb, world);
+    MoveBody(rb, false);
     b2Body* b = rb->body_;
     FixedListsChanged();
     swept_.erase(std::remove(swept_.begin(), swept_.end(), rb), swept_.end());
@@ -377,7 +373,7 @@ void PhysicsWorld::SweepAll(float dt) {
     // the static world does in Box2D (a landed ball gliding home passes the pieces by).
     for (size_t i = 0; i < swept_.size(); ++i) {
         Rigidbody2D* rb = swept_[i];
-        if (!rb->sweptOn_ || !rb->body_) continue;
+        if (!rb->sweptOn_) continue;
         if (rb->sweptAwake_ || rb->moving_)
             Sweep(rb, dt);  // follows its transforms first
         else
@@ -386,7 +382,6 @@ void PhysicsWorld::SweepAll(float dt) {
 }
 
 void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
-    b2Body* body = rb->body_;
     Transform* tr = rb->transform;
     const Vector3 start3 = tr->position();
     b2Vec2 pos(start3.x, start3.y);
@@ -409,27 +404,30 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
     // The shape it moves with: its first collider that takes part. The colliders follow
     // their transforms first (moved, turned or scaled by code since the last step).
     Collider2D* self = nullptr;
-    b2Fixture* fs = nullptr;
+    const b2Shape* shape = nullptr;
     for (size_t i = 0; i < rb->colliders_.size(); ++i) {  // by index: a reshape may rebuild
         Collider2D* c = rb->colliders_[i];
         if (c->built_ && c->on_) FollowTransform(c);
-        if (!self && c->on_ && !c->fixtures_.empty()) {
+        if (!self && c->on_ && !c->shapes_.empty()) {
             self = c;
-            fs = c->fixtures_.front();
+            shape = c->shapes_.front().get();
         }
     }
 
     b2Vec2 travel = dt * v;
     if (self) {
         b2DistanceProxy proxy;
-        proxy.Set(fs->GetShape(), 0);
-        const float selfRadius = fs->GetShape()->m_radius;
-        const b2Rot rot(body->GetAngle());
+        proxy.Set(shape, 0);
+        const float selfRadius = shape->m_radius;
+        const b2Rot rot(rb->sweptAngle_);
         Pose mover{&proxy, b2Transform(pos, rot)};
+        // What its fixture's filter would hold (the contact filter reads only that).
+        const b2Filter selfFilter = PackedFilter(self);
+        const bool selfSensor = self->trigger_;
 
         // Everything within reach: the shape's box grown by the whole travel (bounces stay in it).
         b2AABB box;
-        fs->GetShape()->ComputeAABB(&box, mover.xf, 0);
+        shape->ComputeAABB(&box, mover.xf, 0);
         float reach = travel.Length() + b2_linearSlop;
         box.lowerBound -= b2Vec2(reach, reach);
         box.upperBound += b2Vec2(reach, reach);
@@ -444,12 +442,12 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
         for (int i : sweepFound_) {
             const SweepEntry& e = sweepEntries_[size_t(i)];
             b2Fixture* f = e.fixture;
-            if (!ShouldCollide(fs, f) || f->GetBody() == fs->GetBody() || !e.base.collider) continue;
+            if (!FiltersCollide(selfFilter, f->GetFilterData()) || !e.base.collider) continue;
             SweepCandidate& k = candidates_.emplace_back(e.base);
             k.reach.lowerBound -= reachGrow_;
             k.reach.upperBound += reachGrow_;
             k.radius += selfRadius;
-            k.sensor = k.sensor || fs->IsSensor();
+            k.sensor = k.sensor || selfSensor;
         }
 
         const ColliderRef selfRef = RefOf(self);
@@ -464,7 +462,7 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
             b2Vec2 move = (remaining * dt) * v;
             // The box the shape sweeps through on this move: candidates outside it are skipped.
             b2AABB path;
-            fs->GetShape()->ComputeAABB(&path, mover.xf, 0);
+            shape->ComputeAABB(&path, mover.xf, 0);
             path.lowerBound += b2Min(move, b2Vec2(0, 0)) - b2Vec2(b2_linearSlop, b2_linearSlop);
             path.upperBound += b2Max(move, b2Vec2(0, 0)) + b2Vec2(b2_linearSlop, b2_linearSlop);
             const b2Vec2 centre = b2Mul(mover.xf, proxy.m_vertices[0]);
@@ -516,8 +514,8 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
             r.points[0] = 0.5f * (onOtherSurface + onSelfSurface);
             r.pointCount = 1;
             r.relativeVelocity = k.velocity - v;
-            float restitution = std::max(fs->GetRestitution(), k.fixture->GetRestitution());
-            float friction = std::sqrt(fs->GetFriction() * k.fixture->GetFriction());
+            float restitution = std::max(self->material_.bounciness, k.fixture->GetRestitution());
+            float friction = std::sqrt(self->material_.friction * k.fixture->GetFriction());
             v = Bounce(v, k.velocity, n, restitution, friction);
             remaining *= 1 - until;
             if (remaining <= 0) break;
@@ -560,7 +558,6 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
     rb->velocity_ = moving ? Vector2(keptV.x, keptV.y) : Vector2(v.x, v.y);
     if (pos.x != start3.x || pos.y != start3.y) {
         tr->SetPosition(Vector3(pos.x, pos.y, start3.z));
-        body->SetTransform(pos, body->GetAngle());
         rb->writtenX_ = pos.x;
         rb->writtenY_ = pos.y;
         rb->stamp_ = tr->changeStamp();

@@ -404,4 +404,65 @@ TEST_F(SweepTest, ABallMovedIntoTheSolverAndBackMeetsTheBoardBothWays) {
         Steps(1);
     }
 }
+// A swept body has no Box2D body: what it answers for its state, its colliders' boxes and
+// points must be what a body in the solver answers, and leaving the swept mode must hand that
+// state to the body it gets.
+TEST_F(SweepTest, ASweptBodyAnswersAsABodyInTheSolverDoes) {
+    struct Side {
+        Rigidbody2D* rb;
+        CircleCollider2D* circle;
+        BoxCollider2D* box;
+    };
+    auto make = [](bool swept) {
+        GameObject* g = GameObject::Create(swept ? "swept" : "solver");
+        g->layer = kBallLayer;
+        g->transform->SetPosition(Vector2(0.3f, 0.4f));
+        g->transform->SetRotation(30);
+        auto* rb = g->AddComponent<Rigidbody2D>();
+        rb->SetGravityScale(0);
+        rb->SetSwept(swept);
+        auto* circle = g->AddComponent<CircleCollider2D>();
+        circle->SetRadius(0.2f);
+        circle->SetOffset({0.1f, 0});
+        circle->SetDensity(3);
+        auto* box = g->AddComponent<BoxCollider2D>();
+        box->SetSize({0.4f, 0.2f});
+        box->SetOffset({0, 0.3f});
+        return Side{rb, circle, box};
+    };
+    Side solver = make(false), swept = make(true);
+    const int board = physics->world().GetBodyCount();
+    auto same = [&](const char* when) {
+        SCOPED_TRACE(when);
+        Physics2D::SyncTransforms();
+        EXPECT_FLOAT_EQ(swept.rb->mass(), solver.rb->mass());
+        EXPECT_FLOAT_EQ(swept.rb->rotation(), solver.rb->rotation());
+        EXPECT_FLOAT_EQ(swept.rb->angularVelocity(), solver.rb->angularVelocity());
+        for (Collider2D* c : {static_cast<Collider2D*>(swept.circle), static_cast<Collider2D*>(swept.box)}) {
+            Collider2D* twin = c == swept.circle ? static_cast<Collider2D*>(solver.circle) : solver.box;
+            EXPECT_NEAR(c->bounds().center.x, twin->bounds().center.x, 1e-6f);
+            EXPECT_NEAR(c->bounds().center.y, twin->bounds().center.y, 1e-6f);
+            EXPECT_NEAR(c->bounds().size.x, twin->bounds().size.x, 1e-6f);
+            EXPECT_NEAR(c->bounds().size.y, twin->bounds().size.y, 1e-6f);
+            for (Vector2 p : {Vector2(0.55f, 0.45f), Vector2(0.3f, 0.7f), Vector2(0.1f, 0.4f), Vector2(0, 0)})
+                EXPECT_EQ(c->OverlapPoint(p), twin->OverlapPoint(p)) << p.x << ", " << p.y;
+        }
+    };
+    for (Side s : {solver, swept}) s.rb->SetMass(2.5f);
+    same("a mass given");
+    for (Side s : {solver, swept}) s.rb->SetUseAutoMass(true);
+    same("mass from density and area");
+    EXPECT_GT(swept.rb->mass(), 0);
+    for (Side s : {solver, swept}) s.rb->SetAngularVelocity(45);
+    same("spinning");
+    for (Side s : {solver, swept}) s.box->SetDensity(0);
+    same("the box weighs nothing");
+    EXPECT_EQ(physics->world().GetBodyCount(), board) << "a swept body makes no Box2D body";
+    swept.rb->SetSwept(false);
+    same("into the solver");
+    EXPECT_EQ(physics->world().GetBodyCount(), board + 1);
+    for (Side s : {solver, swept}) s.rb->SetFreezeRotation(true);
+    swept.rb->SetSwept(true);
+    same("swept again, rotation frozen");
+}
 }  // namespace
