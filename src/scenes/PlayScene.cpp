@@ -1,6 +1,7 @@
 // The play scene (build index 1), built in code: camera, board and its frame, the pools, the
 // controller with its markers and preview, the HUD, the aiming controls and the panels.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "ads/RemoteSettings.h"
@@ -201,10 +202,13 @@ class BossBadge final : public Component {
 public:
     GameObject* badge = nullptr;
     Text* callout = nullptr;
+    Text* title = nullptr;
+    RectTransform* pause = nullptr;  // the corner button alone on its side: the badge goes there
     void LateUpdate() override {
         const int level = GameConfig::levelPlaying;
         const bool boss = S::IsBossLevel(level);
         if (badge) badge->SetActive(boss);
+        Fit(boss);
         if (level != shown_) {
             shown_ = level;
             left_ = boss ? kCalloutSeconds : 0;
@@ -218,6 +222,29 @@ public:
     }
 
 private:
+    // The badge just beside the drawn title, on the pause button's side (the other corner has
+    // recall and finish); a title too long for the room left shrinks first, whatever its
+    // language or text size.
+    void Fit(bool boss) {
+        RectTransform* t = title ? title->rectTransform() : nullptr;
+        auto* b = badge ? badge->GetComponent<RectTransform>() : nullptr;
+        Canvas* c = t ? t->canvas() : nullptr;
+        if (!t || !b || !pause || !c) return;
+        if (!boss) {
+            t->SetSizeDelta({kTitleWidth, t->sizeDelta().y});
+            return;
+        }
+        const float half = c->size().x / 2;
+        const float pauseX = (pause->anchorMin().x - 0.5f) * 2 * half + pause->anchoredPosition().x;
+        const float side = pauseX > 0 ? 1.0f : -1.0f;
+        const float room = std::fabs(pauseX) - pause->sizeDelta().x / 2 - kGap;  // from the middle
+        const float bw = b->sizeDelta().x;
+        t->SetSizeDelta({std::min(kTitleWidth, 2 * (room - bw - kGap)), t->sizeDelta().y});
+        const float drawn = title->DrawnRect(t->frame()).width;
+        b->SetAnchoredPosition({t->anchoredPosition().x + side * (drawn / 2 + kGap + bw / 2), t->anchoredPosition().y});
+    }
+    static constexpr float kTitleWidth = 600;
+    static constexpr float kGap = 16;
     static constexpr float kCalloutSeconds = 2.2f;
     static constexpr float kFadeSeconds = 0.6f;
     int shown_ = -1;
@@ -497,8 +524,7 @@ void BuildBossMarks(const PlayHud& h) {
     PlayLayout* layout = h.layout;
     // The boss mark beside the title and the callout at a boss level's start.
     Image* bossBadge = MakeImage("bossBadge", root, ArtId::RoundedSquare, Rgb(S::kBossColor));
-    PlaceTop(bossBadge->gameObject, 250, S::kTopBarY, 130, 52);
-    layout->Add(bossBadge->rectTransform(), Keep::TopBar);
+    PlaceTop(bossBadge->gameObject, 250, S::kTopBarY, 130, 52);  // BossBadge sets it beside the title
     Text* bossLabel = MakeText("label", bossBadge->transform, Str::Boss, 34, Rgb(S::kTextColor));
     bossLabel->rectTransform()->Stretch(6);
     Text* bossCallout = MakeText("bossCallout", root, Str::BossLevel, 96, Rgb(S::kBossColor));
@@ -507,6 +533,7 @@ void BuildBossMarks(const PlayHud& h) {
     auto* bossMarks = h.canvas->AddComponent<BossBadge>();
     bossMarks->badge = bossBadge->gameObject;
     bossMarks->callout = bossCallout;
+    bossMarks->title = h.gc->txtStage;
 }
 
 void BuildPauseAndUndo(const PlayHud& h) {
@@ -520,6 +547,7 @@ void BuildPauseAndUndo(const PlayHud& h) {
     Kit::EnlargeHit(pause, S::kMinHit);
     layout->Add(pause->GetComponent<RectTransform>(), Keep::TopBar);
     pause->onClick.Add(gc, &GameControll::ButtonPause);
+    if (auto* boss = h.canvas->GetComponent<BossBadge>()) boss->pause = pause->GetComponent<RectTransform>();
 
     // The undo arrow, by the launch marker while an undo is offered.
     Button* undo = MakeButton("ButtonUndoArrow", root, "", Rgb(S::kButtonAltColor), ArtId::IconRecall);

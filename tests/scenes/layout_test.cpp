@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "platform/render/Camera.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/UISystem.h"
 #include "play/GameControll.h"
 #include "scenes/PlayLayout.h"
@@ -41,6 +43,7 @@ struct ScreenCase {
 const std::vector<ScreenCase> kScreens = {
     {"home", {}},
     {"play", {"--level", "3"}},
+    {"boss", {"--level", "25"}},
     {"pause", {"--panel", "pause"}},
     {"howto", {"--panel", "howto"}},
     {"retry", {"--panel", "retry"}},
@@ -124,6 +127,43 @@ INSTANTIATE_TEST_SUITE_P(Languages, LanguageLayout,
                              code.erase(std::remove(code.begin(), code.end(), '-'), code.end());
                              return code + "_w" + std::get<1>(info.param) + (std::get<2>(info.param) ? "_large" : "");
                          });
+
+// A boss level's badge stands beside the title's drawn text and clear of the corner buttons
+// (pause, recall, and finish beside it), whatever the language, the text size or the hand.
+TEST(BossBadgeLayout, BesideTheTitleClearOfTheCornerButtons) {
+    auto overlap = [](const ScreenRect& a, const ScreenRect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (int lang = 0; lang < int(Lang::Count); ++lang)
+        for (const char* window : {"540x960", "1080x2340"})
+            for (bool access : {false, true}) {
+                SCOPED_TRACE(std::string(Strings::Code(Lang(lang))) + " at " + window + (access ? " large, left" : ""));
+                std::vector<std::string> args = {"--level", "25",         "--window",
+                                                 window,    "--language", Strings::Code(Lang(lang))};
+                if (access) {
+                    args.insert(args.end(),
+                                {"--data-dir", MakeDataDirWith({AccessOptions::largeText, AccessOptions::leftHanded})});
+                }
+                GameHarness h(args);
+                h.Frames(30);
+                GameObject* badge = GameObject::FindIncludingInactive("bossBadge");
+                ASSERT_TRUE(badge && badge->activeInHierarchy());
+                const ScreenRect b = badge->GetComponent<RectTransform>()->screenRect();
+                Text* title = GameControll::instane->txtStage;
+                UIFrame f = title->rectTransform()->frame();
+                UIFrame drawn = f;
+                drawn.rect = title->DrawnRect(f);
+                const ScreenRect ink = drawn.screenRect();
+                EXPECT_FALSE(overlap(b, ink)) << "the badge over the title";
+                EXPECT_LT(std::fabs(ink.x + ink.w / 2 - b.x - b.w / 2), ink.w / 2 + b.w / 2 + 20) << "beside it";
+                for (const char* corner : {"ButtonPause", "ButtonBallComeBack", "ButtonFinishVolley"}) {
+                    const ScreenRect c =
+                        GameObject::FindIncludingInactive(corner)->GetComponent<RectTransform>()->screenRect();
+                    EXPECT_FALSE(overlap(b, c)) << "the badge over " << corner;
+                    EXPECT_FALSE(overlap(ink, c)) << "the title over " << corner;
+                }
+            }
+}
 
 // After a turn, the undo arrow by the launch marker: a thumb's tap area, clear of the slider
 // under the floor and of every other control, and of the presses that aim from just above the
