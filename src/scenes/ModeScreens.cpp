@@ -135,6 +135,7 @@ GameObject* Modal(Transform* root, const char* name, Str title, float w, float h
     MakeModalTitle(box, h, title);
     Button* close = MakeButton("ButtonClose", box, "", {S::kWarnColor, 50, 30, 10}, ArtId::IconClose);
     Place(close->gameObject, {1, 1}, {-10, -10}, {110, 110});
+    EnlargeHit(close, S::kMinHit);
     close->onClick.Add([panel] {
         Click();
         panel->SetActive(false);
@@ -166,7 +167,7 @@ GameObject* BuildDaily(Transform* root, GameObject* loading) {
     screen->note = MakeText("txtNote", box, "", 36, Rgb(S::kDimTextColor));
     PlaceCentre(screen->note->gameObject, 0, -h / 2 + 228, 840, 80);
     screen->play = MakeButton("ButtonPlayDaily", box, Str::PlayToday, {S::kGoColor, 60, 40, 14}, ArtId::IconPlay);
-    PlaceCentre(screen->play->gameObject, 0, -h / 2 + 108, 560, 130);
+    PlaceCentre(screen->play->gameObject, 0, -h / 2 + 108, 640, 130);
     screen->play->onClick.Add([loading] {
         Click();
         Daily::Start(ModeClock::Today());

@@ -55,6 +55,8 @@ const std::vector<ScreenCase> kScreens = {
     {"quit", {"--panel", "quit"}},
     {"moregames", {"--panel", "moregames"}},
     {"languages", {"--panel", "languages"}},
+    {"daily", {"--panel", "daily"}},
+    {"records", {"--panel", "records"}},
 };
 
 constexpr float kThumb = 44;            // pixels, the smallest tap area
