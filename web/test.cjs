@@ -464,6 +464,19 @@ async function seamsIn(box) {
   }, box);
 }
 
+// The game draws in software over the whole canvas at `density` pixels a point, and the home
+// screen's Play button shows no seam.
+async function checkSoftwareFrame(density) {
+  const c = await page.evaluate(() => ({ soft: !!Module.bvSoftware, w: Module.canvas.width, css: Module.canvas.clientWidth, dpr: devicePixelRatio }));
+  check("... in software, drawing the whole canvas at the screen's density", c.soft && c.dpr === density && c.w === c.css * density,
+    `${c.w} pixels across ${c.css} CSS pixels at ${c.dpr} pixels a point`);
+  await waitFor(() => bvProbe.shown('ButtonPlay'), 30000);
+  await sleep(800);
+  const seams = await seamsIn(await probe('object', 'ButtonPlay'));
+  check('... with no seam across the Play button', seams.looked > 100 && seams.seams.length === 0,
+    `${seams.looked} pixels looked at` + (seams.seams.length ? ', lines at ' + seams.seams.slice(0, 6).join(', ') : ''));
+}
+
 // Without WebGL (a blocked driver or a browser setting, as the page meets it: no context) the
 // game draws in software over the whole canvas at the device's pixel density, a tap on Play
 // lands on Play, and the nine-slices show no seam.
@@ -480,15 +493,7 @@ async function checkWithoutWebGL(url) {
     await page.evaluateOnNewDocument(installProbes);
     await page.setViewport(PHONE);
     if (!check('without WebGL the game boots', await open(url))) return;
-    const c = await page.evaluate(() => ({ soft: !!Module.bvSoftware, w: Module.canvas.width, css: Module.canvas.clientWidth }));
-    check('... in software, drawing the whole canvas at the device pixel density', c.soft && c.w === c.css * PHONE.deviceScaleFactor,
-      `${c.w} pixels across ${c.css} CSS pixels`);
-    await waitFor(() => bvProbe.shown('ButtonPlay'), 30000);
-    await sleep(800);
-    const play = await probe('object', 'ButtonPlay');
-    const seams = await seamsIn(play);
-    check('... with no seam across the Play button', seams.looked > 100 && seams.seams.length === 0,
-      `${seams.looked} pixels looked at` + (seams.seams.length ? ', lines at ' + seams.seams.slice(0, 6).join(', ') : ''));
+    await checkSoftwareFrame(PHONE.deviceScaleFactor);
     console.log(`      without WebGL, home screen: ${frameText(await frameTime(3000))}`);
     await shot('no-webgl-home.png');
     if (!(await playFromHome('without WebGL'))) return;
@@ -583,17 +588,33 @@ async function checkBackDuringVideo(browser, url) {
   });
 }
 
+// Firefox with WebGL turned off (webgl.disabled) on a screen of 3 pixels a point: the software
+// frame fills the canvas at that density, a click on Play lands, and Play shows no seam.
+async function checkFirefoxWithoutWebGL(url) {
+  if (!fs.existsSync(firefox)) return;
+  await inFirefox({ 'webgl.disabled': true, 'layout.css.devPixelsPerPx': '3' }, async () => {
+    if (!check('Firefox without WebGL boots the game', await open(url))) return;
+    await checkSoftwareFrame(3);
+    if (!(await playFromHome('Firefox without WebGL'))) return;
+    check('... and a click on Play lands: the level starts', !!(await waitFor(() => bvProbe.shown('txtStage'), 20000)));
+    await sleep(800);
+    await shot('firefox-no-webgl.png');
+  });
+}
+
 // The second engine: Firefox ESR (Debian's) plays the same build, driven over WebDriver BiDi
 // with the mouse: load, Play, a volley, and a reload that resumes the saved play.
-async function checkFirefox(url) {
-  const firefox = process.env.BV_FIREFOX || '/usr/bin/firefox-esr';
-  if (!check('Firefox ESR is there', fs.existsSync(firefox), firefox)) return;
+const firefox = process.env.BV_FIREFOX || '/usr/bin/firefox-esr';
+
+// Runs fn(ff) with `page` a page of Firefox ESR with these preferences (a profile of its own,
+// the probes installed, the phone's size in CSS pixels, the mouse as the pointer), then puts
+// the page before back.
+async function inFirefox(prefs, fn) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brickvolley-firefox-'));
   // Headless Firefox finds no GL driver here; on a display (./run gives the test one under
   // Xvfb) it has Mesa's, as a player's Firefox has the GPU's.
   const ff = await puppeteer.launch({
-    browser: 'firefox', executablePath: firefox, headless: !process.env.DISPLAY, userDataDir: profile,
-    extraPrefsFirefox: { 'webgl.force-enabled': true },
+    browser: 'firefox', executablePath: firefox, headless: !process.env.DISPLAY, userDataDir: profile, extraPrefsFirefox: prefs,
   });
   const mine = page, mouse = useMouse;
   useMouse = true;
@@ -601,6 +622,18 @@ async function checkFirefox(url) {
     page = await ff.newPage();
     await page.evaluateOnNewDocument(installProbes);
     await page.setViewport({ width: PHONE.width, height: PHONE.height });
+    return await fn(ff);
+  } finally {
+    await ff.close();
+    page = mine;
+    useMouse = mouse;
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+async function checkFirefox(url) {
+  if (!check('Firefox ESR is there', fs.existsSync(firefox), firefox)) return;
+  await inFirefox({ 'webgl.force-enabled': true }, async (ff) => {
     if (!check('Firefox ESR boots the game', await open(url), await ff.version())) return;
     const soft = await page.evaluate(() => !!Module.bvSoftware);
     check('... with WebGL', !soft, soft ? 'in software: no WebGL' + (process.env.DISPLAY ? '' : ' without a display') : 'WebGL');
@@ -621,12 +654,7 @@ async function checkFirefox(url) {
       return t.active && Number(t.text) === want.score && n === want.bricks;
     }, 20000, saved);
     check('Firefox: a reload resumes the saved play', !!back, `score ${await score()} (saved ${saved.score}), bricks ${await bricks()} (saved ${saved.bricks})`);
-  } finally {
-    await ff.close();
-    page = mine;
-    useMouse = mouse;
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
+  });
 }
 
 async function main() {
@@ -829,6 +857,7 @@ async function main() {
     await checkBackDuringVideo(browser, url);
 
     await checkFirefox(url);
+    await checkFirefoxWithoutWebGL(url);
   } finally {
     check('nothing is written to the console as an error', problems.length === 0, problems.slice(0, 5).join('; '));
     await browser.close();
