@@ -71,6 +71,9 @@ public:
         sdl_->DrawTriangles(t, v, n, indices, indexCount);
     }
     void SetClip(const ClipRect* c) override { sdl_->SetClip(c); }
+    // The soft pictures' quarter-resolution layer (the balls' glows) under WebGL too.
+    bool BeginLowResLayer(int divisor) override { return sdl_->BeginLowResLayer(divisor); }
+    void EndLowResLayer() override { sdl_->EndLowResLayer(); }
     void Present() override { sdl_->Present(); }
 
     Vector2 OutputSize() const override { return sdl_->OutputSize(); }
