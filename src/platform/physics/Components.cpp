@@ -137,9 +137,9 @@ float Rigidbody2D::SweptMass() const {
     float m = 0;
     for (auto c = colliders_.rbegin(); c != colliders_.rend(); ++c) {
         if ((*c)->density_ == 0) continue;
-        for (auto s = (*c)->shapes_.rbegin(); s != (*c)->shapes_.rend(); ++s) {
+        for (size_t s = (*c)->shapes_.size(); s-- > 0;) {
             b2MassData md;
-            (*s)->ComputeMass(&md, (*c)->density_);
+            (*c)->shapes_[s]->ComputeMass(&md, (*c)->density_);
             m += md.mass;
         }
     }
@@ -286,8 +286,8 @@ bool Collider2D::OverlapPoint(Vector2 p) const {
         if (f->TestPoint(b2Vec2(p.x, p.y))) return true;
     if (!shapes_.empty()) {
         const b2Transform xf = PhysicsWorld::SweptPose(rb_);
-        for (auto& s : shapes_)
-            if (s->TestPoint(xf, b2Vec2(p.x, p.y))) return true;
+        for (size_t i = 0; i < shapes_.size(); ++i)
+            if (shapes_[i]->TestPoint(xf, b2Vec2(p.x, p.y))) return true;
     }
     return false;
 }
@@ -320,7 +320,10 @@ Bounds Collider2D::bounds() const {
     for (auto* f : fixtures_) addShape(f->GetShape(), f->GetBody()->GetTransform(), PhysicsWorld::TrueRadius(f));
     if (!shapes_.empty()) {
         const b2Transform xf = PhysicsWorld::SweptPose(rb_);
-        for (auto& s : shapes_) addShape(s.get(), xf, s->m_type == b2Shape::e_circle ? s->m_radius : EdgeRoundness());
+        for (size_t i = 0; i < shapes_.size(); ++i) {
+            const b2Shape* s = shapes_[i];
+            addShape(s, xf, s->m_type == b2Shape::e_circle ? s->m_radius : EdgeRoundness());
+        }
     }
     b2Vec2 c = 0.5f * (lo + hi), sz = hi - lo;
     return {Vector3(c.x, c.y, transform->position().z), Vector3(sz.x, sz.y, 0)};

@@ -190,6 +190,21 @@ private:
     std::vector<Touch> touching_;  // swept: triggers overlapped now
 };
 
+// A swept collider's shapes (it has no fixtures): the first in place, any further ones (an
+// edge collider's segments) in a list of their own, so a ball holds one circle and two pointers.
+class OwnShapes {
+public:
+    bool empty() const { return !first_; }
+    size_t size() const { return first_ ? 1 + (rest_ ? rest_->size() : 0) : 0; }
+    b2Shape* operator[](size_t i) const { return i == 0 ? first_.get() : (*rest_)[i - 1].get(); }
+    void push_back(std::unique_ptr<b2Shape> s);
+    void clear();
+
+private:
+    std::unique_ptr<b2Shape> first_;
+    std::unique_ptr<std::vector<std::unique_ptr<b2Shape>>> rest_;
+};
+
 class Collider2D : public Component {
 public:
     Collider2D();
@@ -243,7 +258,7 @@ private:
     std::vector<b2Fixture*> fixtures_;
     // On a swept body (which has no Box2D body): its shapes in the body's frame, in place of
     // fixtures; the filter and the material are read from the collider itself.
-    std::vector<std::unique_ptr<b2Shape>> shapes_;
+    OwnShapes shapes_;
     uint64_t stamp_ = 0;  // transform stamp the geometry and pose were taken from
     Vector3 builtScale_{1, 1, 1};
     bool areaMarked_ = false;  // changed since the last area update

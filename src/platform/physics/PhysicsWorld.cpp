@@ -75,6 +75,20 @@ void Deliver(GameObject* go, Component::PhysicsCallback kind, F&& call) {
 }
 }  // namespace
 
+// --- a swept collider's shapes ---
+void OwnShapes::push_back(std::unique_ptr<b2Shape> s) {
+    if (!first_) {
+        first_ = std::move(s);
+        return;
+    }
+    if (!rest_) rest_ = std::make_unique<std::vector<std::unique_ptr<b2Shape>>>();
+    rest_->push_back(std::move(s));
+}
+void OwnShapes::clear() {
+    first_.reset();
+    rest_.reset();
+}
+
 // --- shape frames ------------------------------------------------------------------------
 b2Vec2 ShapeFrame::Map(Vector2 local) const {
     if (sameFrame) return {local.x * scale.x, local.y * scale.y};
@@ -431,7 +445,7 @@ void PhysicsWorld::Build(Collider2D* c) {
     c->layer_ = c->gameObject->layer;
     c->on_ = false;
     fd.filter = PackedFilter(c);
-    if (!body) c->shapes_.reserve(size_t(scratch_.count));
+    if (!body && c->fixtures_.capacity()) std::vector<b2Fixture*>().swap(c->fixtures_);  // room it will not use
     for (int i = 0; i < scratch_.count; ++i) {
         fd.shape = scratch_.slots[size_t(i)].get();
         if (body)
@@ -460,7 +474,7 @@ void PhysicsWorld::Reshape(Collider2D* c) {
     scratch_.Clear();
     c->MakeShapes(fr, scratch_);
     const bool own = !c->shapes_.empty();
-    auto shapeAt = [&](size_t i) { return own ? c->shapes_[i].get() : c->fixtures_[i]->GetShape(); };
+    auto shapeAt = [&](size_t i) { return own ? c->shapes_[i] : c->fixtures_[i]->GetShape(); };
     bool fits = size_t(scratch_.count) == (own ? c->shapes_.size() : c->fixtures_.size());
     for (int i = 0; fits && i < scratch_.count; ++i)
         fits = shapeAt(size_t(i))->m_type == scratch_.slots[size_t(i)].type;

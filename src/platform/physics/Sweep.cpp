@@ -410,7 +410,7 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
         if (c->built_ && c->on_) FollowTransform(c);
         if (!self && c->on_ && !c->shapes_.empty()) {
             self = c;
-            shape = c->shapes_.front().get();
+            shape = c->shapes_[0];
         }
     }
 
