@@ -52,7 +52,7 @@ void EffectTouch::OnEnable() {
 }
 
 bool EffectTouch::Join(Vector3 at) {
-    if (!gameObject->activeInHierarchy() || fading_ || holdUntil_ != Time::time + kHold ||
+    if (!gameObject->activeInHierarchy() || fading_ || holdUntil_ - kHold < Time::time - kJoin ||
         !(transform->position() == at))
         return false;
     spriteRenderer->SetCopies(++copies_);

@@ -67,9 +67,10 @@ public:
 
     static constexpr float kHold = PieceSettings::kTouchHoldSeconds;  // at full size and opacity
 
-    // Another hit at the same spot while this flash is as it started (switched on at the same
-    // game time, still holding): it is drawn once more over itself, which looks exactly like a
-    // second flash on the same course. False once it has moved on; take a new one then.
+    // Another hit at the same spot while this flash came on at most kJoin ago (and so still
+    // holds at full size): it is drawn once more over itself, as a second flash over it would
+    // be. False once it is older or has moved on; take a new one then.
+    static constexpr float kJoin = PieceSettings::kTouchJoinSeconds;
     bool Join(Vector3 at);
     int copies() const { return copies_; }
 

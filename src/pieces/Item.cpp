@@ -115,10 +115,6 @@ void Item::GetEffect() {
     ObjectPoolerManager* m = Pools();
     if (!m || AccessOptions::motionReduced) return;  // no hit flashes with reduce motion
     Vector3 at = transform->position();
-    if (flashFrame_ != Time::frameCount) {  // the kept flashes are only looked at in their frame
-        flashFrame_ = Time::frameCount;
-        flashes_.fill(nullptr);
-    }
     if (effectSquare) Flash(m->effectTouchSquarePooler, 0, at);
     if (effectTgbl) Flash(m->effectTouchTgblPlooer, 1, at);
     if (effectTgbr) Flash(m->effectTouchTgbrPooler, 2, at);
@@ -126,11 +122,12 @@ void Item::GetEffect() {
     if (effectTgtr) Flash(m->effectTouchTgtrPooler, 4, at);
 }
 
-// In a big volley a brick takes several hits a frame. Their flashes would start together at
-// one spot and run the same course, so the first one is drawn once more for each.
+// In a big volley a brick takes several hits a frame. Their flashes would start at one spot
+// within a few frames and run nearly the same course, drawn over one another: the newest one
+// is drawn once more for each instead.
 void Item::Flash(ObjectPooler* pool, size_t kind, Vector3 at) {
-    EffectTouch*& shown = flashes_[kind];
-    if (shown && shown->Join(at)) return;
+    Weak<EffectTouch>& shown = flashes_[kind];
+    if (EffectTouch* fx = shown.get(); fx && fx->Join(at)) return;
     shown = pool->Spawn(at)->GetComponent<EffectTouch>();
 }
 

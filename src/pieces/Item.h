@@ -87,8 +87,7 @@ private:
     void FitNumber();
     void Flash(ObjectPooler* pool, size_t kind, Vector3 at);
     float numberSize_ = 0;  // the text's character size as the template set it
-    // The flashes shown in the current frame, by kind: a further hit in the same frame joins
-    // them (EffectTouch::Join) instead of taking another object from the pool.
-    std::array<EffectTouch*, 5> flashes_{};
-    uint64_t flashFrame_ = 0;
+    // The newest flash of each kind: a further hit while it is new joins it
+    // (EffectTouch::Join) instead of taking another object from the pool.
+    std::array<Weak<EffectTouch>, 5> flashes_{};
 };

@@ -37,9 +37,13 @@ constexpr float kRotatorSpin = 800;     // the rotator's picture, degrees per se
 // --- effects ------------------------------------------------------------------------------
 constexpr float kStartEffectSeconds = 2;   // the level-start animation is off after (2)
 constexpr float kTouchHoldSeconds = 0.1f;  // a hit flash at full size and opacity (0.1)
-constexpr float kTouchFadeAlpha = 0.9f;    // opacity the flash fades from (0.9)
-constexpr float kTouchEndScale = 1.7f;     // size the flash grows to, times its own (1.7)
-constexpr float kDebrisSeconds = 1;        // broken-brick debris is off after (1)
+// A hit on a brick whose flash came on at most this long ago brightens that flash (it is
+// drawn once more) instead of starting another one: a stream of hits on one brick keeps a
+// few flashes running, not one a frame.
+constexpr float kTouchJoinSeconds = 0.05f;
+constexpr float kTouchFadeAlpha = 0.9f;  // opacity the flash fades from (0.9)
+constexpr float kTouchEndScale = 1.7f;   // size the flash grows to, times its own (1.7)
+constexpr float kDebrisSeconds = 1;      // broken-brick debris is off after (1)
 // A ball thrown by a rotator trails a streak this long, seconds (0.3), as long as the way it
 // covers in this many seconds at first, shrinking to nothing (0.035: 1.5 units at 42 u/s).
 constexpr float kFlingStreakSeconds = 0.3f;

@@ -130,9 +130,10 @@ TEST_F(ItemTest, EachBrickShowsOnlyTheFlashOfItsOwnShape) {
     }
 }
 
-// Hits on one brick within a frame start their flashes at one spot and one time, so one
-// object is drawn once per hit; a later frame, a moved brick or another brick takes its own.
-TEST_F(ItemTest, HitsOnABrickInOneFrameShareAFlashDrawnOncePerHit) {
+// Hits on one brick within a few frames start their flashes at one spot at nearly one time,
+// so one object is drawn once per hit; a hit once that flash is older than the join window, a
+// moved brick or another brick takes its own.
+TEST_F(ItemTest, HitsOnABrickInAFewFramesShareAFlashDrawnOncePerHit) {
     Item* item = PlaceBrick(pools->squarePooler, CellIndex(2, 2), 1, 50, Cell(2, 2));
     Item* other = PlaceBrick(pools->squarePooler, CellIndex(2, 3), 1, 50, Cell(2, 3));
     auto shown = [&] {
@@ -142,6 +143,7 @@ TEST_F(ItemTest, HitsOnABrickInOneFrameShareAFlashDrawnOncePerHit) {
                 v.push_back(g->GetComponent<EffectTouch>());
         return v;
     };
+    const float start = Time::time;
     for (int i = 0; i < 3; ++i) item->TakeDamage();
     other->TakeDamage();
     auto first = shown();
@@ -152,7 +154,11 @@ TEST_F(ItemTest, HitsOnABrickInOneFrameShareAFlashDrawnOncePerHit) {
 
     Frames(1);
     item->TakeDamage();
-    ASSERT_EQ(shown().size(), 3u);  // the earlier one has started its course
+    ASSERT_EQ(shown().size(), 2u);  // a frame later: still new, it joins
+    EXPECT_EQ(std::max(shown()[0]->copies(), shown()[1]->copies()), 4);
+    while (Time::time <= start + EffectTouch::kJoin) Frames(1);
+    item->TakeDamage();
+    ASSERT_EQ(shown().size(), 3u);  // the earlier one is past its join window
     item->transform->SetPosition(Cell(3, 2));
     item->TakeDamage();
     auto last = shown();
