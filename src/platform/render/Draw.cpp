@@ -283,6 +283,22 @@ void Quad(const Sprite* sprite, const ScreenRect& r, Color tint, float rotationD
     if (!s.backend || r.w <= 0 || r.h <= 0) return;
     TextureHandle t = TextureOf(sprite, r.w, r.h);
     if (!t || !Shows(tint)) return;
+    const Sprite::Outline* outline = sprite && sprite->baked() && rotationDeg == 0 && s.backend->DrawsOutlines()
+                                         ? &sprite->outlines[sprite->LevelFor(r.w, r.h)]
+                                         : nullptr;
+    if (outline && outline->corners >= 3) {
+        // Only the outline of what the picture covers, as a fan of triangles.
+        s.verts.clear();
+        s.indices.clear();
+        for (int i = 0; i < outline->corners; ++i) {
+            const Vector2 uv = outline->uv[i];
+            const float x = flipX ? 1 - uv.x : uv.x, y = flipY ? 1 - uv.y : uv.y;
+            s.verts.push_back(Vert({r.x + r.w * x, r.y + r.h * y}, tint, uv));
+        }
+        for (int i = 1; i + 1 < outline->corners; ++i)
+            for (int k : {0, i, i + 1}) s.indices.push_back(k);
+        return Geometry(t);
+    }
     const double cost = EnterLayer();
     s.backend->DrawQuad(t, r, tint, rotationDeg, {r.w * 0.5f, r.h * 0.5f}, flipX, flipY);
     ++s.stats.quads;

@@ -110,6 +110,7 @@ Pixmap Halve(const Pixmap& p) {
 void Drop(WindowBackend* backend, Sprite& s) {
     for (int i = 0; i < s.levelCount; ++i) backend->DestroyTexture(s.levels[i]);
     std::fill(std::begin(s.levels), std::end(s.levels), TextureHandle{});
+    std::fill(std::begin(s.outlines), std::end(s.outlines), Sprite::Outline{});
     s.levelCount = 0;
 }
 
@@ -119,6 +120,58 @@ Pixmap Stack(Pixmap p, int n) {
     for (int a = 0; a < 256; ++a) table[a] = uint8_t(std::lround(255.0 * (1.0 - std::pow(1.0 - a / 255.0, double(n)))));
     for (uint32_t& px : p.pixels) px = (px & 0xFFFFFF00u) | table[px & 0xFFu];
     return p;
+}
+
+// The convex outline (at most 8 corners: the box and its diagonals) of the pixels not fully
+// clear, widened by a pixel for filtering; none when it would save little.
+Sprite::Outline OutlineOf(const Pixmap& p) {
+    Sprite::Outline o;
+    const float w = float(p.width), h = float(p.height);
+    // Bounds of u, v, u + v and u - v over the covered pixels' squares, a pixel wider.
+    float lo[4] = {1e9f, 1e9f, 1e9f, 1e9f}, hi[4] = {-1e9f, -1e9f, -1e9f, -1e9f};
+    bool any = false;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            if (!p.AlphaAt(x, y)) continue;
+            any = true;
+            const float u0 = float(x - 1) / w, u1 = float(x + 2) / w, v0 = float(y - 1) / h, v1 = float(y + 2) / h;
+            lo[0] = std::min(lo[0], u0), hi[0] = std::max(hi[0], u1);
+            lo[1] = std::min(lo[1], v0), hi[1] = std::max(hi[1], v1);
+            lo[2] = std::min(lo[2], u0 + v0), hi[2] = std::max(hi[2], u1 + v1);
+            lo[3] = std::min(lo[3], u0 - v1), hi[3] = std::max(hi[3], u1 - v0);
+        }
+    if (!any) return o;
+    // The clamped box cut by the four diagonal lines.
+    std::vector<Vector2> poly = {{std::max(lo[0], 0.0f), std::max(lo[1], 0.0f)},
+                                 {std::min(hi[0], 1.0f), std::max(lo[1], 0.0f)},
+                                 {std::min(hi[0], 1.0f), std::min(hi[1], 1.0f)},
+                                 {std::max(lo[0], 0.0f), std::min(hi[1], 1.0f)}};
+    auto cut = [&](float a, float b, float c) {  // keeps a u + b v <= c
+        std::vector<Vector2> out;
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const Vector2 p0 = poly[i], p1 = poly[(i + 1) % poly.size()];
+            const float d0 = a * p0.x + b * p0.y - c, d1 = a * p1.x + b * p1.y - c;
+            if (d0 <= 0) out.push_back(p0);
+            if ((d0 < 0) != (d1 < 0) && d0 != d1) out.push_back(p0 + (p1 - p0) * (d0 / (d0 - d1)));
+        }
+        poly = std::move(out);
+    };
+    cut(1, 1, hi[2]);
+    cut(-1, -1, -lo[2]);
+    cut(1, -1, hi[3]);
+    cut(-1, 1, -lo[3]);
+    if (poly.size() < 3 || poly.size() > 8) return o;
+    float area = 0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const Vector2 a = poly[i], b = poly[(i + 1) % poly.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    area = std::fabs(area) * 0.5f;
+    if (area > 0.9f) return o;  // a polygon's extra triangles would save next to nothing
+    o.corners = int(poly.size());
+    std::copy(poly.begin(), poly.end(), o.uv);
+    o.area = area;
+    return o;
 }
 
 // The textures of a picture, largest first; a stack above 1 stacks each level after halving, so
@@ -136,6 +189,7 @@ void Upload(WindowBackend* backend, Sprite& s, Pixmap pixels, int stack = 1) {
             break;
         }
         ++Draw::GetStats().texturesCreated;
+        s.outlines[s.levelCount] = OutlineOf(pixels);
         s.levels[s.levelCount++] = t;
         if (pixels.width < 16 || pixels.height < 16) break;
         pixels = Halve(pixels);
@@ -190,11 +244,15 @@ bool Deferred(const Entry& e) { return e.make || e.stackOf || (e.custom.empty() 
 TextureHandle Sprite::TextureFor(float pixelsWide, float pixelsHigh) const {
     if (unbaked) Sprites::Bake(*this);
     if (levelCount == 0) return {};
+    return levels[LevelFor(pixelsWide, pixelsHigh)];
+}
+
+int Sprite::LevelFor(float pixelsWide, float pixelsHigh) const {
     float want = std::max(pixelsWide / float(std::max(1, width)), pixelsHigh / float(std::max(1, height)));
     int i = 0;
     // Level i is 1/2^i of the full size; take the smallest still at least the size drawn.
     while (i + 1 < levelCount && want <= 1.0f / float(2 << i)) ++i;
-    return levels[i];
+    return i;
 }
 
 Sprite* Sprites::Get(BasicShape shape) {

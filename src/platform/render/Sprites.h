@@ -19,7 +19,18 @@ struct Sprite {
     // A registered picture or a painted one is baked here, the first time it is drawn in a
     // window.
     TextureHandle TextureFor(float pixelsWide, float pixelsHigh) const;
+    int LevelFor(float pixelsWide, float pixelsHigh) const;  // its index (0 when none)
     bool hasTexture() const { return levelCount > 0 || unbaked; }
+    // Each level's outline: a convex polygon (texture points, 0..1) outside which the level
+    // draws nothing, when it is well inside the square (a circle's, a triangle's, a beam's
+    // band); none (0 corners) when the picture fills its square. Drawn as that polygon, the
+    // clear margins cost no pixels.
+    struct Outline {
+        int corners = 0;
+        Vector2 uv[8];
+        float area = 1;  // share of the square
+    };
+    Outline outlines[kLevels];
     bool baked() const { return levelCount > 0; }
 
 private:

@@ -93,6 +93,10 @@ public:
         return false;
     }
     virtual void EndLowResLayer() {}
+    // Whether a picture's outline as triangles (Sprite::outlines) costs less here than its
+    // square as a quad: true where pixels cost more than triangles (a GPU, a rasterizer on the
+    // CPU); false (this default) where a quad is a plain copy.
+    virtual bool DrawsOutlines() const { return false; }
     virtual void Present() = 0;
 
     // Output size in pixels ({0, 0} when nothing is open).

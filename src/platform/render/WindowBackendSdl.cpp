@@ -482,14 +482,11 @@ public:
         for (int i = 0; i < n; ++i)
             batchVerts_.push_back(
                 SDL_Vertex{{v[i].position.x * k, v[i].position.y * k}, ToSdl(v[i].color), {v[i].uv.x, v[i].uv.y}});
-        if (inLayer_) {
-            float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
-            for (int i = 1; i < n; ++i) {
-                x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
-                y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+        if (inLayer_)
+            for (int i = 0; i + 2 < (indexCount > 0 ? indexCount : n); i += 3) {
+                auto at = [&](int k) { return v[indexCount > 0 ? indices[i + k] : i + k].position; };
+                MarkTriangle(at(0), at(1), at(2));
             }
-            MarkLayer({x0, y0, x1 - x0, y1 - y0});
-        }
         // The software renderer draws a rectangle of two triangles as a copy, which cuts its
         // corners down to whole pixels one by one: neighbours sharing an edge (a nine-slice's
         // parts) could leave a seam between them. Corners on whole pixels meet exactly.
@@ -516,6 +513,8 @@ public:
         clip_ = r;
         SDL_RenderSetClipRect(renderer_, &r);
     }
+
+    bool DrawsOutlines() const override { return renderer_ && !software_; }
 
     bool BeginLowResLayer(int divisor) override {
         if (!renderer_ || software_ || !layerAllowed_ || divisor < 2 || inLayer_) return false;
@@ -765,6 +764,34 @@ private:
             for (int x = x0; x <= x1; ++x) occupied_[size_t(y * cellsW_ + x)] = 1;
     }
 
+    // The same for a triangle, row of cells by row: only the cells beside its own part of
+    // each row (a round glow's outline marks no square's corners).
+    void MarkTriangle(Vector2 a, Vector2 b, Vector2 c) {
+        const float pad = float(layerDivisor_);
+        const float top = std::min({a.y, b.y, c.y}) - pad, bottom = std::max({a.y, b.y, c.y}) + pad;
+        const int y0 = std::max(0, int(std::floor(top / kLayerCell)));
+        const int y1 = std::min(cellsH_ - 1, int(std::floor(bottom / kLayerCell)));
+        const Vector2 corners[3] = {a, b, c};
+        for (int y = y0; y <= y1; ++y) {
+            // The triangle's x extent over the row's band, widened by the pad both ways.
+            const float lo = float(y * kLayerCell) - pad, hi = float((y + 1) * kLayerCell) + pad;
+            float left = 1e9f, right = -1e9f;
+            for (int e = 0; e < 3; ++e) {
+                const Vector2 p = corners[e], q = corners[(e + 1) % 3];
+                if (p.y >= lo && p.y <= hi) left = std::min(left, p.x), right = std::max(right, p.x);
+                for (float edge : {lo, hi})
+                    if ((p.y - edge) * (q.y - edge) < 0) {
+                        const float x = p.x + (q.x - p.x) * (edge - p.y) / (q.y - p.y);
+                        left = std::min(left, x), right = std::max(right, x);
+                    }
+            }
+            if (left > right) continue;
+            const int x0 = std::max(0, int(std::floor((left - pad) / kLayerCell)));
+            const int x1 = std::min(cellsW_ - 1, int(std::floor((right + pad) / kLayerCell)));
+            for (int x = x0; x <= x1; ++x) occupied_[size_t(y * cellsW_ + x)] = 1;
+        }
+    }
+
     SDL_Texture* Slot(TextureHandle h) const { return h && h.id <= textures_.size() ? textures_[h.id - 1] : nullptr; }
 
     void UpdateScreenSize() {
@@ -846,7 +873,7 @@ private:
     bool batching_ = true;
     // The low-resolution layer: its texture, size, scale, and which cells of kLayerCell output
     // pixels something was drawn in (only those are blended back).
-    static constexpr int kLayerCell = 32;
+    static constexpr int kLayerCell = 8;
     SDL_Texture* layer_ = nullptr;
     int layerW_ = 0, layerH_ = 0, layerDivisor_ = 1, cellsW_ = 0, cellsH_ = 0;
     float layerScale_ = 1;

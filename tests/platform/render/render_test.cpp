@@ -617,6 +617,57 @@ TEST_F(WindowTest, AnInsetCameraDrawsTheWorldAgainInItsPartOnly) {
     SDL_RenderPresent(ren);
 }
 
+// A picture with clear margins (a disc, a triangle, a band) is drawn as its outline, not its
+// whole square: the same pixels, to a level of rounding, for fewer pixels drawn; one that
+// fills its square keeps the plain quad.
+TEST_F(WindowTest, APicturesClearMarginsAreNotDrawn) {
+    if (!rs) GTEST_SKIP() << skipReason;
+    auto picture = [](const char* name, auto covered) {
+        Pixmap p;
+        p.width = p.height = 64;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) p.pixels.push_back(covered(x, y) ? 0xF0A03CFFu : 0xF0A03C00u);
+        return Sprites::Add(name, p);
+    };
+    struct Case {
+        Sprite* sprite;
+        bool outlined;
+        float mostArea;  // share of the square drawn, at most
+    } cases[] = {
+        {picture("outline_disc", [](int x, int y) { return std::hypot(x - 31.5f, y - 31.5f) < 30; }), true, 0.9f},
+        {picture("outline_triangle", [](int x, int y) { return x <= y; }), true, 0.6f},
+        {picture("outline_band", [](int, int y) { return y >= 24 && y < 40; }), true, 0.35f},
+        {picture("outline_full", [](int, int) { return true; }), false, 1},
+    };
+    const ScreenRect r{100.5f, 200.25f, 301, 257};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprite->name);
+        auto draw = [&](bool plain) {
+            rs->backend().Clear(Color(0.1f, 0.2f, 0.3f));
+            const Draw::Stats before = Draw::GetStats();
+            if (plain)
+                rs->backend().DrawQuad(c.sprite->TextureFor(r.w, r.h), r, Color(1, 1, 1, 0.8f), 0, {}, false, false);
+            else
+                Draw::Quad(c.sprite, r, Color(1, 1, 1, 0.8f));
+            Pixmap px;
+            std::string err;
+            EXPECT_TRUE(rs->backend().ReadPixels(px, err)) << err;
+            rs->backend().Present();
+            return std::pair{px, (Draw::GetStats().pixels - before.pixels) / double(r.w * r.h)};
+        };
+        const Pixmap plain = draw(true).first;
+        const auto [outlined, share] = draw(false);
+        EXPECT_EQ(c.sprite->outlines[0].corners >= 3, c.outlined);
+        EXPECT_LE(share, c.mostArea);
+        int most = 0;
+        for (size_t i = 0; i < plain.pixels.size(); ++i)
+            for (int shift : {8, 16, 24})
+                most = std::max(
+                    most, std::abs(int((plain.pixels[i] >> shift) & 255) - int((outlined.pixels[i] >> shift) & 255)));
+        EXPECT_LE(most, 1);
+    }
+}
+
 // A sprite shown n times over itself is one draw that gives the pixels of n renderers at the
 // same spot (the way a brick's hit flashes of one frame are shown by one object): to a level
 // of rounding at full tint, near them when fading, on a hard-edged picture and a soft one.
