@@ -528,6 +528,13 @@ void MakeFreshStore(const std::string& path) {
         close(fd);
         return;
     }
+    // Opened while another process was making it and locked once that one had linked it in and
+    // let the part's name go: this file is the store now, never to be truncated.
+    struct stat named {};
+    if (lstat(temp.c_str(), &named) != 0 || named.st_ino != st.st_ino || named.st_dev != st.st_dev) {
+        close(fd);
+        return;
+    }
     bool ok = ftruncate(fd, 0) == 0;  // a killed run may have left a part of one
     sqlite3* db = nullptr;
     ok = ok && sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK;
