@@ -33,6 +33,7 @@
 #include "BareMover.h"
 #include "app/App.h"
 #include "app/Bot.h"
+#include "app/VolleyProbe.h"
 #include "pieces/BallControll.h"
 #include "pieces/Item.h"
 #include "pieces/Layers.h"
@@ -238,30 +239,8 @@ struct VolleySetup {
 };
 
 void LaunchVolley(int n, int speedFactor) {
-    GameObject::FindIncludingInactive("Floor")->tag = "Untagged";
-    GameControll* gc = Play::gc();
-    GameControll::totalBall = n;
-    gc->ballShooted = n;
-    gc->shotBall = false;
     BallControll::duplicate = speedFactor;
-    const int solidMask = Layers::Mask(Layers::Brick) | Layers::Mask(Layers::Aim);
-    uint32_t seed = 12345;
-    auto rnd = [&seed] {  // the same numbers everywhere (no library generator)
-        seed = seed * 1664525u + 1013904223u;
-        return float(seed >> 8) / float(1u << 24);
-    };
-    ObjectPooler* pool = Play::pools()->ballPooler;
-    for (int i = 0; i < n; ++i) {
-        Vector2 p;
-        do {
-            p = {-3.2f + 6.4f * rnd(), S::kFloorTop + 0.15f + 2.6f * rnd()};
-        } while (!Physics2D::OverlapCircleAll(p, 0.12f, solidMask).empty());
-        float a = (20.0f + 140.0f * rnd()) * Mathf::Deg2Rad;
-        GameObject* ball = pool->GetPooledObject();
-        ball->transform->SetPosition({p.x, p.y, 0});
-        BallControll::direction = {std::cos(a), std::sin(a)};
-        ball->SetActive(true);
-    }
+    VolleyProbe::Spread(*Play::gc(), *Play::pools()->ballPooler, n);
 }
 
 // The pools grow to what the volley needs: at least 100 frames and until 50 in a row made no

@@ -4,6 +4,9 @@
 // on a path of its own. The floor lets none land and the bricks take the hits without breaking,
 // so the volley goes on as long as it is measured. On any other run it does nothing: it is no
 // way to play.
+class GameControll;
+class ObjectPooler;
+
 namespace VolleyProbe {
 // The app allows it on a --probe run (the call also brings the page's probe into the browser
 // build's link: it lives beside Launch).
@@ -11,4 +14,7 @@ void Allow(bool on);
 // Puts n balls (1 to 20,000) in flight on the open level; the balls then flying, or 0 when this
 // is no probe run, no level is open or n is out of range.
 int Launch(int n);
+// What Launch does once allowed, also for the benches: the floor lets no ball land and n balls
+// leave from the same spread of places and angles every time. The balls the pool gave.
+int Spread(GameControll& gc, ObjectPooler& balls, int n);
 }  // namespace VolleyProbe
