@@ -105,24 +105,22 @@ void RenderSystem::DrawFrame() {
     Camera* cam = Camera::main();
     backend_->Clear(cam ? cam->backgroundColor() : Color(0, 0, 0));
     if (cam) {
-        WorldView view = ViewOf(*cam);
-        for (Renderer* r : Renderer::SortedForDrawing()) {
-            Draw::SetLowResolution(r->lowResolution());
-            r->Render(view);
-        }
-        Draw::SetLowResolution(false);
+        // Every renderer in drawing order, the soft ones into the low-resolution layer.
+        auto drawAll = [](const WorldView& view) {
+            for (Renderer* r : Renderer::SortedForDrawing()) {
+                Draw::SetLowResolution(r->lowResolution());
+                r->Render(view);
+            }
+            Draw::SetLowResolution(false);
+        };
+        drawAll(ViewOf(*cam));
         // Insets over it, each over its own background and inside its part of the screen.
         for (Camera* inset : Camera::Live()) {
             if (inset == cam || !inset->inset()) continue;
             ScreenRect part = inset->PixelRect();
             Draw::PushClip(part);
             Draw::Quad(nullptr, part, inset->backgroundColor());
-            WorldView v = ViewOf(*inset);
-            for (Renderer* r : Renderer::SortedForDrawing()) {
-                Draw::SetLowResolution(r->lowResolution());
-                r->Render(v);
-            }
-            Draw::SetLowResolution(false);
+            drawAll(ViewOf(*inset));
             Draw::PopClip();
         }
     }
