@@ -32,6 +32,17 @@ struct TextEntry {
     uint64_t lastFrame = 0;
 };
 
+// The ten digits at one size, side by side in one texture a transparent pixel apart, each as
+// the font draws it alone: a number is drawn as its digits' parts of it, so a brick's count
+// going down by one costs no new text, and every number of that size is one texture.
+struct DigitSet {
+    TextureHandle texture;
+    bool usable = false;  // every digit stands on its own: no ink left of its pen, no kerning
+    int atlasW = 0, h = 0;
+    int x[10] = {}, w[10] = {};
+    int advance[10] = {};  // in 64ths of a pixel, as the font lays a line out
+};
+
 struct DrawState {
     WindowBackend* backend = nullptr;
     TextureHandle white;
@@ -43,8 +54,9 @@ struct DrawState {
     std::vector<char> fontFile;  // read once; every size's font reads its glyphs from here
     std::map<int, TTF_Font*> fonts;
     std::unordered_map<std::string, TextEntry> texts;
-    std::string key;      // scratch, reused so lookups allocate nothing once warm
-    std::string measure;  // scratch for MeasureText
+    std::map<int, DigitSet> digits;  // by pixel size
+    std::string key;                 // scratch, reused so lookups allocate nothing once warm
+    std::string measure;             // scratch for MeasureText
     std::vector<DrawVertex> verts;
     std::vector<int> indices;
     bool wantLow = false;     // SetLowResolution(true) and not yet off
@@ -198,6 +210,86 @@ void DropTexts() {
     DrawState& s = S();
     for (auto& [k, e] : s.texts) s.backend->DestroyTexture(e.texture);
     s.texts.clear();
+    for (auto& [px, d] : s.digits) s.backend->DestroyTexture(d.texture);
+    s.digits.clear();
+}
+
+void Geometry(TextureHandle tex);
+
+// The digits at `px`, made at their first use; nullptr where they cannot stand for a
+// rasterized number (no font, a digit drawn left of its pen).
+const DigitSet* Digits(int px) {
+    DrawState& s = S();
+    if (auto it = s.digits.find(px); it != s.digits.end()) return it->second.usable ? &it->second : nullptr;
+    DigitSet& d = s.digits[px];
+    TTF_Font* f = Font(px);
+    if (!f) return nullptr;
+    SDL_Surface* glyph[10] = {};
+    bool ok = true;
+    for (int i = 0; i < 10 && ok; ++i) {
+        const char one[2] = {char('0' + i), 0};
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0, w1 = 0, w65 = 0, h = 0;
+        ok = TTF_GlyphMetrics32(f, Uint32(one[0]), &minx, &maxx, &miny, &maxy, &advance) == 0 && minx >= 0;
+        for (int j = 0; j < 10 && ok; ++j) ok = TTF_GetFontKerningSizeGlyphs32(f, Uint32(one[0]), Uint32('0' + j)) == 0;
+        // The advance to its 64th: 65 of the digit in a row are 64 advances wider than one.
+        ok =
+            ok && TTF_SizeUTF8(f, one, &w1, &h) == 0 && TTF_SizeUTF8(f, std::string(65, one[0]).c_str(), &w65, &h) == 0;
+        d.advance[i] = w65 - w1;
+        glyph[i] = ok ? TTF_RenderUTF8_Blended(f, one, SDL_Color{255, 255, 255, 255}) : nullptr;
+        ok = ok && glyph[i] && glyph[i]->format->format == SDL_PIXELFORMAT_ARGB8888;
+        if (!ok) break;
+        d.x[i] = d.atlasW + 1;
+        d.w[i] = glyph[i]->w;
+        d.atlasW = d.x[i] + d.w[i];
+        d.h = std::max(d.h, glyph[i]->h);
+    }
+    if (ok) {
+        // White everywhere, clear alpha around the digits: filtered edges never darken.
+        Pixmap atlas;
+        atlas.width = ++d.atlasW;
+        atlas.height = d.h;
+        atlas.pixels.assign(size_t(atlas.width) * size_t(atlas.height), 0xFFFFFF00u);
+        for (int i = 0; i < 10; ++i)
+            for (int row = 0; row < glyph[i]->h; ++row) {
+                const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(glyph[i]->pixels) +
+                                                                    row * glyph[i]->pitch);
+                for (int x = 0; x < glyph[i]->w; ++x) atlas.at(d.x[i] + x, row) = src[x] << 8 | src[x] >> 24;
+            }
+        d.texture = s.backend->CreateTexture(atlas);
+        d.usable = bool(d.texture);
+        if (d.usable) ++s.stats.texturesCreated, ++s.stats.textRasters;
+    }
+    for (SDL_Surface* g : glyph) SDL_FreeSurface(g);
+    return d.usable ? &d : nullptr;
+}
+
+// A number (digits only) drawn from its size's digit set over the box a rasterized one would
+// take; false when that set cannot stand for it (the caller rasterizes the text).
+bool DigitsText(std::string_view text, Vector2 pos, int pixelSize, Color color, Vector2 pivot, float scale) {
+    DrawState& s = S();
+    const DigitSet* d = Digits(pixelSize);
+    if (!d) return false;
+    ++s.stats.texts;
+    if (!Shows(color)) return true;
+    const float w = Draw::MeasureText(text, pixelSize).x * scale, h = float(d->h) * scale;
+    const float x0 = pos.x - pivot.x * w, y0 = pos.y - pivot.y * h;
+    s.verts.clear();
+    s.indices.clear();
+    int pen = 0;  // 64ths of a pixel; each digit at the whole pixel its pen falls in
+    for (const char c : text) {
+        const int g = c - '0';
+        const float l = x0 + float(pen >> 6) * scale, r = l + float(d->w[g]) * scale;
+        const float u0 = float(d->x[g]) / float(d->atlasW), u1 = float(d->x[g] + d->w[g]) / float(d->atlasW);
+        const int base = int(s.verts.size());
+        s.verts.push_back(DrawVertex{{l, y0}, color, {u0, 0}});
+        s.verts.push_back(DrawVertex{{r, y0}, color, {u1, 0}});
+        s.verts.push_back(DrawVertex{{r, y0 + h}, color, {u1, 1}});
+        s.verts.push_back(DrawVertex{{l, y0 + h}, color, {u0, 1}});
+        for (int k : {0, 1, 3, 3, 1, 2}) s.indices.push_back(base + k);
+        pen += d->advance[g];
+    }
+    Geometry(d->texture);
+    return true;
 }
 
 void ApplyClip() {
@@ -479,6 +571,9 @@ void Text(std::string_view text, Vector2 pos, int pixelSize, Color color, Vector
     DrawState& s = S();
     if (!s.backend || text.empty() || scale <= 0) return;
     pixelSize = std::clamp(pixelSize, kMinFontPixels, kMaxFontPixels);
+    if (rotationDeg == 0 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+        DigitsText(text, pos, pixelSize, color, pivot, scale))
+        return;
     s.key.clear();
     s.key += char('0' + int(align));
     s.key += std::to_string(pixelSize);

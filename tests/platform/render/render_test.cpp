@@ -526,7 +526,7 @@ TEST_F(WindowTest, ATextIsRasterizedOnlyWhenItChanges) {
     Engine::AddSystem(rs.get());
     MakeCamera(6);
     auto* text = GameObject::Create("score")->AddComponent<TextMesh>();
-    text->SetText("1234");
+    text->SetText("Score 1234");
     auto& stats = Draw::GetStats();
     const uint64_t before = stats.textRasters;
     for (int i = 0; i < 5; ++i) Engine::Frame(kFrame);
@@ -534,16 +534,69 @@ TEST_F(WindowTest, ATextIsRasterizedOnlyWhenItChanges) {
     text->SetColor(Color(1, 0, 0, 0.5f));  // a tint, not a new picture
     Engine::Frame(kFrame);
     EXPECT_EQ(stats.textRasters, before + 1);
-    text->SetText("1235");
+    text->SetText("Score 1235");
     for (int i = 0; i < 3; ++i) Engine::Frame(kFrame);
     EXPECT_EQ(stats.textRasters, before + 2);
-    text->SetText("1234");  // still cached
+    text->SetText("Score 1234");  // still cached
     Engine::Frame(kFrame);
     EXPECT_EQ(stats.textRasters, before + 2);
     Vector2 size = Draw::MeasureText("1234", 30);
     EXPECT_GT(size.x, 40);
     EXPECT_GT(size.y, 20);
     EXPECT_GT(Draw::MeasureText("12\n34", 30).y, size.y * 1.6f);
+}
+
+// A number is drawn from its size's ten digit glyphs: on whole pixels the very pixels of the
+// number rasterized whole; between pixels or scaled, filtering at a glyph's sides reads clear
+// pixels where the whole text has its neighbour's (or its own edge again), a few levels on a
+// few pixels. Numbers of every value cost one raster per size.
+TEST_F(WindowTest, NumbersAreDrawnFromOneDigitSetPerSize) {
+    if (!rs) GTEST_SKIP() << skipReason;
+    auto& stats = Draw::GetStats();
+    struct Case {
+        const char* number;
+        int size;
+        Vector2 at;
+        float scale;
+        double mean;  // levels a channel differs on average, at most
+    } cases[] = {
+        {"0123456789", 30, {40, 60}, 1, 0},
+        {"999998", 17, {40, 61}, 1, 0},
+        {"1111", 40, {41, 60}, 1, 0},
+        {"7", 12, {40, 60}, 1, 0},
+        {"1000000", 24, {40.5f, 60.25f}, 1.37f, 0.5},
+        {"42", 33, {40.3f, 60}, 0.71f, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        auto draw = [&](std::string text) {
+            rs->backend().Clear(Color(0.1f, 0.2f, 0.3f));
+            Draw::Text(text, c.at, c.size, Color(1, 0.9f, 0.2f, 0.9f), {0, 0}, TextAlign::Left, 0, c.scale);
+            Pixmap px;
+            std::string err;
+            EXPECT_TRUE(rs->backend().ReadPixels(px, err)) << err;
+            rs->backend().Present();
+            return px;
+        };
+        // A second, empty line makes it a text rasterized whole; its first line lies where the number does.
+        const Pixmap whole = draw(std::string(c.number) + "\n");
+        const uint64_t rasters = stats.textRasters;
+        const Pixmap digits = draw(c.number);
+        EXPECT_LE(stats.textRasters, rasters + 1);
+        double sum = 0;
+        int inked = 0;
+        for (size_t i = 0; i < whole.pixels.size(); ++i) {
+            inked += whole.pixels[i] != whole.pixels[0];
+            for (int shift : {8, 16, 24})
+                sum += std::abs(int((whole.pixels[i] >> shift) & 255) - int((digits.pixels[i] >> shift) & 255));
+        }
+        EXPECT_GT(inked, 20);
+        EXPECT_LE(sum / (3.0 * inked), c.mean) << "mean difference in levels over the inked pixels";
+    }
+    // Any number at a size drawn before is no new raster.
+    const uint64_t before = stats.textRasters;
+    for (int n = 0; n < 200; n += 7) Draw::Text(std::to_string(n * 9973), {10, 10}, 30, Color(1, 1, 1));
+    EXPECT_EQ(stats.textRasters, before);
 }
 
 TEST_F(WindowTest, FillsAndClipsCoverOnlyTheirShare) {
