@@ -148,7 +148,7 @@ void FlingStreak::OnEnable() { Hide(); }
 
 void FlingStreak::Hide() {
     left_ = 0;
-    if (streak) streak->SetEnabled(false);
+    if (sprites) sprites->part(part).enabled = false;
 }
 
 void FlingStreak::OnTriggerEnter2D(Collider2D* other) {
@@ -158,7 +158,7 @@ void FlingStreak::OnTriggerEnter2D(Collider2D* other) {
 }
 
 void FlingStreak::Update() {
-    if (left_ <= 0 || !streak || !body) return;
+    if (left_ <= 0 || !sprites || !body) return;
     left_ -= Time::deltaTime;
     const Vector2 v = body->velocity();
     const float speed = v.magnitude();
@@ -171,9 +171,10 @@ void FlingStreak::Update() {
     // Never longer than the way flown since the throw.
     const float length = std::min(speed * kReach * f, Vector2::Distance(transform->position(), thrownAt_));
     const Vector2 back = v * (-0.5f * length / speed);
-    streak->SetEnabled(true);
-    streak->SetSize({length, width});
-    streak->SetAlpha(f);
-    streak->transform->SetLocalPosition({back.x, back.y, 0});
-    streak->transform->SetLocalRotation(Mathf::Atan2(v.y, v.x) * Mathf::Rad2Deg);
+    MultiSpriteRenderer::Part& s = sprites->part(part);
+    s.enabled = true;
+    s.size = {length, width};
+    s.color.a = f;
+    s.offset = back;
+    s.rotation = Mathf::Atan2(v.y, v.x) * Mathf::Rad2Deg;
 }

@@ -9,6 +9,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Wiring.h"
+#include "platform/render/Renderers.h"
 
 struct Sprite;
 class SpriteRenderer;
@@ -142,12 +143,15 @@ public:
 class FlingStreak : public Component {
 public:
     void CheckWiring(Wiring& w) const override {
-        w.Need("streak", streak);
+        w.Need("sprites", sprites);
         w.Need("body", body);
     }
-    SpriteRenderer* streak = nullptr;  // on a child of the ball; hidden while idle
-    Rigidbody2D* body = nullptr;       // the ball's body
-    float width = 0.2f;                // world units
+    MultiSpriteRenderer* sprites = nullptr;  // the ball's pictures; the streak is one of them
+    int part = 0;                            // the streak's, hidden while idle
+    Rigidbody2D* body = nullptr;             // the ball's body
+    float width = 0.2f;                      // world units
+
+    const MultiSpriteRenderer::Part& streak() const { return sprites->part(part); }
 
     static constexpr float kSeconds = PieceSettings::kFlingStreakSeconds;
     static constexpr float kReach = PieceSettings::kFlingStreakReach;

@@ -457,18 +457,26 @@ Prefab Ball() {
                       ball->rgb = rb;
                       ball->circleBox = circle;
                       const float d = TS::kBallRadius * 2;
-                      // The glows are soft: all the balls' are drawn in one low-resolution
-                      // layer. Over them the streaks (a sharp line), over those the cores.
-                      GameObject* glow = Child(go, "Glow");
-                      AddSprite(glow, SpriteArt::Get(ArtId::Glow), {d * TS::kBallGlowSize, d * TS::kBallGlowSize},
-                                TS::kBallGlow, "Balls", 0)
-                          ->SetLowResolution(true);
-                      AddSprite(go, SpriteArt::Get(ArtId::Circle), {d, d}, TS::kBallCore, "Balls", 2);
+                      // One renderer draws the ball's three pictures. The glows are soft: all
+                      // the balls' are drawn in one low-resolution layer. Over them the streaks
+                      // (a sharp line), over those the cores.
+                      auto* sprites = go->AddComponent<MultiSpriteRenderer>();
+                      sprites->SetSortingLayerName("Balls");
+                      auto part = [&](ArtId art, Color color, float w, float h, int order) {
+                          MultiSpriteRenderer::Part p;
+                          p.sprite = SpriteArt::Get(art);
+                          p.color = color;
+                          p.size = {w, h};
+                          return sprites->AddPart(p, order);
+                      };
+                      const float glow = d * TS::kBallGlowSize;
+                      sprites->part(part(ArtId::Glow, TS::kBallGlow, glow, glow, 0)).lowResolution = true;
+                      part(ArtId::Circle, TS::kBallCore, d, d, 2);
                       auto* streak = go->AddComponent<FlingStreak>();
                       streak->body = rb;
                       streak->width = d * TS::kFlingStreakWidth;
-                      streak->streak = AddSprite(Child(go, "Streak"), SpriteArt::Get(ArtId::Beam), {d, d},
-                                                 TS::kBallGlow, "Balls", 1);
+                      streak->sprites = sprites;
+                      streak->part = part(ArtId::Beam, TS::kBallGlow, d, d, 1);
                       return go;
                   }};
 }

@@ -107,9 +107,9 @@ void RenderSystem::DrawFrame() {
     if (cam) {
         // Every renderer in drawing order, the soft ones into the low-resolution layer.
         auto drawAll = [](const WorldView& view) {
-            for (Renderer* r : Renderer::SortedForDrawing()) {
-                Draw::SetLowResolution(r->lowResolution());
-                r->Render(view);
+            for (const Renderer::Drawn& d : Renderer::SortedForDrawing()) {
+                Draw::SetLowResolution(d.renderer->partLowResolution(d.part));
+                d.renderer->RenderPart(view, d.part);
             }
             Draw::SetLowResolution(false);
         };

@@ -23,11 +23,11 @@ Layers& L() {
 
 struct Registry {
     std::vector<Renderer*> live;
-    std::vector<Renderer*> sorted;
+    std::vector<Renderer::Drawn> sorted;
     struct Keyed {
         uint64_t key;  // layer index above, order in layer below (its sign flipped, so it sorts as unsigned)
         uint64_t creation;
-        Renderer* renderer;
+        Renderer::Drawn drawn;
     };
     std::vector<Keyed> keyed;  // scratch of the sort
     bool dirty = true;
@@ -130,7 +130,9 @@ void Renderer::SetSortingOrder(int order) {
     R().dirty = true;
 }
 
-const std::vector<Renderer*>& Renderer::SortedForDrawing() {
+void Renderer::OrderChanged() { R().dirty = true; }
+
+const std::vector<Renderer::Drawn>& Renderer::SortedForDrawing() {
     Registry& r = R();
     if (r.layersSeen != SortingLayers::version()) {
         r.layersSeen = SortingLayers::version();
@@ -141,14 +143,18 @@ const std::vector<Renderer*>& Renderer::SortedForDrawing() {
         // numbers instead of reaching into thousands of renderers (a big volley enables and
         // disables flashes and streaks every frame).
         r.keyed.clear();
-        for (Renderer* x : r.live)
-            r.keyed.push_back({uint64_t(uint32_t(x->sortingLayerIndex())) << 32 | (uint32_t(x->order_) ^ 0x80000000u),
-                               x->creation_, x});
+        for (Renderer* x : r.live) {
+            const uint64_t layer = uint64_t(uint32_t(x->sortingLayerIndex())) << 32;
+            const int parts = x->partCount();
+            for (int i = 0; i < parts; ++i)
+                r.keyed.push_back({layer | (uint32_t(x->partOrder(i)) ^ 0x80000000u), x->creation_, {x, i}});
+        }
         std::sort(r.keyed.begin(), r.keyed.end(), [](const Registry::Keyed& a, const Registry::Keyed& b) {
-            return a.key != b.key ? a.key < b.key : a.creation < b.creation;
+            if (a.key != b.key) return a.key < b.key;
+            return a.creation != b.creation ? a.creation < b.creation : a.drawn.part < b.drawn.part;
         });
         r.sorted.clear();
-        for (const Registry::Keyed& k : r.keyed) r.sorted.push_back(k.renderer);
+        for (const Registry::Keyed& k : r.keyed) r.sorted.push_back(k.drawn);
         r.dirty = false;
     }
     return r.sorted;
@@ -172,29 +178,78 @@ Vector2 SpriteRenderer::worldSize() const {
     return {std::fabs(size_.x * p.scale.x), std::fabs(size_.y * p.scale.y)};
 }
 
-void SpriteRenderer::Render(const WorldView& view) {
-    if (!sprite_ || color_.a <= 0) return;
-    const Pose& p = WorldPose();
-    Vector2 px{size_.x * p.scale.x * view.pixelsPerUnit, size_.y * p.scale.y * view.pixelsPerUnit};
-    bool fx = flipX_ != (px.x < 0), fy = flipY_ != (px.y < 0);
+void SpriteRenderer::DrawAt(const WorldView& view, Sprite* sprite, Color color, Vector2 size, Vector3 position,
+                            float rotation, Vector3 scale, bool flipX, bool flipY, int copies) {
+    if (!sprite || color.a <= 0) return;
+    Vector2 px{size.x * scale.x * view.pixelsPerUnit, size.y * scale.y * view.pixelsPerUnit};
+    bool fx = flipX != (px.x < 0), fy = flipY != (px.y < 0);
     px = {std::fabs(px.x), std::fabs(px.y)};
     if (px.x < 0.05f || px.y < 0.05f) return;
-    Vector2 c = view.ToScreen(p.position);
+    Vector2 c = view.ToScreen(position);
     if (OffScreen(c, (px.x + px.y) * 0.5f, view)) return;
     const ScreenRect r = ScreenRect::Centered(c, px);
-    if (copies_ == 1) return Draw::Quad(sprite_, r, color_, p.rotation, fx, fy);
+    if (copies == 1) return Draw::Quad(sprite, r, color, rotation, fx, fy);
     // The copies as one draw of a stacked picture, not n draws over the same pixels. At full
     // tint the picture of n. Fading, n copies at tint t turn opacity a into 1 - (1 - t a)^n:
     // the picture of m drawn at tint k matches it where the picture is opaque (k = 1 - (1 -
     // t)^n) and where it is faint (m k = n t), and closely between.
-    Color tint = color_;
-    int stack = copies_;
+    Color tint = color;
+    int stack = copies;
     if (tint.a < 1) {
-        const float k = 1 - std::pow(1 - tint.a, float(copies_));
-        stack = k > 0 ? std::clamp(int(std::lround(float(copies_) * tint.a / k)), 1, copies_) : 1;
+        const float k = 1 - std::pow(1 - tint.a, float(copies));
+        stack = k > 0 ? std::clamp(int(std::lround(float(copies) * tint.a / k)), 1, copies) : 1;
         tint.a = k;
     }
-    Draw::Quad(Sprites::Stacked(sprite_, stack), r, tint, p.rotation, fx, fy);
+    Draw::Quad(Sprites::Stacked(sprite, stack), r, tint, rotation, fx, fy);
+}
+
+void SpriteRenderer::Render(const WorldView& view) {
+    if (!sprite_ || color_.a <= 0) return;
+    const Pose& p = WorldPose();
+    DrawAt(view, sprite_, color_, size_, p.position, p.rotation, p.scale, flipX_, flipY_, copies_);
+}
+
+// --- several sprites -------------------------------------------------------------------
+
+int MultiSpriteRenderer::AddPart(const Part& p, int order) {
+    if (count_ == kMaxParts) {
+        Log::Warning("MultiSpriteRenderer::AddPart: refused a part past the " + std::to_string(kMaxParts) + " on '" +
+                     name() + "'");
+        return -1;
+    }
+    parts_[size_t(count_)] = p;
+    orders_[size_t(count_)] = order;
+    OrderChanged();
+    return count_++;
+}
+
+void MultiSpriteRenderer::SetPartOrder(int i, int order) {
+    if (orders_[size_t(i)] == order) return;
+    orders_[size_t(i)] = order;
+    OrderChanged();
+}
+
+// As a child object at the offset and turn would stand (a part off the centre is rare: read
+// the transform then, not the cached pose).
+Vector3 MultiSpriteRenderer::PartPosition(int i) const {
+    const Part& p = parts_[size_t(i)];
+    if (p.offset == Vector2()) return WorldPose().position;
+    return transform->TransformPoint({p.offset.x, p.offset.y, 0});
+}
+float MultiSpriteRenderer::PartRotation(int i) const { return parts_[size_t(i)].rotation + WorldPose().rotation; }
+
+void MultiSpriteRenderer::SetAlpha(float a) {
+    for (int i = 0; i < count_; ++i) parts_[size_t(i)].color.a = a;
+}
+
+void MultiSpriteRenderer::RenderPart(const WorldView& view, int i) {
+    const Part& p = parts_[size_t(i)];
+    if (!p.enabled || !p.sprite || p.color.a <= 0) return;
+    SpriteRenderer::DrawAt(view, p.sprite, p.color, p.size, PartPosition(i), PartRotation(i), WorldPose().scale);
+}
+
+void MultiSpriteRenderer::Render(const WorldView& view) {
+    for (int i = 0; i < count_; ++i) RenderPart(view, i);
 }
 
 // --- text ------------------------------------------------------------------------------

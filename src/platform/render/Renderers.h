@@ -1,5 +1,6 @@
 #pragma once
 // What is drawn in the world: sprite, text and line renderers, sorted by layer and order.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -52,8 +53,18 @@ public:
     bool lowResolution() const { return lowResolution_; }
     void SetLowResolution(bool on) { lowResolution_ = on; }
 
-    // Every live renderer in drawing order (back first). The list is reused between calls.
-    static const std::vector<Renderer*>& SortedForDrawing();
+    // A renderer draws one part, or several, each at its own order in the renderer's layer
+    // (MultiSpriteRenderer): the drawing order has an entry for each part.
+    struct Drawn {
+        Renderer* renderer;
+        int part;
+    };
+    // Every live renderer's parts in drawing order (back first). The list is reused between calls.
+    static const std::vector<Drawn>& SortedForDrawing();
+    virtual int partCount() const { return 1; }
+    virtual int partOrder(int) const { return order_; }
+    virtual bool partLowResolution(int) const { return lowResolution_; }
+    virtual void RenderPart(const WorldView& view, int) { Render(view); }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -68,6 +79,8 @@ protected:
         Vector3 scale{1, 1, 1};
     };
     const Pose& WorldPose() const;
+    // The drawing order is sorted again before the next draw (a part's order changed).
+    static void OrderChanged();
 
 private:
     mutable Pose pose_;
@@ -107,6 +120,10 @@ public:
     void SetCopies(int n) { copies_ = n < 1 ? 1 : n; }
 
     void Render(const WorldView& view) override;
+    // A sprite of `size` world units (before the pose's scale) at the pose, with `copies` copies
+    // stacked (see copies()); nothing when transparent, tiny or off the screen.
+    static void DrawAt(const WorldView& view, Sprite* sprite, Color color, Vector2 size, Vector3 position,
+                       float rotation, Vector3 scale, bool flipX = false, bool flipY = false, int copies = 1);
 
 private:
     Sprite* sprite_ = nullptr;
@@ -114,6 +131,47 @@ private:
     bool flipX_ = false, flipY_ = false;
     Vector2 size_{1, 1};
     int copies_ = 1;
+};
+
+// Several sprites of one object drawn by one renderer, each at its own order in the renderer's
+// layer and with its own offset and turn from the object: a ball's glow, core and streak are
+// one object, not three. A part switched off keeps its place in the drawing order, so showing
+// it again does not sort the order anew.
+class MultiSpriteRenderer final : public Renderer {
+public:
+    static constexpr int kMaxParts = 3;
+    struct Part {
+        Sprite* sprite = nullptr;
+        Color color;
+        Vector2 size{1, 1};  // world units, before the transform's scale
+        Vector2 offset;      // from the object, in its local space
+        float rotation = 0;  // degrees, added to the object's
+        bool enabled = true;
+        bool lowResolution = false;  // as Renderer::SetLowResolution
+    };
+    // The new part's index; past kMaxParts the part is refused (-1) with a warning.
+    int AddPart(const Part& p, int order);
+    Part& part(int i) { return parts_[size_t(i)]; }
+    const Part& part(int i) const { return parts_[size_t(i)]; }
+    void SetPartOrder(int i, int order);
+    // Where the part is drawn: its centre in the world and its turn.
+    Vector3 PartPosition(int i) const;
+    float PartRotation(int i) const;
+
+    // The first part's alpha; setting it sets every part's.
+    float alpha() const override { return count_ ? parts_[0].color.a : 1; }
+    void SetAlpha(float a) override;
+
+    int partCount() const override { return count_; }
+    int partOrder(int i) const override { return orders_[size_t(i)]; }
+    bool partLowResolution(int i) const override { return parts_[size_t(i)].lowResolution; }
+    void RenderPart(const WorldView& view, int i) override;
+    void Render(const WorldView& view) override;  // every part, in turn
+
+private:
+    std::array<Part, kMaxParts> parts_;
+    std::array<int, kMaxParts> orders_{};
+    int count_ = 0;
 };
 
 // Which point of the text's box sits on the object's position.

@@ -139,7 +139,8 @@ SpriteRenderer* MakeRenderer(const std::string& name, const std::string& layer, 
 
 std::vector<std::string> DrawOrder() {
     std::vector<std::string> names;
-    for (Renderer* r : Renderer::SortedForDrawing()) names.push_back(r->gameObject->name);
+    for (const Renderer::Drawn& d : Renderer::SortedForDrawing())
+        names.push_back(d.renderer->gameObject->name + (d.renderer->partCount() > 1 ? std::to_string(d.part) : ""));
     return names;
 }
 
@@ -165,6 +166,46 @@ TEST_F(RenderTest, RenderersDrawByLayerThenOrderThenCreation) {
     EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"ui", "text", "brick a", "number", "ball", "back", "default"}));
     GameObject::FindIncludingInactive("brick b")->SetActive(true);
     EXPECT_EQ(DrawOrder()[2], "brick b");  // made before "brick a", so drawn before it again
+}
+
+TEST_F(RenderTest, EachPartOfAMultiSpriteRendererDrawsAtItsOwnOrder) {
+    MakeRenderer("streak of the launcher", "Balls", 1);
+    auto* ball = GameObject::Create("ball")->AddComponent<MultiSpriteRenderer>();
+    ball->SetSortingLayerName("Balls");
+    EXPECT_EQ(ball->AddPart({}, 2), 0);
+    EXPECT_EQ(ball->AddPart({}, 0), 1);
+    EXPECT_EQ(ball->AddPart({}, 1), 2);
+    EXPECT_EQ(ball->AddPart({}, 3), -1);
+    EXPECT_TRUE(Logged("refused a part"));
+    MakeRenderer("later", "Balls", 0);
+    MakeRenderer("effect", "Effects", -9);
+    EXPECT_EQ(DrawOrder(),
+              (std::vector<std::string>{"ball1", "later", "streak of the launcher", "ball2", "ball0", "effect"}));
+    // A part switched off keeps its place; a new order sorts again.
+    ball->part(1).enabled = false;
+    ball->SetPartOrder(0, -1);
+    EXPECT_EQ(DrawOrder(),
+              (std::vector<std::string>{"ball0", "ball1", "later", "streak of the launcher", "ball2", "effect"}));
+}
+
+// A part off the object's centre stands where a child at that offset and turn would.
+TEST_F(RenderTest, APartIsPlacedAsAChildWouldBe) {
+    GameObject* parent = GameObject::Create("parent");
+    parent->transform->SetPosition({1, 2, 0});
+    parent->transform->SetLocalRotation(30);
+    parent->transform->SetLocalScale({2, 2, 1});
+    auto* multi = parent->AddComponent<MultiSpriteRenderer>();
+    MultiSpriteRenderer::Part off;
+    off.offset = {0.5f, -0.25f};
+    off.rotation = 15;
+    const int i = multi->AddPart(off, 0);
+    GameObject* child = GameObject::Create("child", parent->transform);
+    child->transform->SetLocalPosition({0.5f, -0.25f, 0});
+    child->transform->SetLocalRotation(15);
+    EXPECT_EQ(multi->PartPosition(i), child->transform->position());
+    EXPECT_EQ(multi->PartRotation(i), child->transform->rotation());
+    multi->SetAlpha(0.25f);
+    EXPECT_EQ(multi->part(i).color.a, 0.25f);
 }
 
 TEST_F(RenderTest, AnUnknownLayerDrawsInTheFirstAndIsNamedInTheLog) {
