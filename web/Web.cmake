@@ -27,6 +27,10 @@ find_program(BV_PYTHON3 python3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/web/include)
 add_compile_options(-fwasm-exceptions -mtail-call -Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions -mtail-call)
+# The software frame's blending in WebAssembly SIMD, four pixels an instruction (every
+# browser with tail calls has it).
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/render/SoftwareBlend.cpp PROPERTIES
+  COMPILE_OPTIONS -msimd128)
 
 # The site: brickvolley.js, .wasm and .data, beside which web/site.cjs puts the page.
 set(BV_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the browser build puts the site")

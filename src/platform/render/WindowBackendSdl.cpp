@@ -19,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SoftwareBlend.h"
 #include "platform/render/WindowBackendSdl.h"
 
 namespace {
@@ -175,53 +176,6 @@ private:
     uint64_t frame_ = 0;
     size_t bytes_ = 0;
 };
-
-// Blends w x h pixels of an RGBA8888 picture (rows `pitch` bytes apart), tinted by k, onto
-// the XBGR8888 frame at (x, y), inside `clip`: the pixels SDL's blitter makes for a 1:1 copy
-// (its rounding too), with its divisions by 255 done on two channels at once, and a clear or
-// opaque pixel skipped or copied.
-void BlendOnto(SDL_Surface* frame, SDL_Rect clip, const uint8_t* src, int pitch, int x, int y, int w, int h,
-               SDL_Color k) {
-    SDL_Rect all{0, 0, frame->w, frame->h}, to{x, y, w, h}, in;
-    if (!SDL_IntersectRect(&clip, &all, &clip) || !SDL_IntersectRect(&to, &clip, &in)) return;
-    src += (in.y - y) * pitch + (in.x - x) * 4;
-    auto* row = static_cast<uint8_t*>(frame->pixels) + in.y * frame->pitch + in.x * 4;
-    const bool tinted = k.r != 255 || k.g != 255 || k.b != 255 || k.a != 255;
-    // v / 255, rounded down as SDL's division does, on each 16-bit lane of m (v < 65535 there).
-    auto div255 = [](uint32_t v, uint32_t m) { return ((v + (0x00010001u & m) + ((v >> 8) & m)) >> 8) & m; };
-    for (int j = 0; j < in.h; ++j, src += pitch, row += frame->pitch) {
-        const auto* s = reinterpret_cast<const uint32_t*>(src);
-        auto* d = reinterpret_cast<uint32_t*>(row);
-        for (int i = 0; i < in.w; ++i) {
-            const uint32_t p = s[i];  // 0xRRGGBBAA
-            uint32_t a = p & 0xFFu;
-            uint32_t r = p >> 24, g = (p >> 16) & 0xFFu, b = (p >> 8) & 0xFFu;
-            if (tinted) {
-                a = a * k.a / 255;
-                r = r * k.r / 255, g = g * k.g / 255, b = b * k.b / 255;
-            }
-            if (a == 0) continue;
-            const uint32_t c = b << 16 | g << 8 | r;  // 0x00BBGGRR
-            if (a == 255) {
-                d[i] = c;
-                continue;
-            }
-            const uint32_t q = d[i];
-            if (!tinted) {  // SDL's per-pixel alpha blit: d + (s - d) * a / 255, rounded toward 0
-                auto mix = [a](uint32_t s, uint32_t d) { return uint32_t(int(d) + (int(s) - int(d)) * int(a) / 255); };
-                d[i] = mix(b, q >> 16 & 0xFFu) << 16 | mix(g, q >> 8 & 0xFFu) << 8 | mix(r, q & 0xFFu);
-                continue;
-            }
-            // SDL's tinting blit: the colour times alpha, plus what was there times the rest,
-            // each rounded down.
-            const uint32_t ia = 255 - a;
-            const uint32_t rb =
-                div255((c & 0x00FF00FFu) * a, 0x00FF00FFu) + div255((q & 0x00FF00FFu) * ia, 0x00FF00FFu);
-            const uint32_t gg = div255((c >> 8 & 0xFFu) * a, 0xFFu) + div255((q >> 8 & 0xFFu) * ia, 0xFFu);
-            d[i] = rb | gg << 8;
-        }
-    }
-}
 
 // Two triangles (six indices into v) that cover an axis-aligned rectangle of one colour with
 // the texture's axes along its sides, as a quad's or a nine-slice part's do: the rectangle and
@@ -587,11 +541,7 @@ public:
         if (!frame_) return SDL_RenderPresent(renderer_);
         SDL_RenderFlush(renderer_);
         if (!presenter_) return;
-        auto* row = static_cast<uint8_t*>(frame_->pixels);
-        for (int y = 0; y < frame_->h; ++y, row += frame_->pitch) {
-            auto* px = reinterpret_cast<uint32_t*>(row);
-            for (int x = 0; x < frame_->w; ++x) px[x] |= 0xFF000000u;  // the X byte, as alpha
-        }
+        MakeOpaque(frame_, {0, 0, frame_->w, frame_->h});  // the X byte, as alpha
         presenter_(static_cast<const uint8_t*>(frame_->pixels), frame_->w, frame_->h, frame_->pitch);
     }
 
