@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/physics/Physics.h"
+#include "platform/physics/SweepMath.h"
 
 // Where a collider's local points land in its body's frame.
 struct ShapeFrame {
@@ -151,12 +152,13 @@ private:
         Collider2D* collider;
         b2DistanceProxy proxy;
         b2Transform xf;
-        b2AABB box;       // its shape's box (with skin)
-        b2AABB reach;     // that box at xf grown by the mover's radius and more: a round mover's
-                          // centre that stays outside it can touch nothing
-        ColliderRef ref;  // its collider's
-        b2Vec2 velocity;  // of its body, counted still during the step
-        float radius;     // the two shapes' radii together
+        const sweep::Core* core;  // its proxy at xf (its entry's)
+        b2AABB box;               // its shape's box (with skin)
+        b2AABB reach;             // that box at xf grown by the mover's radius and more: a round mover's
+                                  // centre that stays outside it can touch nothing
+        ColliderRef ref;          // its collider's
+        b2Vec2 velocity;          // of its body, counted still during the step
+        float radius;             // the two shapes' radii together
         bool sensor;
         bool touched;      // a trigger entered this step
         bool wasTouching;  // a trigger overlapped before this step
@@ -176,6 +178,7 @@ private:
         b2AABB fat;           // the tree's box for it
         int rank;             // its place in the tree's depth-first order, the order a query reports
         SweepCandidate base;  // a candidate without the mover's part
+        sweep::Core core;
     };
     void BuildSweepTree();
     void BuildSweepGrid();
@@ -201,6 +204,9 @@ private:
     std::vector<Collider2D*> fixedColliders_;
     bool fixedListsFresh_ = false;
     std::vector<SweepCandidate> candidates_;
+    // A round mover's candidates that may be its first hit, with the earliest fraction each
+    // can be hit at (the closed form's), queried in that order.
+    std::vector<std::pair<float, int>> mayHit_;
     b2Vec2 reachGrow_{0, 0};  // how far a candidate's reach box grows past its own (this sweep's mover)
     // What swept bodies can meet, in a tree of its own, made anew when one of its boxes
     // changes: Box2D's tree also holds everything they pass by (a volley's laser beams, say).

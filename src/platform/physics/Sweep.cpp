@@ -4,11 +4,10 @@
 // around everywhere it can reach this step), then moves along its velocity: the first solid
 // shape on the way stops it, the velocity is reflected there as the solver would (restitution
 // and friction mixed as Box2D mixes them) and the rest of the step goes on in the new
-// direction. Times of impact come from Box2D's distance query (b2Distance): the distance from
-// a convex shape to a shape moving along a line is a convex function of time, so stepping to
-// where its tangent reaches the target never passes the first touch. Triggers crossed on the
-// way are entered; triggers no longer overlapped at the end are left. The contacts are
-// recorded like those of the step and delivered with them.
+// direction. Times of impact are Box2D's distance query's (SweepMath.h); for a round body the
+// closed forms there pick the candidates worth querying. Triggers crossed on the way are
+// entered; triggers no longer overlapped at the end are left. The contacts are recorded like
+// those of the step and delivered with them.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -18,98 +17,32 @@
 #include "platform/physics/PhysicsWorld.h"
 
 namespace {
-// Within this of the target distance counts as touching (Box2D's time-of-impact tolerance).
-constexpr float kTouchTolerance = 0.25f * b2_linearSlop;
-// How far into the two radii a solid hit stops, as Box2D's time of impact does (its target
-// separation is the radii less three slops), so corners turn a ball as the solver turns it.
-constexpr float kHitDepth = 3.0f * b2_linearSlop;
+using sweep::FirstTouch;
+using sweep::kHitDepth;
+using sweep::kTouchTolerance;
+using sweep::Misses;
+using sweep::Pose;
+using sweep::Touch;
 
-struct Pose {
-    const b2DistanceProxy* proxy;
-    b2Transform xf;
-};
-
-// Distance between the two shapes' cores and the unit normal from the candidate towards the
-// mover (zero when the cores overlap); `onOther` is the candidate's nearest core point.
-float Separation(const b2DistanceProxy& other, const b2Transform& otherXf, const Pose& mover, b2Vec2* normal,
-                 b2Vec2* onOther) {
-    b2DistanceInput in;
-    in.proxyA = other;
-    in.proxyB = *mover.proxy;
-    in.transformA = otherXf;
-    in.transformB = mover.xf;
-    in.useRadii = false;
-    b2SimplexCache cache;
-    cache.count = 0;
-    b2DistanceOutput out;
-    b2Distance(&out, &cache, &in);
-    b2Vec2 d = out.pointB - out.pointA;
-    float len = d.Length();
-    *normal = len > b2_epsilon ? (1.0f / len) * d : b2Vec2(0, 0);
-    *onOther = out.pointA;
-    return out.distance;
-}
-
-struct Touch {
-    float t = -1;                  // fraction of the move; -1: no touch
-    float gap = 0;                 // distance minus target at t (below 0: started deeper than the target)
-    b2Vec2 normal = b2Vec2(0, 0);  // from the candidate towards the mover
-    b2Vec2 onOther = b2Vec2(0, 0);
-};
-
-// First fraction of `move` at which the mover comes within `target` of the candidate while
-// closing in. A mover already within it counts only when it is moving further in.
-Touch FirstTouch(const b2DistanceProxy& other, const b2Transform& otherXf, Pose mover, b2Vec2 move, float target) {
-    Touch out;
-    const b2Vec2 start = mover.xf.p;
-    float t = 0;
-    for (int i = 0; i < 24; ++i) {
-        mover.xf.p = start + t * move;
-        b2Vec2 n, on;
-        float gap = Separation(other, otherXf, mover, &n, &on) - target;
-        if (n.x == 0 && n.y == 0) {  // cores overlap: push back against the motion
-            float len = move.Length();
-            n = len > 0 ? (-1.0f / len) * move : b2Vec2(0, 1);
-        }
-        float rate = b2Dot(move, n);  // change of the distance per unit of the move
-        if (gap <= kTouchTolerance) {
-            if (rate >= 0) return out;  // touching but leaving (or sliding along)
-            out.t = t;
-            out.gap = gap;
-            out.normal = n;
-            out.onOther = on;
-            return out;
-        }
-        if (rate >= 0) return out;  // moving away: a convex distance only grows from here
-        t += gap / -rate;
-        if (t > 1) return out;
+// Whether the mover is within `radius` of the other shape's core (a trigger overlapped). A
+// round mover (its centre given) asks the distance query only where the closed form is too
+// close to call.
+bool Overlapping(const b2DistanceProxy& other, const b2Transform& otherXf, const sweep::Core& core, const Pose& mover,
+                 const b2Vec2* centre, float radius) {
+    if (centre) {
+        const sweep::Side side = sweep::Overlap(core, *centre, radius);
+        if (side != sweep::Side::Unsure) return side == sweep::Side::In;
     }
-    return out;
-}
-
-// Whether the segment from `a` along `d` (fractions 0 to 1) misses the box: the cheap test
-// that spares a round mover the distance queries of shapes beside its path.
-bool Misses(b2Vec2 a, b2Vec2 d, const b2AABB& box) {
-    float lo = 0, hi = 1;
-    for (int i = 0; i < 2; ++i) {
-        const float from = i ? a.y : a.x, step = i ? d.y : d.x;
-        const float min = i ? box.lowerBound.y : box.lowerBound.x, max = i ? box.upperBound.y : box.upperBound.x;
-        if (step == 0) {
-            if (from < min || from > max) return true;
-            continue;
-        }
-        float t0 = (min - from) / step, t1 = (max - from) / step;
-        if (t0 > t1) std::swap(t0, t1);
-        lo = std::max(lo, t0);
-        hi = std::min(hi, t1);
-        if (lo > hi) return true;
-    }
-    return false;
-}
-
-bool Overlapping(const b2DistanceProxy& other, const b2Transform& otherXf, const Pose& mover, float radius) {
     b2Vec2 n, on;
-    return Separation(other, otherXf, mover, &n, &on) < radius;
+    return sweep::Separation(other, otherXf, mover, &n, &on) < radius;
+}
+
+// FirstTouch for a trigger: a round mover (its centre given) skips the query where the closed
+// form shows it finds nothing.
+bool Crosses(const b2DistanceProxy& other, const b2Transform& otherXf, const sweep::Core& core, const Pose& mover,
+             const b2Vec2* centre, b2Vec2 move, float target) {
+    if (centre && sweep::Foresee(core, *centre, move, target).never) return false;
+    return FirstTouch(other, otherXf, mover, move, target).t >= 0;
 }
 
 // Reflects the velocity relative to the other body off the normal (towards the mover), as one
@@ -261,6 +194,8 @@ void PhysicsWorld::BuildSweepTree() {
         k.ref = k.collider ? RefOf(k.collider) : ColliderRef{};
         k.proxy.Set(f->GetShape(), 0);
         k.xf = f->GetBody()->GetTransform();
+        e.core = sweep::CoreOf(k.proxy, k.xf);
+        k.core = &e.core;
         k.box = FixtureBox(f, 0);
         f->GetShape()->ComputeAABB(&k.reach, k.xf, 0);
         k.velocity = f->GetBody()->GetLinearVelocity();
@@ -466,30 +401,49 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
             path.lowerBound += b2Min(move, b2Vec2(0, 0)) - b2Vec2(b2_linearSlop, b2_linearSlop);
             path.upperBound += b2Max(move, b2Vec2(0, 0)) + b2Vec2(b2_linearSlop, b2_linearSlop);
             const b2Vec2 centre = b2Mul(mover.xf, proxy.m_vertices[0]);
+            const b2Vec2* roundCentre = round ? &centre : nullptr;
             int first = -1;
             Touch hit;
             hit.t = 2;
+            // The first hit: the earliest touch, the first candidate of the tree's order on a
+            // tie. A round mover queries only the candidates the closed form leaves in, earliest
+            // first, until the next could only touch after the hit found.
+            auto consider = [&](int i) {
+                SweepCandidate& k = candidates_[size_t(i)];
+                Touch t = FirstTouch(k.proxy, k.xf, mover, move, k.radius - kHitDepth);
+                if (t.t >= 0 && (t.t < hit.t || (t.t == hit.t && i < first))) {
+                    hit = t;
+                    first = i;
+                }
+            };
+            mayHit_.clear();
             if (move.x != 0 || move.y != 0)
                 for (size_t i = 0; i < candidates_.size(); ++i) {
                     SweepCandidate& k = candidates_[i];
                     if (k.sensor || !b2TestOverlap(path, k.box)) continue;
-                    if (round && Misses(centre, move, k.reach)) continue;
-                    Touch t = FirstTouch(k.proxy, k.xf, mover, move, k.radius - kHitDepth);
-                    if (t.t >= 0 && t.t < hit.t) {
-                        hit = t;
-                        first = int(i);
+                    if (!round) {
+                        consider(int(i));
+                        continue;
                     }
+                    if (Misses(centre, move, k.reach)) continue;
+                    const sweep::Outlook o = sweep::Foresee(*k.core, centre, move, k.radius - kHitDepth);
+                    if (o.never) continue;
+                    auto at = mayHit_.end();
+                    while (at != mayHit_.begin() && (at - 1)->first > o.earliest) --at;
+                    mayHit_.insert(at, {o.earliest, int(i)});
                 }
+            for (const auto& [earliest, i] : mayHit_) {
+                if (earliest > hit.t) break;
+                consider(i);
+            }
             const float until = first >= 0 ? hit.t : 1.0f;
             // Triggers crossed before the hit (or over the whole move).
             for (auto& k : candidates_) {
                 if (!k.sensor || k.touched || k.wasTouching || !b2TestOverlap(path, k.box)) continue;
                 if (round && Misses(centre, until * move, k.reach)) continue;
-                bool crossed = Overlapping(k.proxy, k.xf, mover, k.radius);
-                if (!crossed && (move.x != 0 || move.y != 0)) {
-                    Touch t = FirstTouch(k.proxy, k.xf, mover, until * move, k.radius);
-                    crossed = t.t >= 0;
-                }
+                bool crossed = Overlapping(k.proxy, k.xf, *k.core, mover, roundCentre, k.radius);
+                if (!crossed && (move.x != 0 || move.y != 0))
+                    crossed = Crosses(k.proxy, k.xf, *k.core, mover, roundCentre, until * move, k.radius);
                 if (crossed) {
                     k.touched = true;
                     RecordTrigger(ContactRecord::TriggerEnter, self, k.collider);
@@ -523,6 +477,8 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
 
         // Triggers left: not overlapped at the end (passed through this step, switched off,
         // or out of reach).
+        const b2Vec2 end = b2Mul(mover.xf, proxy.m_vertices[0]);
+        const b2Vec2* roundEnd = round ? &end : nullptr;
         auto& list = rb->touching_;
         size_t keep = 0;
         for (size_t i = 0; i < list.size(); ++i) {
@@ -532,7 +488,7 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
             if (s == self && o)
                 for (auto& k : candidates_)
                     if (k.ref == list[i].other && k.sensor) {
-                        still = Overlapping(k.proxy, k.xf, mover, k.radius);
+                        still = Overlapping(k.proxy, k.xf, *k.core, mover, roundEnd, k.radius);
                         break;
                     }
             if (still) {
@@ -545,7 +501,7 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
         list.resize(keep);
         for (auto& k : candidates_) {
             if (!k.touched) continue;
-            if (Overlapping(k.proxy, k.xf, mover, k.radius))
+            if (Overlapping(k.proxy, k.xf, *k.core, mover, roundEnd, k.radius))
                 list.push_back({selfRef, k.ref});
             else
                 RecordTrigger(ContactRecord::TriggerExit, self, k.collider);
