@@ -29,6 +29,8 @@ constexpr float kRowY = 460;        // the entries' centre above the screen's bo
 constexpr float kRowHeight = 122;   // their height: a thumb's
 constexpr float kListBottom = 540;  // the level list's bottom edge, raised above the entries
 constexpr int kCalendarDays = 30;   // days the daily screen shows
+// The entries' width, and from one's middle to the next's.
+constexpr float kEntryWidth = 310, kEntryStep = 335;
 constexpr uint32_t kWonColor = 0x27c46b, kLostColor = 0x8a3a4a, kMissedColor = 0x2a3045, kTodayColor = 0x2f6bff;
 
 void Click() {
@@ -103,10 +105,21 @@ public:
     }
 };
 
-// The records panel: one line a record, filled when it opens.
+// The records panel: one line a record, filled when it opens. A record's name takes the strip's
+// width its value leaves, so a long name shrinks only when the two do not fit side by side.
 class RecordsScreen final : public Component {
 public:
-    std::vector<Text*> values;
+    static constexpr float kInset = 30, kGap = 36;  // from the strip's ends; between name and value
+    std::vector<Text*> names, values;
+    void LateUpdate() override {
+        for (size_t i = 0; i < names.size() && i < values.size(); ++i) {
+            const float ink = values[i]->DrawnRect(values[i]->rectTransform()->frame()).width;
+            const float right = kInset + ink + kGap;
+            RectTransform* rt = names[i]->rectTransform();
+            if (rt->sizeDelta().x != -(kInset + right))
+                rt->Place({0, 0}, {1, 1}, {(kInset - right) / 2, 0}, {-(kInset + right), 0});
+        }
+    }
     void OnEnable() override {
         PlayRecords::Summary s = PlayRecords::Read();
         using std::to_string;
@@ -183,6 +196,9 @@ GameObject* BuildRecords(Transform* root) {
     auto* screen = panel->AddComponent<RecordsScreen>();
     const Str names[] = {Str::LevelsWon,  Str::Stars,      Str::BestVolley,        Str::BricksBroken,
                          Str::BallsFired, Str::TimePlayed, Str::EndlessBestRecord, Str::DailyStreak};
+    // The names at one size and the values at one size, however long each is.
+    auto* sameNames = panel->AddComponent<SameTextSize>();
+    auto* sameValues = panel->AddComponent<SameTextSize>();
     float y = h / 2 - 230;
     for (size_t i = 0; i < std::size(names); ++i, y -= 118) {
         Image* strip = MakeRound("strip", box, Rgb(i % 2 ? S::kPanelColor : S::kButtonAltColor), 20);
@@ -191,7 +207,10 @@ GameObject* BuildRecords(Transform* root) {
         name->rectTransform()->Place({0, 0}, {0.5f, 1}, {30, 0}, {0, 0});
         Text* value = MakeText("value", strip->transform, "", 44, Rgb(S::kTextColor), TextAnchor::MiddleRight);
         value->rectTransform()->Place({0.4f, 0}, {1, 1}, {-30, 0}, {0, 0});
+        screen->names.push_back(name);
         screen->values.push_back(value);
+        sameNames->Add(name);
+        sameValues->Add(value);
     }
     return panel;
 }
@@ -220,18 +239,20 @@ void AddModeEntries(Transform* root, GameObject* loading) {
                     : best ? Tr(Str::EndlessBest, {std::to_string(best)})
                            : Tr(Str::Endless);
          },
-         S::kVideoColor, -320},
+         S::kVideoColor, -kEntryStep},
         {"ButtonDaily", [streak = Daily::CurrentStreak()] { return Tr(Str::DailyEntry, {std::to_string(streak)}); },
          S::kButtonColor, 0},
-        {"ButtonRecords", [] { return Tr(Str::RecordsEntry); }, S::kButtonAltColor, 320},
+        {"ButtonRecords", [] { return Tr(Str::RecordsEntry); }, S::kButtonAltColor, kEntryStep},
     };
     // Beside Play in the drawing order: under the panels of the screen, which cover them.
     Transform* play = root->Find("ButtonPlay");
     int at = play ? play->GetSiblingIndex() + 1 : -1;
+    auto* same = root->gameObject->AddComponent<SameTextSize>();  // the three read as one row
     for (const Entry& e : entries) {
-        Button* b = MakeButton(e.name, root, e.label(), {e.color, 44, 34, 12});
+        Button* b = MakeButton(e.name, root, e.label(), {e.color, 40, 34, 12});
         Localize(LabelOf(b), e.label);
-        Place(b->gameObject, {0.5f, 0}, {e.x, kRowY}, {300, kRowHeight});
+        same->Add(LabelOf(b));
+        Place(b->gameObject, {0.5f, 0}, {e.x, kRowY}, {kEntryWidth, kRowHeight});
         if (at >= 0) b->transform->SetSiblingIndex(at++);
         std::string name = e.name;
         if (name == "ButtonEndless") {

@@ -59,6 +59,8 @@ public:
 };
 
 ButtonStyle Style(uint32_t face, int font = 52) { return {face, font, 34, 12}; }
+// The icon over the label: a button in a row of three.
+ButtonStyle Stacked(uint32_t face, int font) { return {face, font, 34, 12, true}; }
 
 Image* IconOf(Button* b) {
     Transform* icon = b->transform->GetChild(0)->Find("icon");
@@ -158,16 +160,18 @@ GameObject* EndScreen(Transform* root) {
         RowButton(row->transform, "ButtonClose", std::string(), Style(S::kButtonAltColor), 170, 170, ArtId::IconHome);
     close->onClick.Add(end, &ControlEndgame::ButtonClose);
     Button* replay =
-        RowButton(row->transform, "butReplay", Str::Retry, Style(S::kButtonColor, 56), 320, 170, ArtId::IconRetry);
+        RowButton(row->transform, "butReplay", Str::Retry, Stacked(S::kButtonColor, 52), 320, 170, ArtId::IconRetry);
     replay->onClick.Add(end, &ControlEndgame::ButtonRetry);
     end->butReplay = replay->gameObject;
     Button* next = RowButton(row->transform, "butNext", Str::Next, Style(S::kGoColor, 60), 380, 170, ArtId::IconNext);
     next->onClick.Add(end, &ControlEndgame::ButtonNext);
     end->butNext = next->gameObject;
     Button* skip =
-        RowButton(row->transform, "butSkip", Str::Skip, Style(S::kVideoColor, 56), 340, 170, ArtId::IconPlay);
+        RowButton(row->transform, "butSkip", Str::Skip, Stacked(S::kVideoColor, 52), 340, 170, ArtId::IconPlay);
     skip->onClick.Add(end, &ControlEndgame::ButtonSkip);
     end->butSkip = skip->gameObject;
+    auto* sameRow = row->AddComponent<SameTextSize>();
+    for (Button* b : {replay, skip}) sameRow->Add(LabelOf(b));
     end->noVideo = NoVideoLine(panel, box, At(-kMrecClear - 370));
     return panel;
 }
@@ -200,9 +204,9 @@ GameObject* ContinueOffer(Transform* root, GameObject* endPanel) {
     watch->onClick.Add(cont, &ControlContinue::ButtonContinue);
     GameObject* row = Row("buttons", box, At(-kMrecClear - 300), 130);
     Button* retry =
-        RowButton(row->transform, "ButRetry", Str::Retry, Style(S::kButtonColor, 50), 280, 130, ArtId::IconRetry);
+        RowButton(row->transform, "ButRetry", Str::Retry, Style(S::kButtonColor, 50), 360, 130, ArtId::IconRetry);
     retry->onClick.Add(cont, &ControlContinue::ButRetry);
-    Button* close = RowButton(row->transform, "ButtonClose", Str::NoThanks, Style(S::kButtonAltColor, 46), 380, 130);
+    Button* close = RowButton(row->transform, "ButtonClose", Str::NoThanks, Style(S::kButtonAltColor, 46), 440, 130);
     close->onClick.Add(cont, &ControlContinue::ButtonClose);
     cont->noVideo = NoVideoLine(panel, box, At(-290));
     return panel;
@@ -226,6 +230,8 @@ Confirm Confirmation(Transform* root, const std::string& name, Str title, Str qu
     // Yes gives up the play: red, as every confirmation's destructive choice.
     Button* yes = RowButton(row->transform, "ButtonYes", Str::Yes, Style(S::kWarnColor, 56), 290, 140);
     Button* no = RowButton(row->transform, "ButtonNo", Str::No, Style(S::kButtonColor, 56), 290, 140);
+    auto* same = row->AddComponent<SameTextSize>();
+    for (Button* b : {yes, no}) same->Add(LabelOf(b));
     panel->AddComponent<HidesMrec>()->pausePanel = pausePanel;
     return {panel, yes, no};
 }
@@ -307,7 +313,7 @@ PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey) {
     if (Image* icon = IconOf(undo)) icon->transform->SetLocalScale({-1, 1, 1});
     resumeRow->AddComponent<UndoOnPause>()->button = undo->gameObject;
     GameObject* top = Row("options", box, At(490), 130);
-    Button* sound = RowButton(top->transform, "ButtonSound", Str::SoundOn, Style(S::kButtonAltColor, 46), 400, 130,
+    Button* sound = RowButton(top->transform, "ButtonSound", Str::SoundOn, Style(S::kButtonAltColor, 46), 440, 130,
                               ArtId::IconSoundOn);
     pause->textSound = LabelOf(sound);
     pause->imgSound = IconOf(sound);
@@ -318,18 +324,22 @@ PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey) {
     soundSwitch->soundOn = pause->soundOn;
     soundSwitch->soundOff = pause->soundOff;
     sound->onClick.Add(soundSwitch, &SettingStart::ButtonSound);
-    Button* howBtn = RowButton(top->transform, "ButHowtoPlay", Str::HowToPlay, Style(S::kButtonAltColor, 46), 400, 130);
+    Button* howBtn = RowButton(top->transform, "ButHowtoPlay", Str::HowToPlay, Style(S::kButtonAltColor, 46), 440, 130);
     howBtn->onClick.Add(pause, &SettingPause::ButHowtoPlay);
+    auto* sameOptions = top->AddComponent<SameTextSize>();
+    for (Button* b : {sound, howBtn}) sameOptions->Add(LabelOf(b));
     GameObject* bottom = Row("leave", box, At(-kMrecClear - 100), 150, 20);
     Button* retryBtn =
-        RowButton(bottom->transform, "ButRetry", Str::Retry, Style(S::kButtonColor, 48), 290, 150, ArtId::IconRetry);
-    Button* levels = RowButton(bottom->transform, "ButLevelSelect", Str::Levels, Style(S::kButtonColor, 48), 290, 150,
+        RowButton(bottom->transform, "ButRetry", Str::Retry, Stacked(S::kButtonColor, 44), 290, 150, ArtId::IconRetry);
+    Button* levels = RowButton(bottom->transform, "ButLevelSelect", Str::Levels, Stacked(S::kButtonColor, 44), 290, 150,
                                ArtId::IconHome);
     IconOf(levels)->SetSprite(ScreenArt::LevelGrid());
     levels->onClick.Add(pause, &SettingPause::ButLevelSelect);
     Button* menu =
-        RowButton(bottom->transform, "ButtonMenu", Str::Menu, Style(S::kButtonColor, 48), 290, 150, ArtId::IconHome);
+        RowButton(bottom->transform, "ButtonMenu", Str::Menu, Stacked(S::kButtonColor, 44), 290, 150, ArtId::IconHome);
     menu->onClick.Add(pause, &SettingPause::ButtonMenu);
+    auto* sameLeave = bottom->AddComponent<SameTextSize>();
+    for (Button* b : {retryBtn, levels, menu}) sameLeave->Add(LabelOf(b));
     // Music and effects each on or off, as on the home screen's settings panel.
     auto* soundLevels = out.pause->AddComponent<SoundLevelSettings>();
     GameObject* levelsRow = Row("soundLevels", box, At(-kMrecClear - 245), 110, 20);
@@ -341,6 +351,8 @@ PlayPanels BuildPlayPanels(GameControll* gc, BackDeviceGame* backKey) {
     EnlargeHit(effectsBtn, S::kMinHit);
     soundLevels->textEffects = LabelOf(effectsBtn);
     effectsBtn->onClick.Add(soundLevels, &SoundLevelSettings::ButtonEffects);
+    auto* sameLevels = levelsRow->AddComponent<SameTextSize>();
+    for (Button* b : {musicBtn, effectsBtn}) sameLevels->Add(LabelOf(b));
     Text* paused = MakeText("note", box, Str::BoardWaits, 38, Rgb(S::kDimTextColor));
     PlaceCentre(paused->gameObject, 0, At(-kMrecClear - 340), 900, 46);
 

@@ -72,6 +72,10 @@ void BuildMoreAppPanel() {
     close->onClick.Add(more, &MoreAppController::HideSmartMoreApp);
     Kit::EnlargeHit(close, SceneSettings::kMinHit);
 
+    // Every entry's title, description and GET at the sizes of the others'.
+    auto* sameTitles = dim->gameObject->AddComponent<SameTextSize>();
+    auto* sameDescriptions = dim->gameObject->AddComponent<SameTextSize>();
+    auto* sameGets = dim->gameObject->AddComponent<SameTextSize>();
     for (int i = 0; i < count; ++i) {
         const S::MoreAppEntry& e = S::kMoreApps[i];
         float y = boxHeight / 2 - 170 - S::kMoreAppRowHeight / 2 - i * (S::kMoreAppRowHeight + 30);
@@ -84,10 +88,10 @@ void BuildMoreAppPanel() {
         item->isLoaded = true;
         const float left = -(S::kMoreAppWidth - 80) / 2;
         item->AppImage = MakeImage("AppImage", row->transform, ArtId::RoundedSquare, Color::FromRGB(e.color));
-        At(item->AppImage, left + 150, 0, 220, 220);
-        At(MakeText("initial", item->AppImage->transform, e.initial, 120, Color::FromRGB(0xFFFFFF)), 0, 0, 220, 220);
+        At(item->AppImage, left + 130, 0, 200, 200);
+        At(MakeText("initial", item->AppImage->transform, e.initial, 110, Color::FromRGB(0xFFFFFF)), 0, 0, 200, 200);
         // Title and description between the picture and GET, never under it.
-        const float textLeft = left + 290, textRight = -left - 225, textWidth = textRight - textLeft;
+        const float textLeft = left + 260, textRight = -left - 240, textWidth = textRight - textLeft;
         item->AppTitle =
             MakeText("AppTitle", row->transform, e.title, 56, Color::FromRGB(0xFFFFFF), TextAnchor::MiddleLeft);
         At(item->AppTitle, (textLeft + textRight) / 2, 55, textWidth, 80);
@@ -97,8 +101,12 @@ void BuildMoreAppPanel() {
         At(item->AppDescription, (textLeft + textRight) / 2, -55, textWidth, 140);  // three lines, large text too
         item->download =
             MakeImage("download", row->transform, ArtId::RoundedSquare, Color::FromRGB(S::kMoreAppGetColor));
-        At(item->download, -left - 115, 0, 190, 90);
-        At(MakeText("get", item->download->transform, Str::Get, 44, Color::FromRGB(0xFFFFFF)), 0, 0, 190 - 24, 90);
+        At(item->download, -left - 125, 0, 200, 90);
+        Text* get = MakeText("get", item->download->transform, Str::Get, 44, Color::FromRGB(0xFFFFFF));
+        At(get, 0, 0, 200 - 20, 90);
+        sameTitles->Add(item->AppTitle);
+        sameDescriptions->Add(item->AppDescription);
+        sameGets->Add(get);
         Image* loading = MakeImage("Loading", row->transform, ArtId::Ring, Color::FromRGB(0xFFFFFF, 0.8f));
         At(loading, 0, 0, 90, 90);
         item->Loading = loading->gameObject;

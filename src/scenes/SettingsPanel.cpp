@@ -23,8 +23,8 @@ using namespace Kit;
 
 namespace {
 
-constexpr float kWidth = 800;
-constexpr float kEntryWidth = 560;    // every button of the panel
+constexpr float kWidth = 920;
+constexpr float kEntryWidth = 700;    // every button of the panel: a long translation keeps its size
 constexpr float kShortHeight = 1600;  // the box on a 9:16 screen; taller screens get more
 constexpr float kScreenMargin = 160;  // canvas units kept free above and below the box
 constexpr float kListTop = 700;       // the list starts this far under the box's top
@@ -55,10 +55,12 @@ void Heading(Transform* list, Str text) {
     PlaceCentre(t->gameObject, 0, 0, kEntryWidth, 64);
 }
 
-Button* Entry(Transform* parent, const std::string& name, float width = kEntryWidth) {
-    Button* b = MakeButton(name, parent, "-", {S::kButtonAltColor, 38, 28, 10});
+// An entry of the list, its label drawn at the size of the others in `same`.
+Button* Entry(Transform* parent, const std::string& name, SameTextSize* same, float width = kEntryWidth) {
+    Button* b = MakeButton(name, parent, "-", {S::kButtonAltColor, 42, 28, 10});
     PlaceCentre(b->gameObject, 0, 0, width, 110);
     EnlargeHit(b, S::kMinHit);
+    same->Add(LabelOf(b));
     return b;
 }
 
@@ -77,9 +79,11 @@ LanguagePicker* BuildLanguagePicker(Transform* root) {
     title->transform->parent()->GetComponent<RectTransform>()->SetSizeDelta({kWidth - 160, 120});
     auto* picker = layer->AddComponent<LanguagePicker>();
     const ButtonStyle plain{S::kButtonAltColor, 48, 34, 12};
+    auto* same = layer->AddComponent<SameTextSize>();
     for (int i = 0; i < n; ++i) {
         Button* b = MakeButton(std::string("ButtonLanguage_") + Strings::Code(Lang(i)), box,
                                Strings::NativeName(Lang(i)), plain);
+        same->Add(LabelOf(b));
         Place(b->gameObject, {0.5f, 1}, {0, -kTop - i * (kRow + kGap) - kRow / 2}, {kEntryWidth, kRow});
         EnlargeHit(b, S::kMinHit);
         b->onClick.Add([picker, i] { picker->Choose(i); });
@@ -128,6 +132,8 @@ SettingsPanel BuildSettingsPanel(Transform* root, StartGame* startGame) {
     Button* rate = MakeButton("ButtonRate", box, Str::RateUs, {S::kVideoColor, 52, 34, 12}, ArtId::StarLit);
     Place(rate->gameObject, {0.5f, 1}, {0, -610}, {kEntryWidth, 130});
     rate->onClick.Add(startGame, &StartGame::ButtonRate);
+    auto* sameTop = settings->AddComponent<SameTextSize>();
+    for (Button* b : {soundBtn, out.howToPlay, more, rate}) sameTop->Add(LabelOf(b));
     if (Transform* icon = rate->transform->GetChild(0)->Find("icon")) {
         icon->gameObject->GetComponent<Image>()->SetSprite(GoldStar());
         icon->gameObject->GetComponent<Image>()->SetColor(Color::white());
@@ -140,6 +146,8 @@ SettingsPanel BuildSettingsPanel(Transform* root, StartGame* startGame) {
     ScrollList list = MakeScrollList("settingsList", box, 24);
     list.view->Place({0, 0}, {1, 1}, {0, (kListBottom - kListTop) / 2}, {-40, -(kListTop + kListBottom)});
     Transform* items = list.content->transform;
+    auto* sameEntries = settings->AddComponent<SameTextSize>();
+    auto* sameHalves = settings->AddComponent<SameTextSize>();
     auto* fit = box->parent()->gameObject->AddComponent<FitPanelHeight>();
     fit->frame = box->parent()->GetComponent<RectTransform>();
     fit->shadow = box->parent()->Find("shadow")->GetComponent<RectTransform>();
@@ -150,10 +158,10 @@ SettingsPanel BuildSettingsPanel(Transform* root, StartGame* startGame) {
     GameObject* levelRow = UI::CreateElement("soundLevels", items);
     PlaceCentre(levelRow, 0, 0, kEntryWidth, 110);
     levelRow->AddComponent<RowLayout>()->spacing = 10;
-    Button* musicBtn = Entry(levelRow->transform, "ButtonMusic", (kEntryWidth - 10) / 2);
+    Button* musicBtn = Entry(levelRow->transform, "ButtonMusic", sameHalves, (kEntryWidth - 10) / 2);
     levels->textMusic = LabelOf(musicBtn);
     musicBtn->onClick.Add(levels, &SoundLevelSettings::ButtonMusic);
-    Button* effectsBtn = Entry(levelRow->transform, "ButtonEffects", (kEntryWidth - 10) / 2);
+    Button* effectsBtn = Entry(levelRow->transform, "ButtonEffects", sameHalves, (kEntryWidth - 10) / 2);
     levels->textEffects = LabelOf(effectsBtn);
     effectsBtn->onClick.Add(levels, &SoundLevelSettings::ButtonEffects);
 
@@ -164,30 +172,30 @@ SettingsPanel BuildSettingsPanel(Transform* root, StartGame* startGame) {
                                                  &PlayAidsSettings::ButtonAim};
     Text** aidTexts[3] = {&aids->textUndo, &aids->textSpeed, &aids->textAim};
     for (int i = 0; i < 3; ++i) {
-        Button* b = Entry(items, aidNames[i]);
+        Button* b = Entry(items, aidNames[i], sameEntries);
         *aidTexts[i] = LabelOf(b);
         b->onClick.Add(aids, aidButtons[i]);
     }
 
     Heading(items, Str::SectionAccessibility);
     auto* language = settings->AddComponent<LanguageSetting>();
-    Button* languageBtn = Entry(items, "ButtonLanguage");
+    Button* languageBtn = Entry(items, "ButtonLanguage", sameEntries);
     language->textLanguage = LabelOf(languageBtn);
     languageBtn->onClick.Add(language, &LanguageSetting::ButtonLanguage);
     out.languages = BuildLanguagePicker(root);
     language->picker = out.languages->gameObject;
     auto* palette = settings->AddComponent<ColourBlindSetting>();
-    Button* paletteBtn = Entry(items, "ButtonColourBlind");
+    Button* paletteBtn = Entry(items, "ButtonColourBlind", sameEntries);
     palette->textColourBlind = LabelOf(paletteBtn);
     paletteBtn->onClick.Add(palette, &ColourBlindSetting::ButtonColourBlind);
     auto* access = settings->AddComponent<AccessSettings>();
-    Button* textBtn = Entry(items, "ButtonLargeText");
+    Button* textBtn = Entry(items, "ButtonLargeText", sameEntries);
     access->textLargeText = LabelOf(textBtn);
     textBtn->onClick.Add(access, &AccessSettings::ButtonLargeText);
-    Button* handBtn = Entry(items, "ButtonLeftHanded");
+    Button* handBtn = Entry(items, "ButtonLeftHanded", sameEntries);
     access->textLeftHanded = LabelOf(handBtn);
     handBtn->onClick.Add(access, &AccessSettings::ButtonLeftHanded);
-    Button* motionBtn = Entry(items, "ButtonReduceMotion");
+    Button* motionBtn = Entry(items, "ButtonReduceMotion", sameEntries);
     access->textReduceMotion = LabelOf(motionBtn);
     motionBtn->onClick.Add(access, &AccessSettings::ButtonReduceMotion);
 

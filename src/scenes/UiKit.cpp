@@ -84,6 +84,9 @@ Text* MakeText(const std::string& name, Transform* parent, Str text, int size, C
 
 namespace {
 Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+// A stacked button's icon, to its font size, and the height of the label's box under it.
+constexpr float kIconAbove = 1.2f;
+float StackedLabelHeight(const ButtonStyle& style) { return style.fontSize * 1.35f; }
 }  // namespace
 
 Button* MakeButton(const std::string& name, Transform* parent, const std::string& label, ButtonStyle style,
@@ -106,6 +109,9 @@ Button* MakeButton(const std::string& name, Transform* parent, const std::string
         glyph->SetPreserveAspect(true);
         if (label.empty()) {
             glyph->rectTransform()->Place({0, 0}, {1, 1}, {0, 0}, {-style.fontSize * 0.9f, -style.fontSize * 0.9f});
+        } else if (style.iconAbove) {
+            const float size = style.fontSize * kIconAbove;
+            glyph->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, StackedLabelHeight(style) / 2}, {size, size});
         } else {
             iconSize = style.fontSize * 1.15f;
             glyph->rectTransform()->Place({0, 0.5f}, {0, 0.5f}, {style.fontSize * 1.1f, 0}, {iconSize, iconSize});
@@ -117,8 +123,14 @@ Button* MakeButton(const std::string& name, Transform* parent, const std::string
         // corners: a long label (another language's, large text) shrinks before it reaches
         // them. A little short of the face's height, so a label that fills it stays on the face.
         const float margin = std::max(style.radius * 0.75f, style.fontSize * 0.45f);
-        const float left = iconSize > 0 ? style.fontSize * 1.1f + iconSize / 2 + style.fontSize * 0.15f : margin;
-        t->rectTransform()->Place({0, 0}, {1, 1}, {(left - margin) / 2, 2}, {-(left + margin), -4});
+        if (icon != ArtId::Count && style.iconAbove) {
+            // Under the icon, as tall as large text needs.
+            const float h = StackedLabelHeight(style);
+            t->rectTransform()->Place({0, 0.5f}, {1, 0.5f}, {0, -style.fontSize * kIconAbove / 2}, {-2 * margin, h});
+        } else {
+            const float left = iconSize > 0 ? style.fontSize * 1.1f + iconSize / 2 + style.fontSize * 0.15f : margin;
+            t->rectTransform()->Place({0, 0}, {1, 1}, {(left - margin) / 2, 2}, {-(left + margin), -4});
+        }
     }
     auto* press = lip->gameObject->AddComponent<ButtonPress>();
     press->button = button;
@@ -307,6 +319,18 @@ void RowLayout::LateUpdate() {
         rt->SetAnchoredPosition({x + w / 2, 0});
         x += w + spacing;
     }
+}
+
+void SameTextSize::LateUpdate() {
+    float share = 1;
+    for (const Weak<Text>& w : texts_) {
+        Text* t = w.get();
+        if (!t || !t->isActiveAndEnabled() || t->text().empty()) continue;
+        t->DrawnRect(t->rectTransform()->frame());  // laid out at its box's size now
+        share = std::min(share, t->ownFitShare());
+    }
+    for (const Weak<Text>& w : texts_)
+        if (Text* t = w.get()) t->SetFitCap(share);
 }
 
 void ColumnLayout::LateUpdate() {

@@ -49,6 +49,9 @@ struct ButtonStyle {
     int fontSize = 52;
     float radius = 34;
     float lip = 12;  // canvas units of the lip under the face
+    // The icon over the label, both centred: a narrow button in a row of three gives its
+    // label the face's whole width (a long translation keeps its size).
+    bool iconAbove = false;
 };
 Button* MakeButton(const std::string& name, Transform* parent, const std::string& label, ButtonStyle style,
                    ArtId icon = ArtId::Count);
@@ -150,6 +153,18 @@ public:
     ScrollRect* scroll = nullptr;
     RectTransform* bar = nullptr;
     void LateUpdate() override;
+};
+
+// Draws its texts at one share of their sizes, the smallest any shown one needs to fit its box:
+// a column of entries or a row of buttons reads as one size, whatever each label's length.
+class SameTextSize final : public Component {
+public:
+    void Add(Text* t) { texts_.emplace_back(t); }
+    void OnEnable() override { LateUpdate(); }
+    void LateUpdate() override;
+
+private:
+    std::vector<Weak<Text>> texts_;
 };
 
 // Lays its active children out in one row centred in it, `spacing` apart, each keeping its

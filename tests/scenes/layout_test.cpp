@@ -87,6 +87,7 @@ void CheckEveryScreen(const std::string& window, const std::vector<std::string>&
         EXPECT_NONE(offScreen);
         EXPECT_NONE(LayoutCheck::TextsOutsideBoxes());
         EXPECT_NONE(LayoutCheck::ShrunkTexts(kReadableShare));
+        EXPECT_NONE(LayoutCheck::UnevenSiblings());
         EXPECT_NONE(LayoutCheck::ControlsUnderAds());
         EXPECT_NONE(LayoutCheck::SmallControls(kThumb));
         EXPECT_NONE(LayoutCheck::SmallControlsOnCanvas(S::kMinHit));

@@ -1,6 +1,7 @@
 #include "support/LayoutCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -169,6 +170,46 @@ std::vector<std::string> ShrunkTexts(float share) {
             out.push_back(PathOf(g) + " \"" + t->text() + "\"" + b);
         }
     });
+    return out;
+}
+
+std::vector<std::string> UnevenSiblings(float tolerance) {
+    struct Shown {
+        GameObject* g;
+        std::vector<std::string> steps;
+        int size;
+        float share;
+    };
+    std::vector<Shown> shown;
+    ForEachElement([&](GameObject* g) {
+        auto* t = g->GetComponent<Text>();
+        if (!t || !t->isActiveAndEnabled() || t->text().empty() || t->drawColor().a <= 0) return;
+        t->DrawnRect(t->rectTransform()->frame());
+        Shown s{g, {}, t->fontSize(), t->fitShare()};
+        for (Transform* p = g->transform; p; p = p->parent()) s.steps.insert(s.steps.begin(), p->gameObject->name);
+        shown.push_back(std::move(s));
+    });
+    auto siblings = [](const Shown& a, const Shown& b) {
+        if (a.size != b.size || a.steps.size() != b.steps.size() || a.steps.back() != b.steps.back()) return false;
+        int differ = 0;
+        for (size_t i = 0; i < a.steps.size(); ++i) {
+            if (a.steps[i] == b.steps[i]) continue;
+            // Two panels, one over the other, are no row.
+            if (a.steps[i].rfind("panel", 0) == 0 && b.steps[i].rfind("panel", 0) == 0) return false;
+            ++differ;
+        }
+        return differ <= 1;
+    };
+    std::vector<std::string> out;
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const Shown &a = shown[i], &b = shown[j];
+            if (!siblings(a, b) || std::fabs(a.share - b.share) <= tolerance) continue;
+            char f[48];
+            std::snprintf(f, sizeof f, " at %.0f%% and %.0f%%", 100 * a.share, 100 * b.share);
+            out.push_back(PathOf(a.g) + " \"" + a.g->GetComponent<Text>()->text() + "\" beside " + PathOf(b.g) + " \"" +
+                          b.g->GetComponent<Text>()->text() + "\"" + f);
+        }
     return out;
 }
 

@@ -19,6 +19,11 @@ std::vector<std::string> TextsOutsideBoxes(float slackPixels = 1.5f);
 // larger box).
 std::vector<std::string> ShrunkTexts(float share);
 
+// Texts of one size and one place in sibling entries (a list's rows, a row's buttons: paths that
+// differ in one step at most) drawn at shares of their size further apart than `tolerance`: one
+// label shrunk to fit and its neighbours not, so the entries read unevenly.
+std::vector<std::string> UnevenSiblings(float tolerance = 0.03f);
+
 // Every control the pointer reaches (at its centre) whose tap area (in a list, the part its
 // mask shows) meets the banner (counted on every screen, shown or not) or a shown MREC view.
 std::vector<std::string> ControlsUnderAds();

@@ -267,6 +267,12 @@ float VerticalShare(TextAnchor a) {  // 0 top, 1 bottom
 // Lines of pieces (one size each) in pixels, y down from the block's top-left. Words wrap at
 // spaces when the rectangle is too narrow; a single word too long for it overflows.
 void Text::Layout(float canvasScale, float widthPixels) {
+    FitLayout(canvasScale, widthPixels);
+    ownFit_ = fit_;
+    if (fitCap_ < fit_) LayoutAt(canvasScale, widthPixels, fitCap_);
+}
+
+void Text::FitLayout(float canvasScale, float widthPixels) {
     LayoutAt(canvasScale, widthPixels, 1);
     if (shrinkMin_ <= 0 || blockSize_.x <= 0 || blockSize_.y <= 0) return;
     // Smaller sizes until the block fits the rectangle (a wrapped text wraps at the full width).
@@ -279,6 +285,13 @@ void Text::Layout(float canvasScale, float widthPixels) {
         fit = std::max(shrinkMin_, fit * std::min(k, 0.97f));
         LayoutAt(canvasScale, widthPixels, fit);
     }
+}
+
+void Text::SetFitCap(float share) {
+    share = Mathf::Clamp(share, 0.05f, 1.0f);
+    if (share == fitCap_) return;
+    fitCap_ = share;
+    layoutValid_ = false;
 }
 
 void Text::EnsureLayout(const UIFrame& f) {

@@ -142,6 +142,13 @@ public:
 
     // The share of its sizes the text was last laid out at (below 1 when shrunk to fit).
     float fitShare() const { return fit_; }
+    // The share it would take by itself, under no cap: what a group of texts drawn at one size
+    // compares.
+    float ownFitShare() const { return ownFit_; }
+    // The largest share it may be drawn at (a group's smallest own share, so its texts read as
+    // one size); 1 unless set.
+    float fitCap() const { return fitCap_; }
+    void SetFitCap(float share);
 
     // Where the text is drawn in `frame` (local space, before the frame's scale): the laid-out
     // block placed by the alignment. Lays the text out if needed (a font must be at hand).
@@ -162,6 +169,7 @@ private:
     };
     void Reparse();
     void Layout(float canvasScale, float widthPixels);
+    void FitLayout(float canvasScale, float widthPixels);
     void LayoutAt(float canvasScale, float widthPixels, float fit);
     void EnsureLayout(const UIFrame& frame);
 
@@ -172,7 +180,7 @@ private:
     HorizontalWrapMode wrap_ = HorizontalWrapMode::Wrap;
     float lineSpacing_ = 1;
     float shrinkMin_ = 0;
-    float fit_ = 1;
+    float fit_ = 1, ownFit_ = 1, fitCap_ = 1;
     float layoutHeight_ = -1;
     std::vector<TextRun> runs_;
     // Laid-out pieces, kept until the text or the size it was laid out at changes.
