@@ -159,6 +159,7 @@ private:
         ColliderRef ref;          // its collider's
         b2Vec2 velocity;          // of its body, counted still during the step
         float radius;             // the two shapes' radii together
+        int rank;                 // its entry's
         bool sensor;
         bool touched;      // a trigger entered this step
         bool wasTouching;  // a trigger overlapped before this step
@@ -182,8 +183,10 @@ private:
     };
     void BuildSweepTree();
     void BuildSweepGrid();
-    // The entries whose tree box overlaps `box`, in the tree's query order (into sweepFound_).
-    void QuerySweepGrid(const b2AABB& box);
+    // The entries whose tree box overlaps `box` (and `within`, if given), in the tree's query
+    // order (into sweepFound_); `more` leaves out those the queries since the last without it
+    // reported.
+    void QuerySweepGrid(const b2AABB& box, const b2AABB* within = nullptr, bool more = false);
 
     // Areas' overlaps with static and kinematic colliders (Areas.cpp).
     bool AreaMeets(b2Fixture* area, b2Fixture* other);

@@ -196,6 +196,7 @@ void PhysicsWorld::BuildSweepTree() {
         k.xf = f->GetBody()->GetTransform();
         e.core = sweep::CoreOf(k.proxy, k.xf);
         k.core = &e.core;
+        k.rank = e.rank;
         k.box = FixtureBox(f, 0);
         f->GetShape()->ComputeAABB(&k.reach, k.xf, 0);
         k.velocity = f->GetBody()->GetLinearVelocity();
@@ -268,7 +269,7 @@ void PhysicsWorld::BuildSweepGrid() {
     }
 }
 
-void PhysicsWorld::QuerySweepGrid(const b2AABB& box) {
+void PhysicsWorld::QuerySweepGrid(const b2AABB& box, const b2AABB* within, bool more) {
     sweepFound_.clear();
     if (gridColumns_ == 0) return;
     const float lx = (box.lowerBound.x - gridOrigin_.x) / gridCell_,
@@ -278,7 +279,7 @@ void PhysicsWorld::QuerySweepGrid(const b2AABB& box) {
     if (!(ux >= 0 && uy >= 0 && lx <= float(gridColumns_) && ly <= float(gridRows_))) return;  // off the grid
     const int x0 = std::clamp(int(lx), 0, gridColumns_ - 1), x1 = std::min(gridColumns_ - 1, int(ux));
     const int y0 = std::clamp(int(ly), 0, gridRows_ - 1), y1 = std::min(gridRows_ - 1, int(uy));
-    if (++queryStamp_ == 0) {  // wrapped: forget the old stamps
+    if (!more && ++queryStamp_ == 0) {  // wrapped: forget the old stamps
         std::fill(entrySeen_.begin(), entrySeen_.end(), 0);
         queryStamp_ = 1;
     }
@@ -288,8 +289,10 @@ void PhysicsWorld::QuerySweepGrid(const b2AABB& box) {
             for (int j = cellStart_[c]; j < cellStart_[c + 1]; ++j) {
                 const int i = cellEntries_[size_t(j)];
                 if (entrySeen_[size_t(i)] == queryStamp_) continue;
+                const b2AABB& fat = sweepEntries_[size_t(i)].fat;
+                if (!b2TestOverlap(fat, box) || (within && !b2TestOverlap(fat, *within))) continue;
                 entrySeen_[size_t(i)] = queryStamp_;
-                if (b2TestOverlap(sweepEntries_[size_t(i)].fat, box)) sweepFound_.push_back(i);
+                sweepFound_.push_back(i);
             }
         }
     // Into the tree's order (a handful of entries: insertion).
@@ -373,23 +376,26 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
         const bool round = proxy.m_count == 1;
         const float grow = selfRadius + kTouchTolerance + b2_linearSlop;
         reachGrow_ = b2Vec2(grow, grow);
-        QuerySweepGrid(box);
-        for (int i : sweepFound_) {
-            const SweepEntry& e = sweepEntries_[size_t(i)];
-            b2Fixture* f = e.fixture;
-            if (!FiltersCollide(selfFilter, f->GetFilterData()) || !e.base.collider) continue;
-            SweepCandidate& k = candidates_.emplace_back(e.base);
-            k.reach.lowerBound -= reachGrow_;
-            k.reach.upperBound += reachGrow_;
-            k.radius += selfRadius;
-            k.sensor = k.sensor || selfSensor;
-        }
-
         const ColliderRef selfRef = RefOf(self);
-        for (auto& k : candidates_)
-            if (k.sensor)
-                for (auto& t : rb->touching_)
-                    if (t.self == selfRef && t.other == k.ref) k.wasTouching = true;
+        // What one move's path meets joins the candidates (those within reach of the step that
+        // it may collide with), kept in the tree's order: a shape met on no path plays no part.
+        auto gather = [&](const b2AABB& path, bool more) {
+            QuerySweepGrid(path, &box, more);
+            for (int i : sweepFound_) {
+                const SweepEntry& e = sweepEntries_[size_t(i)];
+                if (!FiltersCollide(selfFilter, e.fixture->GetFilterData()) || !e.base.collider) continue;
+                size_t at = candidates_.size();
+                while (at > 0 && candidates_[at - 1].rank > e.rank) --at;
+                SweepCandidate& k = *candidates_.insert(candidates_.begin() + std::ptrdiff_t(at), e.base);
+                k.reach.lowerBound -= reachGrow_;
+                k.reach.upperBound += reachGrow_;
+                k.radius += selfRadius;
+                k.sensor = k.sensor || selfSensor;
+                if (k.sensor)
+                    for (auto& t : rb->touching_)
+                        if (t.self == selfRef && t.other == k.ref) k.wasTouching = true;
+            }
+        };
 
         // Move, bounce, go on.
         float remaining = 1;
@@ -400,6 +406,7 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
             shape->ComputeAABB(&path, mover.xf, 0);
             path.lowerBound += b2Min(move, b2Vec2(0, 0)) - b2Vec2(b2_linearSlop, b2_linearSlop);
             path.upperBound += b2Max(move, b2Vec2(0, 0)) + b2Vec2(b2_linearSlop, b2_linearSlop);
+            gather(path, hits > 0);
             const b2Vec2 centre = b2Mul(mover.xf, proxy.m_vertices[0]);
             const b2Vec2* roundCentre = round ? &centre : nullptr;
             int first = -1;
@@ -480,17 +487,28 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
         const b2Vec2 end = b2Mul(mover.xf, proxy.m_vertices[0]);
         const b2Vec2* roundEnd = round ? &end : nullptr;
         auto& list = rb->touching_;
+        // A trigger touched before is looked for among all within reach (on no path, perhaps).
+        bool reached = false;
         size_t keep = 0;
         for (size_t i = 0; i < list.size(); ++i) {
             Collider2D* s = Resolve(list[i].self);
             Collider2D* o = Resolve(list[i].other);
             bool still = false;
-            if (s == self && o)
-                for (auto& k : candidates_)
-                    if (k.ref == list[i].other && k.sensor) {
-                        still = Overlapping(k.proxy, k.xf, *k.core, mover, roundEnd, k.radius);
-                        break;
-                    }
+            if (s == self && o) {
+                if (!reached) {
+                    QuerySweepGrid(box);
+                    reached = true;
+                }
+                for (int j : sweepFound_) {
+                    const SweepEntry& e = sweepEntries_[size_t(j)];
+                    const SweepCandidate& k = e.base;
+                    if (k.ref != list[i].other || !(k.sensor || selfSensor) || !k.collider ||
+                        !FiltersCollide(selfFilter, e.fixture->GetFilterData()))
+                        continue;
+                    still = Overlapping(k.proxy, k.xf, *k.core, mover, roundEnd, k.radius + selfRadius);
+                    break;
+                }
+            }
             if (still) {
                 if (keep != i) list[keep] = list[i];
                 ++keep;
