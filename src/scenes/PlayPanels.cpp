@@ -3,6 +3,7 @@
 #include "scenes/PlayPanels.h"
 #include "art/SpriteArt.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ads/ApplovinMaxController.h"
@@ -37,11 +38,67 @@ constexpr float kMrecClear = 400;
 // keep clear of the screen's top.
 constexpr float kTallWidth = 960, kTallHeight = 1680, kTallRaise = 50;
 
+// A phone taller than 9:16 grows a tall panel by its spare height but this much at each end
+// (the title strip keeps clear of a notch). What stands above the MREC view's band moves up,
+// the more the nearer it is to the top (the rows spread out, none is stretched), what stands
+// below it likewise down, and the band stays on the screen's middle, where the view is.
+constexpr float kTallKeep = 80;
+constexpr float kMrecBand = 200;  // half the band that stays, from the screen's middle
+
+class TallPanelFit final : public Component {
+public:
+    RectTransform* holder = nullptr;
+    RectTransform* shadow = nullptr;
+    void OnEnable() override { LateUpdate(); }
+    void LateUpdate() override {
+        Canvas* c = holder ? holder->canvas() : nullptr;
+        if (!c) return;
+        if (!recorded_) Record(holder->transform->Find("box"));
+        const float grow = std::max(0.0f, c->size().y - 1920 - 2 * kTallKeep);
+        if (grow == applied_) return;
+        applied_ = grow;
+        holder->SetSizeDelta({kTallWidth, kTallHeight + grow});
+        if (shadow) shadow->SetSizeDelta({kTallWidth + 18, kTallHeight + grow + 24});
+        for (auto& [rt, y] : items_)
+            if (RectTransform* live = rt.get()) {
+                const float d = y + kTallRaise;  // from the screen's middle
+                const float up = (d - kMrecBand) / (kTallHeight / 2 + kTallRaise - kMrecBand);
+                const float down = (-d - kMrecBand) / (kTallHeight / 2 - kTallRaise - kMrecBand);
+                const float shift = grow / 2 * (std::clamp(up, 0.0f, 1.0f) - std::clamp(down, 0.0f, 1.0f));
+                live->SetAnchoredPosition({live->anchoredPosition().x, y + shift});
+            }
+    }
+
+private:
+    // What is placed from the box's middle, in it or in a layer stretched over it.
+    void Record(Transform* t) {
+        recorded_ = true;
+        if (!t) return;
+        for (Transform* child : t->children()) {
+            auto* rt = child->gameObject->GetComponent<RectTransform>();
+            if (!rt) continue;
+            if (rt->anchorMin().y == 0.5f && rt->anchorMax().y == 0.5f)
+                items_.emplace_back(Weak<RectTransform>(rt), rt->anchoredPosition().y);
+            else if (rt->anchorMin().y == 0 && rt->anchorMax().y == 1)
+                Record(child);
+        }
+    }
+    std::vector<std::pair<Weak<RectTransform>, float>> items_;
+    bool recorded_ = false;
+    float applied_ = -1;
+};
+
 // A tall panel; `box` gets its box, whose children are placed by screen height (y from the
 // screen's middle) through At.
 GameObject* TallPanel(const std::string& name, Transform* root, Transform*& box) {
-    GameObject* panel = MakeModal(name, root, kTallWidth, kTallHeight, box, S::kPanelColor);
-    box->parent()->GetComponent<RectTransform>()->SetAnchoredPosition({0, kTallRaise});
+    GameObject* panel = MakeModal(name, root, kTallWidth, kTallHeight, box, S::kPanelColor, false);
+    Transform* holder = box->parent();
+    holder->GetComponent<RectTransform>()->SetAnchoredPosition({0, kTallRaise});
+    // Sized before the pop measures the box.
+    auto* fit = panel->AddComponent<TallPanelFit>();
+    fit->holder = holder->GetComponent<RectTransform>();
+    fit->shadow = holder->Find("shadow")->GetComponent<RectTransform>();
+    PopIn(panel);
     return panel;
 }
 constexpr float At(float screenY) { return screenY - kTallRaise; }

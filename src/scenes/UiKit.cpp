@@ -193,14 +193,16 @@ GameObject* MakeModal(const std::string& name, Transform* root, float width, flo
     auto* guard = dim->gameObject->AddComponent<PressGuard>();
     guard->shield = shield->gameObject;
     guard->seconds = S::kPanelGuardSeconds;
-    if (pop) {
-        auto* anim = dim->gameObject->AddComponent<PanelPop>();
-        anim->backdrop = dim;
-        anim->box = holder->transform;
-        anim->backdropAlpha = S::kDimAlpha;
-    }
+    if (pop) PopIn(dim->gameObject);
     dim->gameObject->SetActive(false);
     return dim->gameObject;
+}
+
+void PopIn(GameObject* layer) {
+    auto* anim = layer->AddComponent<PanelPop>();
+    anim->backdrop = layer->GetComponent<Image>();
+    anim->box = layer->transform->Find("frame");
+    anim->backdropAlpha = S::kDimAlpha;
 }
 
 ScrollList MakeScrollList(const std::string& name, Transform* parent, float spacing) {

@@ -68,6 +68,8 @@ Text* LabelOf(Button* button);
 // `pop` false leaves the opening to the caller (a panel that slides in).
 GameObject* MakeModal(const std::string& name, Transform* root, float width, float height, Transform*& box,
                       uint32_t boxColor, bool pop = true);
+// The pop a modal opens with, for a layer made with `pop` false that sizes its box first.
+void PopIn(GameObject* layer);
 
 // Two-tone title strip at the top of a modal box.
 Text* MakeModalTitle(Transform* box, float boxHeight, Str title);

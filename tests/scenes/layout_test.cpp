@@ -196,6 +196,31 @@ TEST(UndoArrowLayout, TakesAThumbClearOfTheSlider) {
     }
 }
 
+// On a phone taller than 9:16 the panels around the MREC view take the height: the box reaches
+// to within a band of the screen's top and bottom (clear of a notch and of the banner), where a
+// 9:16 box left a third of the spare height empty at each end.
+TEST(TallPanelLayout, UsesTheHeightOfATallPhone) {
+    for (const char* window : {"1080x2340", "720x1600", "1440x3200"})
+        for (const char* panel : {"pause", "win", "lose", "continue"}) {
+            SCOPED_TRACE(std::string(panel) + " at " + window);
+            GameHarness h({"--panel", panel, "--window", window});
+            h.Frames(90);
+            GameObject* strip = nullptr;
+            for (const char* name : {"panelPause", "panelEndgame", "panelContinue"}) {
+                GameObject* p = GameObject::FindIncludingInactive(name);
+                if (p && p->activeInHierarchy())
+                    strip = p->transform->Find("frame")->Find("box")->Find("titleStrip")->gameObject;
+            }
+            ASSERT_TRUE(strip);
+            auto* box = strip->transform->parent()->gameObject->GetComponent<RectTransform>();
+            const float perUnit = box->frame().canvasScale, screen = float(Screen::height());
+            const ScreenRect b = box->screenRect(), t = strip->GetComponent<RectTransform>()->screenRect();
+            EXPECT_GE(t.y / perUnit, S::kTallTopInset) << "the title strip under a notch's band";
+            EXPECT_LE(b.y / perUnit, 200) << "the box reaches up";
+            EXPECT_LE((screen - b.y - b.h) / perUnit, 300) << "the box reaches down";
+        }
+}
+
 }  // namespace
 
 // A tall phone grows the board to the width, keeps the slider beside it and gives the height
