@@ -284,6 +284,13 @@ void ReleaseSettledVolley() {
     if (KeptVolley()) KeptVolley().reset();
 }
 
+// The heap in use: the arena's blocks and the big ones malloc maps by themselves (a list of
+// 20,000 entries is one of those, and the arena's figure leaves it out).
+double HeapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks) + double(m.hblkhd);
+}
+
 // The balls in flight go into Box2D's solver as they fly; five frames let it take them.
 void IntoSolver() {
     ObjectPooler* pool = Play::pools()->ballPooler;
@@ -309,10 +316,10 @@ SettledVolley* Settled(int n, int speed, bool solver) {
     v->play =
         std::make_unique<Play>(std::vector<std::string>{"--assets", assets, "--level", std::to_string(kVolleyLevel)});
     if (!v->play->Started()) return nullptr;
-    const size_t heapBefore = mallinfo2().uordblks;
+    const double heapBefore = HeapInUse();
     LaunchVolley(n, speed);
     SettleVolley();
-    v->bytesPerBall = (double(mallinfo2().uordblks) - double(heapBefore)) / double(n);
+    v->bytesPerBall = (HeapInUse() - heapBefore) / double(n);
     if (solver) IntoSolver();
     KeptVolley() = std::move(v);
     return KeptVolley().get();
