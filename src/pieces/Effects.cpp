@@ -142,23 +142,26 @@ void AutoResize::Awake() {
         cam->SetOrthographicSize(expectedFieldWidth * float(Screen::height()) / float(Screen::width()));
 }
 
-// --- streak of a thrown ball --------------------------------------------------------------
+// --- a ball's pictures, the streak of a throw ------------------------------------------
 
-void FlingStreak::OnEnable() { Hide(); }
-
-void FlingStreak::Hide() {
-    left_ = 0;
-    if (sprites) sprites->part(part).enabled = false;
+void BallSprites::OnEnable() {
+    MultiSpriteRenderer::OnEnable();
+    Hide();
 }
 
-void FlingStreak::OnTriggerEnter2D(Collider2D* other) {
+void BallSprites::Hide() {
+    left_ = 0;
+    if (streakPart < partCount()) part(streakPart).enabled = false;
+}
+
+void BallSprites::OnTriggerEnter2D(Collider2D* other) {
     if (!other || other->gameObject->layer != Layers::Rotator) return;
     left_ = kSeconds;
     thrownAt_ = transform->position();
 }
 
-void FlingStreak::Update() {
-    if (left_ <= 0 || !sprites || !body) return;
+void BallSprites::Update() {
+    if (left_ <= 0 || !body || streakPart >= partCount()) return;
     left_ -= Time::deltaTime;
     const Vector2 v = body->velocity();
     const float speed = v.magnitude();
@@ -171,7 +174,7 @@ void FlingStreak::Update() {
     // Never longer than the way flown since the throw.
     const float length = std::min(speed * kReach * f, Vector2::Distance(transform->position(), thrownAt_));
     const Vector2 back = v * (-0.5f * length / speed);
-    MultiSpriteRenderer::Part& s = sprites->part(part);
+    Part& s = part(streakPart);
     s.enabled = true;
     s.size = {length, width};
     s.color.a = f;

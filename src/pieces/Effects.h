@@ -137,25 +137,21 @@ public:
     void Awake() override;
 };
 
-// A streak behind a ball a rotator has just thrown: at three times a ball's speed a bare dot
-// jumps a cell a frame, and the streak makes the throw read. It lies along the ball's
-// velocity, so it follows a bounce, and shortens and fades away.
-class FlingStreak : public Component {
+// A ball's pictures, one renderer: its glow, its core and a streak behind it after a rotator
+// has thrown it. At three times a ball's speed a bare dot jumps a cell a frame, and the streak
+// makes the throw read. It lies along the ball's velocity, so it follows a bounce, and
+// shortens and fades away.
+class BallSprites : public MultiSpriteRenderer {
 public:
-    void CheckWiring(Wiring& w) const override {
-        w.Need("sprites", sprites);
-        w.Need("body", body);
-    }
-    MultiSpriteRenderer* sprites = nullptr;  // the ball's pictures; the streak is one of them
-    int part = 0;                            // the streak's, hidden while idle
-    Rigidbody2D* body = nullptr;             // the ball's body
-    float width = 0.2f;                      // world units
-
-    const MultiSpriteRenderer::Part& streak() const { return sprites->part(part); }
+    void CheckWiring(Wiring& w) const override { w.Need("body", body); }
+    Rigidbody2D* body = nullptr;  // the ball's body
+    float width = 0.2f;           // the streak's, world units
+    int streakPart = 0;           // hidden while idle
 
     static constexpr float kSeconds = PieceSettings::kFlingStreakSeconds;
     static constexpr float kReach = PieceSettings::kFlingStreakReach;
 
+    const Part& streak() const { return part(streakPart); }
     bool showing() const { return left_ > 0; }
     void OnEnable() override;
     void OnTriggerEnter2D(Collider2D* other) override;

@@ -460,7 +460,7 @@ Prefab Ball() {
                       // One renderer draws the ball's three pictures. The glows are soft: all
                       // the balls' are drawn in one low-resolution layer. Over them the streaks
                       // (a sharp line), over those the cores.
-                      auto* sprites = go->AddComponent<MultiSpriteRenderer>();
+                      auto* sprites = go->AddComponent<BallSprites>();
                       sprites->SetSortingLayerName("Balls");
                       auto part = [&](ArtId art, Color color, float w, float h, int order) {
                           MultiSpriteRenderer::Part p;
@@ -472,11 +472,9 @@ Prefab Ball() {
                       const float glow = d * TS::kBallGlowSize;
                       sprites->part(part(ArtId::Glow, TS::kBallGlow, glow, glow, 0)).lowResolution = true;
                       part(ArtId::Circle, TS::kBallCore, d, d, 2);
-                      auto* streak = go->AddComponent<FlingStreak>();
-                      streak->body = rb;
-                      streak->width = d * TS::kFlingStreakWidth;
-                      streak->sprites = sprites;
-                      streak->part = part(ArtId::Beam, TS::kBallGlow, d, d, 1);
+                      sprites->body = rb;
+                      sprites->width = d * TS::kFlingStreakWidth;
+                      sprites->streakPart = part(ArtId::Beam, TS::kBallGlow, d, d, 1);
                       return go;
                   }};
 }

@@ -238,7 +238,7 @@ TEST_F(SpecialTest, ThrownBallTrailsAStreakBehindItThatFadesAway) {
     auto* xoay = Place<ItemXoay>(pools->xoayPooler, 24);
     Frames(2);
     BallControll* ball = Through(xoay);
-    auto* fx = ball->GetComponent<FlingStreak>();
+    auto* fx = ball->GetComponent<BallSprites>();
     ASSERT_NE(fx, nullptr);
     EXPECT_FALSE(fx->streak().enabled) << "no streak before the throw";
     ASSERT_TRUE(RunUntil([&] { return xoay->active; }, 2));
@@ -246,16 +246,16 @@ TEST_F(SpecialTest, ThrownBallTrailsAStreakBehindItThatFadesAway) {
     ASSERT_TRUE(fx->streak().enabled);
     // Behind the ball, along its flight, no longer than the way flown since the rotator.
     const Vector2 v = ball->rgb->velocity().normalized();
-    const Vector2 back = Vector2(fx->sprites->PartPosition(fx->part)) - Vector2(ball->transform->position());
+    const Vector2 back = Vector2(fx->PartPosition(fx->streakPart)) - Vector2(ball->transform->position());
     EXPECT_LT(Vector2::Dot(back.normalized(), v), -0.99f);
     EXPECT_LE(fx->streak().size.x, Vector2::Distance(ball->transform->position(), xoay->transform->position()) + 0.3f);
-    Seconds(FlingStreak::kSeconds);
+    Seconds(BallSprites::kSeconds);
     EXPECT_FALSE(fx->streak().enabled);
 
     // A ball launched at a normal speed never streaks.
     BallControll* plain = Fire({-2, -4}, {0, 1});
     Frames(10);
-    EXPECT_FALSE(plain->GetComponent<FlingStreak>()->streak().enabled);
+    EXPECT_FALSE(plain->GetComponent<BallSprites>()->streak().enabled);
 }
 
 TEST_F(SpecialTest, RotatorPictureSpinsAt800DegreesASecond) {

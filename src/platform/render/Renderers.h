@@ -137,7 +137,7 @@ private:
 // layer and with its own offset and turn from the object: a ball's glow, core and streak are
 // one object, not three. A part switched off keeps its place in the drawing order, so showing
 // it again does not sort the order anew.
-class MultiSpriteRenderer final : public Renderer {
+class MultiSpriteRenderer : public Renderer {
 public:
     static constexpr int kMaxParts = 3;
     struct Part {
