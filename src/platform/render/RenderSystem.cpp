@@ -108,8 +108,8 @@ void RenderSystem::DrawFrame() {
         // Every renderer in drawing order, the soft ones into the low-resolution layer.
         auto drawAll = [](const WorldView& view) {
             for (const Renderer::Drawn& d : Renderer::SortedForDrawing()) {
-                Draw::SetLowResolution(d.renderer->partLowResolution(d.part));
-                d.renderer->RenderPart(view, d.part);
+                Draw::SetLowResolution(d.renderer->partLowResolution(d.part()));
+                d.renderer->RenderPart(view, d.part());
             }
             Draw::SetLowResolution(false);
         };

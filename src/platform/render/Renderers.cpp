@@ -24,12 +24,6 @@ Layers& L() {
 struct Registry {
     std::vector<Renderer*> live;
     std::vector<Renderer::Drawn> sorted;
-    struct Keyed {
-        uint64_t key;  // layer index above, order in layer below (its sign flipped, so it sorts as unsigned)
-        uint64_t creation;
-        Renderer::Drawn drawn;
-    };
-    std::vector<Keyed> keyed;  // scratch of the sort
     bool dirty = true;
     uint64_t layersSeen = 0;
     uint64_t nextCreation = 0;
@@ -141,20 +135,18 @@ const std::vector<Renderer::Drawn>& Renderer::SortedForDrawing() {
     if (r.dirty) {
         // Each renderer's layer and order read once into a key, so the sort compares plain
         // numbers instead of reaching into thousands of renderers (a big volley enables and
-        // disables flashes and streaks every frame).
-        r.keyed.clear();
+        // disables flashes every frame).
+        r.sorted.clear();
         for (Renderer* x : r.live) {
             const uint64_t layer = uint64_t(uint32_t(x->sortingLayerIndex())) << 32;
             const int parts = x->partCount();
             for (int i = 0; i < parts; ++i)
-                r.keyed.push_back({layer | (uint32_t(x->partOrder(i)) ^ 0x80000000u), x->creation_, {x, i}});
+                r.sorted.push_back(
+                    {x, layer | (uint32_t(x->partOrder(i)) ^ 0x80000000u), x->creation_ << 3 | uint64_t(i)});
         }
-        std::sort(r.keyed.begin(), r.keyed.end(), [](const Registry::Keyed& a, const Registry::Keyed& b) {
-            if (a.key != b.key) return a.key < b.key;
-            return a.creation != b.creation ? a.creation < b.creation : a.drawn.part < b.drawn.part;
+        std::sort(r.sorted.begin(), r.sorted.end(), [](const Renderer::Drawn& a, const Renderer::Drawn& b) {
+            return a.key != b.key ? a.key < b.key : a.tie < b.tie;
         });
-        r.sorted.clear();
-        for (const Registry::Keyed& k : r.keyed) r.sorted.push_back(k.drawn);
         r.dirty = false;
     }
     return r.sorted;

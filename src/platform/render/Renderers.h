@@ -57,7 +57,11 @@ public:
     // (MultiSpriteRenderer): the drawing order has an entry for each part.
     struct Drawn {
         Renderer* renderer;
-        int part;
+        int part() const { return int(tie & 7); }
+        // The sort's keys, read once from the renderer: layer index above, order in layer
+        // below (its sign flipped, so it sorts as unsigned); then creation, then the part.
+        uint64_t key;
+        uint64_t tie;
     };
     // Every live renderer's parts in drawing order (back first). The list is reused between calls.
     static const std::vector<Drawn>& SortedForDrawing();
@@ -139,7 +143,7 @@ private:
 // it again does not sort the order anew.
 class MultiSpriteRenderer : public Renderer {
 public:
-    static constexpr int kMaxParts = 3;
+    static constexpr int kMaxParts = 3;  // at most 8 (Renderer::Drawn keeps the part in 3 bits)
     struct Part {
         Sprite* sprite = nullptr;
         Color color;

@@ -140,7 +140,7 @@ SpriteRenderer* MakeRenderer(const std::string& name, const std::string& layer, 
 std::vector<std::string> DrawOrder() {
     std::vector<std::string> names;
     for (const Renderer::Drawn& d : Renderer::SortedForDrawing())
-        names.push_back(d.renderer->gameObject->name + (d.renderer->partCount() > 1 ? std::to_string(d.part) : ""));
+        names.push_back(d.renderer->gameObject->name + (d.renderer->partCount() > 1 ? std::to_string(d.part()) : ""));
     return names;
 }
 
