@@ -8,7 +8,10 @@
 
 namespace {
 Vector2 Rotate(Vector2 v, float deg) {
-    float r = deg * Mathf::Deg2Rad, c = std::cos(r), s = std::sin(r);
+    float r = deg * Mathf::Deg2Rad;
+    // Unturned (most parents): the cosine is 1 and the sine the zero itself, the same sums
+    // without the trigonometry.
+    float c = r == 0 ? 1.0f : std::cos(r), s = r == 0 ? r : std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 }  // namespace
