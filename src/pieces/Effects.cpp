@@ -94,9 +94,14 @@ void OffGameObject::OnEnable() {
     frame_ = Time::frameCount;
     step_ = Time::fixedStepCount;
     startedAt_ = Time::time;
-    if (copies_ != 1) {
+    if (copies_ != 1 || drawnFor_ != 0) {
         copies_ = 1;
+        drawnFor_ = 0;
         for (SpriteRenderer* r : drawn_) r->SetCopies(1);
+    }
+    if (hidden_) {
+        hidden_ = false;
+        for (SpriteRenderer* r : drawn_) r->SetEnabled(true);
     }
     if (offTime) StartCoroutine(OffLater());
     // The beam's own sound follows the pause panel's sound toggle, not the sound player.
@@ -108,8 +113,19 @@ bool OffGameObject::Join(Vector3 at) {
         startedAt_ != Time::time || !(transform->position() == at))
         return false;
     ++copies_;
-    for (SpriteRenderer* r : drawn_) r->SetCopies(copies_);
+    for (SpriteRenderer* r : drawn_) r->SetCopies(copies_ + drawnFor_);
     return true;
+}
+
+void OffGameObject::DrawFor(int n) {
+    drawnFor_ += n;
+    for (SpriteRenderer* r : drawn_) r->SetCopies(copies_ + drawnFor_);
+}
+
+void OffGameObject::Hide() {
+    if (hidden_) return;
+    hidden_ = true;
+    for (SpriteRenderer* r : drawn_) r->SetEnabled(false);
 }
 
 Routine OffGameObject::OffLater() {

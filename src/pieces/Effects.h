@@ -104,6 +104,13 @@ public:
     // once the step is over; take a new object then.
     bool Join(Vector3 at);
     int copies() const { return copies_; }
+    // Another like it came on at the same spot, over it: this one is not drawn for the rest
+    // of its time (what it does goes on). Balls pass a laser every physics step in a big
+    // volley, and its beams' fading bands lay half a dozen deep over the row.
+    void Hide();
+    // Drawn for `n` more copies than its own: those of the ones it hides (what it does stays
+    // copies()).
+    void DrawFor(int n);
 
 private:
     Routine OffLater();
@@ -111,6 +118,8 @@ private:
     uint64_t frame_ = 0, step_ = 0;       // when it came on
     float startedAt_ = 0;
     int copies_ = 1;
+    int drawnFor_ = 0;  // copies of the hidden ones under it
+    bool hidden_ = false;
 };
 
 // Debris of a broken brick: gone after 1 s.

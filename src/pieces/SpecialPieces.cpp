@@ -84,7 +84,9 @@ void ItemLaser::LaserVertical() {
 
 // Balls pass a laser by the dozen in a big volley. The beams it fires in one physics step lie
 // on one another and enter the same bricks at the next, so the step's first beam stands for
-// the others (OffGameObject::Join).
+// the others (OffGameObject::Join). A new beam is drawn over the fading ones of the steps
+// before on the same course, any laser's: they are drawn no more (OffGameObject::Hide), the
+// new one as their copies and its own over one another.
 void ItemLaser::Fire(ObjectPooler* pool, size_t kind, Vector3 at) {
     if (firedStep_ != Time::fixedStepCount ||
         firedFrame_ != Time::frameCount) {  // kept beams are only looked at in their step
@@ -94,7 +96,16 @@ void ItemLaser::Fire(ObjectPooler* pool, size_t kind, Vector3 at) {
     }
     OffGameObject*& beam = fired_[kind];
     if (beam && beam->Join(at)) return;
-    beam = pool->Spawn(at)->GetComponent<OffGameObject>();
+    GameObject* fresh = pool->Spawn(at);
+    beam = fresh->GetComponent<OffGameObject>();
+    int under = 0;
+    for (int i = 0; i < pool->Count(); ++i)
+        if (GameObject* o = pool->At(i); o && o != fresh && o->activeInHierarchy() && o->transform->position() == at)
+            if (auto* older = o->GetComponent<OffGameObject>()) {
+                under += older->copies();
+                older->Hide();
+            }
+    if (under > 0) beam->DrawFor(under);
 }
 
 void ItemLaser::EndTurn() {

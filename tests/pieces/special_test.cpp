@@ -135,6 +135,49 @@ TEST_F(SpecialTest, BeamsFiredInOneStepShareAnObjectThatHitsOncePerBeam) {
     EXPECT_EQ(sturdy->value, 5);
 }
 
+// Beams of later steps on one course: each does what it does (a hit per beam), but only the
+// newest is drawn, as the copies of the fading ones under it and its own; once they are gone,
+// a beam on the course is drawn by itself again.
+TEST_F(SpecialTest, ABeamOverFadingOnesOnItsCourseIsTheOneDrawn) {
+    Item* brick = PlaceBrick(pools->squarePooler, CellIndex(kRow, 0), 1, 9, Cell(kRow, 0));
+    auto* laser = Place<ItemLaser>(pools->laserHorizontalPooler, 18);
+    Frames(2);
+    ObjectPooler* beams = pools->effectLazerHorizontalPooler;
+    auto drawn = [](GameObject* beam) {
+        int on = 0, copies = 0;
+        for (auto* r : beam->GetComponentsInChildren<SpriteRenderer>(true)) {
+            on += r->enabled();
+            copies = std::max(copies, r->enabled() ? r->copies() : 0);
+        }
+        return std::pair{on, copies};
+    };
+    std::vector<GameObject*> order;  // the beams as they came on
+    auto note = [&] {
+        for (int k = 0; k < beams->Count(); ++k)
+            if (GameObject* b = beams->At(k);
+                b->activeSelf() && std::find(order.begin(), order.end(), b) == order.end())
+                order.push_back(b);
+        return ActiveCount(beams) == 3;
+    };
+    for (int i = 0; i < 3; ++i) {
+        Through(laser);
+        for (int f = 0; f < 5; ++f, note()) Frames(1);
+    }
+    ASSERT_TRUE(RunUntil(note, 2));
+    ASSERT_EQ(order.size(), 3u);
+    ASSERT_EQ(ActiveCount(beams), 3) << "the older beams still stand";
+    EXPECT_EQ(drawn(order[0]).first, 0);
+    EXPECT_EQ(drawn(order[1]).first, 0);
+    EXPECT_EQ(drawn(order[2]), (std::pair{2, 3})) << "the band and its core, as three beams";
+    Seconds(0.5f);
+    EXPECT_EQ(brick->value, 6) << "a hit per beam";
+
+    Pass(Through(laser), laser);
+    ASSERT_EQ(ActiveCount(beams), 1);
+    for (int k = 0; k < beams->Count(); ++k)
+        if (beams->At(k)->activeSelf()) EXPECT_EQ(drawn(beams->At(k)), (std::pair{2, 1}));
+}
+
 TEST_F(SpecialTest, UntouchedPiecesStayThroughTurnEndsWithTheirCells) {
     auto* laser = Place<ItemLaser>(pools->laserVerticalPooler, 19, kRow, 2);
     auto* xoay = Place<ItemXoay>(pools->xoayPooler, 24, kRow, 6);
