@@ -313,7 +313,9 @@ GameObject* BuildHowToPlay(Transform* root, GameObject* pausePanel) {
     bombNumber->rectTransform()->Place(bomb, bomb, {0, 0}, {90, 60});
     how->pageMarks = {nullptr, bombNumber->gameObject};
     how->caption = MakeText("caption", box, "", 46, Rgb(S::kTextColor));
-    PlaceCentre(how->caption->gameObject, 0, -250, 860, 140);
+    how->caption->SetHorizontalOverflow(HorizontalWrapMode::Wrap);  // a long line wraps, up to four, evenly
+    how->caption->SetBalancedWrap(true);
+    PlaceCentre(how->caption->gameObject, 0, -265, 860, 240);
     how->text = MakeText("page", box, "1/6", 44, Rgb(S::kDimTextColor));
     PlaceCentre(how->text->gameObject, 0, -480, 200, 70);
     Button* prev = MakeButton("butPrevious", box, "", Style(S::kButtonColor), ArtId::IconNext);

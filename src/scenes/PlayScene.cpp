@@ -698,7 +698,9 @@ void BuildHint(const PlayHud& h) {
     PlayLayout* layout = h.layout;
     // Level 1's hint.
     Text* hint = MakeText("tutorial", root, Str::DragToAim, S::kHintFont, Rgb(S::kDimTextColor));
-    PlaceOverBoard(hint->gameObject, -3.7f, 900, 70);
+    hint->SetHorizontalOverflow(HorizontalWrapMode::Wrap);  // a long translation takes two even lines
+    hint->SetBalancedWrap(true);
+    PlaceOverBoard(hint->gameObject, -3.7f, 900, 130);
     layout->Add(hint->rectTransform(), Keep::World, -3.7f);
     hint->gameObject->SetActive(false);
     gc->tutorial = hint->gameObject;

@@ -98,6 +98,7 @@ void BuildMoreAppPanel() {
         item->AppDescription = MakeText("AppDescription", row->transform, e.description, 36, Color::FromRGB(0xB8C0DA),
                                         TextAnchor::UpperLeft);
         item->AppDescription->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
+        item->AppDescription->SetBalancedWrap(true);
         At(item->AppDescription, (textLeft + textRight) / 2, -55, textWidth, 140);  // three lines, large text too
         item->download =
             MakeImage("download", row->transform, ArtId::RoundedSquare, Color::FromRGB(S::kMoreAppGetColor));

@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "platform/render/Camera.h"
+#include "platform/render/Draw.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/UI.h"
 #include "platform/ui/UISystem.h"
 #include "play/GameControll.h"
 #include "scenes/PlayLayout.h"
 #include "scenes/SceneSettings.h"
+#include "scenes/UiKit.h"
 #include "store/AccessOptions.h"
 #include "store/Strings.h"
 #include "support/Harness.h"
@@ -194,6 +197,31 @@ TEST(UndoArrowLayout, TakesAThumbClearOfTheSlider) {
                 EXPECT_NE(g, gc()->butUndo) << "a press to aim at " << dx << " beside the launch point";
         }
     }
+}
+
+// A balanced wrap keeps the greedy wrap's lines and size but evens them out: a line over a lone
+// word becomes two lines of about half the text each, each inside the box.
+TEST(BalancedWrap, EvensTheLinesAndKeepsTheirCount) {
+    GameHarness h({"--window", "540x960"});
+    h.Frames(2);
+    auto make = [](bool balanced) {
+        Text* t = Kit::MakeText(balanced ? "balanced" : "greedy", UI::CreateCanvas("WrapCanvas")->transform,
+                                "Glisse pour viser, relache pour tirer", 50, Color::white());
+        t->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
+        t->SetBalancedWrap(balanced);
+        Kit::PlaceCentre(t->gameObject, 0, 0, 860, 200);
+        return t;
+    };
+    Text* greedy = make(false);
+    Text* balanced = make(true);
+    const Rect g = greedy->DrawnRect(greedy->rectTransform()->frame());
+    const Rect b = balanced->DrawnRect(balanced->rectTransform()->frame());
+    const float cs = greedy->rectTransform()->frame().canvasScale;
+    ASSERT_GT(g.height, 1.5f * Draw::LineHeight(int(50 * cs)) / cs) << "the text wraps at all";
+    EXPECT_FLOAT_EQ(b.height, g.height) << "as many lines";
+    EXPECT_EQ(balanced->fitShare(), greedy->fitShare());
+    EXPECT_LT(b.width, 0.8f * g.width) << "the lines even out";
+    EXPECT_GT(b.width, 0.45f * g.width);
 }
 
 // On a phone taller than 9:16 the panels around the MREC view take the height: the box reaches

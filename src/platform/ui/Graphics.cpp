@@ -270,6 +270,21 @@ void Text::Layout(float canvasScale, float widthPixels) {
     FitLayout(canvasScale, widthPixels);
     ownFit_ = fit_;
     if (fitCap_ < fit_) LayoutAt(canvasScale, widthPixels, fitCap_);
+    if (balanced_) Balance(canvasScale, widthPixels);
+}
+
+void Text::Balance(float canvasScale, float widthPixels) {
+    if (wrap_ != HorizontalWrapMode::Wrap || widthPixels <= 0 || lineCount_ < 2) return;
+    const int lines = lineCount_;
+    const float fit = fit_;
+    float lo = 0, hi = widthPixels;
+    for (int i = 0; i < 10 && hi - lo > 1; ++i) {
+        const float mid = (lo + hi) / 2;
+        LayoutAt(canvasScale, mid, fit);
+        (lineCount_ == lines && blockSize_.x <= mid + 0.5f ? hi : lo) = mid;
+    }
+    LayoutAt(canvasScale, hi, fit);
+    layoutWidth_ = widthPixels;  // laid out for the rectangle's width
 }
 
 void Text::FitLayout(float canvasScale, float widthPixels) {
@@ -395,6 +410,7 @@ void Text::LayoutAt(float canvasScale, float widthPixels, float fit) {
     pieces_.erase(std::remove_if(pieces_.begin(), pieces_.end(), [](const Piece& p) { return p.text.empty(); }),
                   pieces_.end());
     blockSize_ = {blockW, blockH};
+    lineCount_ = int(lines.size());
     layoutValid_ = true;
     layoutScale_ = canvasScale;
     layoutWidth_ = widthPixels;

@@ -130,6 +130,13 @@ public:
     void SetSupportRichText(bool on);
     HorizontalWrapMode horizontalOverflow() const { return wrap_; }
     void SetHorizontalOverflow(HorizontalWrapMode w) { wrap_ = w; }
+    // A wrapped text's lines as even as its line count allows (the narrowest width that keeps
+    // that count), not a full line over a lone word. Off unless set.
+    bool balancedWrap() const { return balanced_; }
+    void SetBalancedWrap(bool on) {
+        balanced_ = on;
+        layoutValid_ = false;
+    }
     float lineSpacing() const { return lineSpacing_; }  // share of the line height; 1 unless set
     void SetLineSpacing(float s) { lineSpacing_ = s; }
     // Shrinks the whole text (down to `minShare` of its sizes) until it fits its rectangle: a
@@ -170,6 +177,7 @@ private:
     void Reparse();
     void Layout(float canvasScale, float widthPixels);
     void FitLayout(float canvasScale, float widthPixels);
+    void Balance(float canvasScale, float widthPixels);
     void LayoutAt(float canvasScale, float widthPixels, float fit);
     void EnsureLayout(const UIFrame& frame);
 
@@ -181,6 +189,8 @@ private:
     float lineSpacing_ = 1;
     float shrinkMin_ = 0;
     float fit_ = 1, ownFit_ = 1, fitCap_ = 1;
+    bool balanced_ = false;
+    int lineCount_ = 0;
     float layoutHeight_ = -1;
     std::vector<TextRun> runs_;
     // Laid-out pieces, kept until the text or the size it was laid out at changes.
