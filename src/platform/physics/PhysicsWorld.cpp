@@ -105,7 +105,7 @@ PhysicsWorld::PhysicsWorld() {
     world.SetGravity(b2Vec2(g.x, g.y));
     matrixVersion_ = Physics2D::matrixVersion_;
     candidates_.reserve(kSweptCandidates);
-    mayHit_.reserve(kSweptCandidates);
+    mayHit_.Reserve(kSweptCandidates);
     sweepProxies_.reserve(kSweepTreeProxies);
     incoming_.reserve(kContactsReserved);
     dispatching_.reserve(kContactsReserved);

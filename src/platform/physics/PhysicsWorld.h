@@ -207,9 +207,7 @@ private:
     std::vector<Collider2D*> fixedColliders_;
     bool fixedListsFresh_ = false;
     std::vector<SweepCandidate> candidates_;
-    // A round mover's candidates that may be its first hit, with the earliest fraction each
-    // can be hit at (the closed form's), queried in that order.
-    std::vector<std::pair<float, int>> mayHit_;
+    sweep::HitOrder mayHit_;  // a round mover's candidates that may be its first hit
     b2Vec2 reachGrow_{0, 0};  // how far a candidate's reach box grows past its own (this sweep's mover)
     // What swept bodies can meet, in a tree of its own, made anew when one of its boxes
     // changes: Box2D's tree also holds everything they pass by (a volley's laser beams, say).

@@ -415,34 +415,28 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
             // The first hit: the earliest touch, the first candidate of the tree's order on a
             // tie. A round mover queries only the candidates the closed form leaves in, earliest
             // first, until the next could only touch after the hit found.
-            auto consider = [&](int i) {
-                SweepCandidate& k = candidates_[size_t(i)];
-                Touch t = FirstTouch(k.proxy, k.xf, mover, move, k.radius - kHitDepth);
-                if (t.t >= 0 && (t.t < hit.t || (t.t == hit.t && i < first))) {
-                    hit = t;
-                    first = i;
-                }
+            auto query = [&](int i) {
+                const SweepCandidate& k = candidates_[size_t(i)];
+                return FirstTouch(k.proxy, k.xf, mover, move, k.radius - kHitDepth);
             };
-            mayHit_.clear();
+            mayHit_.Clear();
             if (move.x != 0 || move.y != 0)
                 for (size_t i = 0; i < candidates_.size(); ++i) {
                     SweepCandidate& k = candidates_[i];
                     if (k.sensor || !b2TestOverlap(path, k.box)) continue;
                     if (!round) {
-                        consider(int(i));
+                        const Touch t = query(int(i));
+                        if (sweep::Before(t, int(i), hit, first)) {
+                            hit = t;
+                            first = int(i);
+                        }
                         continue;
                     }
                     if (Misses(centre, move, k.reach)) continue;
                     const sweep::Outlook o = sweep::Foresee(*k.core, centre, move, k.radius - kHitDepth);
-                    if (o.never) continue;
-                    auto at = mayHit_.end();
-                    while (at != mayHit_.begin() && (at - 1)->first > o.earliest) --at;
-                    mayHit_.insert(at, {o.earliest, int(i)});
+                    if (!o.never) mayHit_.Add(o.earliest, int(i));
                 }
-            for (const auto& [earliest, i] : mayHit_) {
-                if (earliest > hit.t) break;
-                consider(i);
-            }
+            mayHit_.FirstHit(query, &first, &hit);
             const float until = first >= 0 ? hit.t : 1.0f;
             // Triggers crossed before the hit (or over the whole move).
             for (auto& k : candidates_) {

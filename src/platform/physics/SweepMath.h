@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace sweep {
 
@@ -255,6 +257,41 @@ inline Outlook Foresee(const Core& core, b2Vec2 c, b2Vec2 m, float target) {
     }
     return {false, std::max(0.0f, t * (1 - 1e-5f) - 1e-6f)};
 }
+
+// Whether `t`, candidate i's touch, comes before the first hit found so far (candidate
+// `first`'s): earlier, or as early and before it in the candidates' order.
+inline bool Before(const Touch& t, int i, const Touch& hit, int first) {
+    return t.t >= 0 && (t.t < hit.t || (t.t == hit.t && i < first));
+}
+
+// A round mover's candidates that may be its first hit, each with the earliest fraction it
+// could be hit at (Foresee's), kept earliest first.
+class HitOrder {
+public:
+    void Reserve(size_t n) { order_.reserve(n); }
+    void Clear() { order_.clear(); }
+    void Add(float earliest, int i) {
+        auto at = order_.end();
+        while (at != order_.begin() && (at - 1)->first > earliest) --at;
+        order_.insert(at, {earliest, i});
+    }
+    // The first hit among them, `query(i)` asked earliest first until the next could only
+    // touch after the hit found.
+    template <class Query>
+    void FirstHit(Query&& query, int* first, Touch* hit) const {
+        for (const auto& [earliest, i] : order_) {
+            if (earliest > hit->t) break;
+            const Touch t = query(i);
+            if (Before(t, i, *hit, *first)) {
+                *hit = t;
+                *first = i;
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<float, int>> order_;
+};
 
 // Whether a round mover centred at `c` overlaps the core within `radius` (the distance query
 // below it), the query asked only when the closed form is within its rounding of the edge.
