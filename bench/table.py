@@ -14,6 +14,7 @@ BASELINES = [
     (r"^BM_VolleyFrame/balls:(\d+)/speed:(\d+)/solver:0$", r"BM_BareMover/balls:\1/speed:\2"),
     (r"^BM_VolleyFrame/balls:(\d+)/speed:(\d+)/solver:1$", r"BM_BareBox2D/balls:\1/speed:\2"),
     (r"^BM_PhysicsSystemFrame/(\d+)$", r"BM_BareBox2DStep/\1"),
+    (r"^BM_NarrowPhase$", "BM_NarrowPhaseQueryAll"),
     (r"^BM_LevelLayout$", "BM_ParseMapText"),
     (r"^BM_LoadDataMap$", "BM_ParseMapText"),
     (r"^BM_SaveGame$", "BM_SetStringInTransaction"),
@@ -25,7 +26,7 @@ BASELINES = [
     (r"^BM_FrameShowcase$", "BM_FrameEmpty"),
     (r"^BM_WindowVolleyFrame/balls:[1-9]\d*$", "BM_WindowVolleyFrame/balls:0"),
 ]
-SHOWN_COUNTERS = ["cpu_ms", "allocs_per_frame", "bytes_per_ball", "game_s_per_s", "hits_per_frame", "main_thread_ms", "draw_calls", "unbatched_ms"]
+SHOWN_COUNTERS = ["cpu_ms", "queries_per_move", "allocs_per_frame", "bytes_per_ball", "game_s_per_s", "hits_per_frame", "main_thread_ms", "draw_calls", "unbatched_ms"]
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
