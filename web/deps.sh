@@ -9,7 +9,10 @@ deps=$root/build-web/deps
 src=$deps/src
 mkdir -p "$deps" "$src"
 export NODE_PATH=/usr/share/nodejs
-jobs=$(nproc 2>/dev/null || echo 2)
+# The job limit of ./run (CMAKE_BUILD_PARALLEL_LEVEL). The libraries are configured at once but
+# compiled one at a time (the lock below), each with every job.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
+compiling() { flock "$deps/.compiling" "$@"; }
 
 # binary package of the desktop build -> its source package, in build order
 LIBS=(libsdl2-dev libbox2d-dev libfreetype-dev libsdl2-ttf-dev libsdl2-mixer-dev nlohmann-json3-dev libsqlite3-dev)
@@ -120,7 +123,7 @@ cmake_lib() { # cmake_lib SOURCE-PACKAGE
     -DCMAKE_C_FLAGS_RELEASE="$SIZE" -DCMAKE_CXX_FLAGS_RELEASE="$SIZE" \
     -DCMAKE_INSTALL_PREFIX="$deps" -DCMAKE_PREFIX_PATH="$deps" -DCMAKE_FIND_ROOT_PATH="$deps" \
     -DBUILD_SHARED_LIBS=OFF ${RECIPE[$s]} >"$b.log" 2>&1 || { tail -30 "$b.log" >&2; exit 1; }
-  cmake --build "$b" -j "$jobs" >>"$b.log" 2>&1 || { tail -30 "$b.log" >&2; exit 1; }
+  compiling cmake --build "$b" -j "$jobs" >>"$b.log" 2>&1 || { tail -30 "$b.log" >&2; exit 1; }
   cmake --install "$b" >>"$b.log" 2>&1 || { tail -30 "$b.log" >&2; exit 1; }
   rm -rf "$b" "${src:?}/$s"
   stamp "$s"
@@ -155,7 +158,7 @@ sqlite_lib() {
   (cd "$b" && "$src/$s/configure" --disable-tcl >"$b.log" 2>&1 && make sqlite3.c >>"$b.log" 2>&1) ||
     { tail -30 "$b.log" >&2; exit 1; }
   # shellcheck disable=SC2086 # the size flags and the recipe are lists of options
-  emcc $SIZE ${RECIPE[$s]} -c "$b/sqlite3.c" -o "$b/sqlite3.o"
+  compiling emcc $SIZE ${RECIPE[$s]} -c "$b/sqlite3.c" -o "$b/sqlite3.o"
   rm -f "$deps/lib/libsqlite3.a"
   emar rcs "$deps/lib/libsqlite3.a" "$b/sqlite3.o"
   cp "$b/sqlite3.h" "$b/sqlite3ext.h" "$deps/include/"
@@ -191,5 +194,5 @@ for s in libsdl2-ttf libsdl2-mixer; do
   others+=($!)
 done
 wait_all "${others[@]}"
-rm -rf "$deps/build"
+rm -rf "$deps/build" "$deps/.compiling"
 rmdir "$src" 2>/dev/null || true
