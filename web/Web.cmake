@@ -24,8 +24,14 @@ find_program(BV_PYTHON3 python3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 # Exceptions use WebAssembly's own handling: the JS-based kind sends every call that may throw
 # through a JS wrapper, which costs code size and time on every such call (every browser with
 # tail calls has it).
+# No other call is made a tail call (-fno-optimize-sibling-calls; the coroutines' hand-offs
+# still are): the WebAssembly backend of Emscripten 3.1.6 (LLVM 14) gets one wrong when it passes
+# on a by-value struct argument of its own caller (a Color, a Vector2). The argument's copy is
+# put in the caller's stack frame, which is released before the jump, so the callee's frame
+# overwrites it: with the start-time code at -Os the home screen's icons, its glow and its
+# backdrop were drawn in black.
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/web/include)
-add_compile_options(-fwasm-exceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+add_compile_options(-fwasm-exceptions -mtail-call -fno-optimize-sibling-calls -Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions -mtail-call)
 # The software frame's blending in WebAssembly SIMD, four pixels an instruction (every
 # browser with tail calls has it).
