@@ -24,16 +24,19 @@ public:
     }
     // Free functions and lambdas, removed by the id returned.
     int Add(std::function<void()> f) {
+        auto fn = std::make_unique<std::function<void()>>(std::move(f));
         Entry e;
-        e.id = ++nextId_;
-        e.fn = std::make_shared<std::function<void()>>(std::move(f));
-        int id = e.id;
-        Push(std::move(e));
+        e.target = fn.get();
+        const int id = ++nextId_;
+        std::memcpy(e.method, &id, sizeof id);
+        e.call = &CallFunction;
+        functions_.push_back(std::move(fn));
+        Push(e);
         return id;
     }
     void Remove(int id) {
         for (size_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].live && entries_[i].id == id && entries_[i].fn) {
+            if (entries_[i].call == &CallFunction && std::memcmp(entries_[i].method, &id, sizeof id) == 0) {
                 Kill(i);
                 return;
             }
@@ -45,12 +48,14 @@ public:
         std::vector<Entry>& run = snapshots_[depth_];
         run.clear();
         for (const Entry& e : entries_)
-            if (e.live) run.push_back(e);
+            if (e.call) run.push_back(e);
         ++depth_;
         struct Leave {
-            size_t& d;
-            ~Leave() { --d; }
-        } leave{depth_};
+            Event& e;
+            ~Leave() {
+                if (--e.depth_ == 0) e.retired_.clear();
+            }
+        } leave{*this};
         for (size_t i = 0; i < run.size(); ++i) run[i].Call();
         run.clear();
     }
@@ -58,24 +63,22 @@ public:
     int Count() const { return int(live_); }
     bool Empty() const { return live_ == 0; }
     void Clear() {
+        Retire(functions_.begin(), functions_.end());
+        functions_.clear();
         entries_.clear();
         std::fill(index_.begin(), index_.end(), 0u);
         live_ = dead_ = indexed_ = 0;
     }
 
 private:
+    // 32 bytes: a member handler's object and method, or a function's object and id. A
+    // removed entry has no call.
     struct Entry {
         void* target = nullptr;
         unsigned char method[2 * sizeof(void*)] = {};
         void (*call)(void* target, const unsigned char* method) = nullptr;
-        int id = 0;
-        bool live = true;
-        std::shared_ptr<std::function<void()>> fn;
         void Call() const {
-            if (call)
-                call(target, method);
-            else if (fn && *fn)
-                (*fn)();
+            if (call) call(target, method);
         }
         bool SameAs(const Entry& o) const {
             return target == o.target && call == o.call && std::memcmp(method, o.method, sizeof method) == 0;
@@ -103,6 +106,23 @@ private:
         e.call = &CallMember<T>;
         return e;
     }
+    static void CallFunction(void* target, const unsigned char*) {
+        auto* f = static_cast<std::function<void()>*>(target);
+        if (*f) (*f)();
+    }
+    // A removed function is freed once no raise may still call it (it may be removing itself).
+    template <class It>
+    void Retire(It begin, It end) {
+        if (depth_ > 0) retired_.insert(retired_.end(), std::make_move_iterator(begin), std::make_move_iterator(end));
+    }
+    void DropFunction(void* f) {
+        for (size_t i = 0; i < functions_.size(); ++i)
+            if (functions_[i].get() == f) {
+                Retire(functions_.begin() + long(i), functions_.begin() + long(i) + 1);
+                functions_.erase(functions_.begin() + long(i));
+                return;
+            }
+    }
     template <class T>
     static void CallMember(void* target, const unsigned char* bytes) {
         void (T::*m)();
@@ -110,7 +130,7 @@ private:
         (static_cast<T*>(target)->*m)();
     }
 
-    // The index: open addressing with linear probing over the live member entries; a slot
+    // The index: open addressing with linear probing over the live entries; a slot
     // holds an entry's position + 1 (0: empty). Kept at most half full.
     size_t Mask() const { return index_.size() - 1; }
     void IndexInsert(uint32_t pos) {
@@ -136,18 +156,18 @@ private:
         index_.assign(size, 0u);
         indexed_ = 0;
         for (size_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].live && entries_[i].call) {
+            if (entries_[i].call) {
                 size_t s = size_t(entries_[i].Hash()) & Mask();
                 while (index_[s]) s = (s + 1) & Mask();
                 index_[s] = uint32_t(i + 1);
                 ++indexed_;
             }
     }
-    void Push(Entry e) {
-        if (e.call && (indexed_ + 1) * 2 > index_.size()) Rehash(std::max<size_t>(16, index_.size() * 2));
-        entries_.push_back(std::move(e));
+    void Push(const Entry& e) {
+        if ((indexed_ + 1) * 2 > index_.size()) Rehash(std::max<size_t>(16, index_.size() * 2));
+        entries_.push_back(e);
         ++live_;
-        if (entries_.back().call) IndexInsert(uint32_t(entries_.size() - 1));
+        IndexInsert(uint32_t(entries_.size() - 1));
     }
     void RemoveLatest(const Entry& k) {
         if (index_.empty()) return;
@@ -165,14 +185,14 @@ private:
     }
     // Marks an entry removed; the list drops removed entries once they outnumber the live ones.
     void Kill(size_t pos, bool unindex = true) {
-        if (unindex && entries_[pos].call)
+        if (unindex)
             for (size_t s = size_t(entries_[pos].Hash()) & Mask(); index_[s]; s = (s + 1) & Mask())
                 if (index_[s] - 1 == pos) {
                     IndexErase(s);
                     break;
                 }
-        entries_[pos].live = false;
-        entries_[pos].fn.reset();
+        if (entries_[pos].call == &CallFunction) DropFunction(entries_[pos].target);
+        entries_[pos].call = nullptr;
         --live_;
         ++dead_;
         if (dead_ >= 32 && dead_ > live_) Compact();
@@ -180,8 +200,8 @@ private:
     void Compact() {
         size_t keep = 0;
         for (size_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].live) {
-                if (keep != i) entries_[keep] = std::move(entries_[i]);
+            if (entries_[i].call) {
+                if (keep != i) entries_[keep] = entries_[i];
                 ++keep;
             }
         entries_.resize(keep);
@@ -190,6 +210,8 @@ private:
     }
 
     std::vector<Entry> entries_;  // in subscription order; removed ones marked until compacted
+    std::vector<std::unique_ptr<std::function<void()>>> functions_;  // the function entries' own
+    std::vector<std::unique_ptr<std::function<void()>>> retired_;    // removed while a raise ran
     std::vector<uint32_t> index_;
     size_t live_ = 0, dead_ = 0, indexed_ = 0;
     std::deque<std::vector<Entry>> snapshots_;  // a deque keeps outer raises' copies in place

@@ -344,6 +344,30 @@ TEST_F(Fresh, EventRaiseUsesTheListAtItsStart) {
     EXPECT_EQ(a->hits, 1);
 }
 
+// A function that removes itself, or clears the whole list, from inside a raise: it runs on
+// to its end, the raise still calls every handler it began with, and the next one none.
+TEST(EventList, AFunctionRemovedDuringARaiseRunsOnAndIsGoneAfter) {
+    for (bool clear : {false, true}) {
+        Event ev;
+        std::vector<std::string> got;
+        int self = 0;
+        self = ev.Add([&ev, &got, &self, clear, word = std::string(40, 'a')] {
+            if (clear)
+                ev.Clear();
+            else
+                ev.Remove(self);
+            got.push_back(word);  // its own capture, after leaving the list
+        });
+        ev.Add([&got] { got.push_back("second"); });
+        ev.Invoke();
+        EXPECT_EQ(got, (std::vector<std::string>{std::string(40, 'a'), "second"})) << clear;
+        EXPECT_EQ(ev.Count(), clear ? 0 : 1);
+        got.clear();
+        ev.Invoke();
+        EXPECT_EQ(got, clear ? std::vector<std::string>{} : std::vector<std::string>{"second"});
+    }
+}
+
 // Many handlers joining and leaving in a mixed order, twice-subscribed ones and removals of
 // what is not there included: every raise calls what a plain list would, in its order.
 namespace {
