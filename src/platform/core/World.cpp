@@ -103,8 +103,10 @@ void World::EndBuild() {
     if (--buildDepth > 0) return;
     auto objs = std::move(built);
     built.clear();
-    for (auto* g : objs)
+    for (auto* g : objs) {
         for (auto& c : g->components_) c->building_ = false;
+        g->components_.shrink_to_fit();  // a built object seldom gains a component: no room kept
+    }
     // Parents were made before their children, so this delivers parents first.
     for (auto* g : objs) {
         if (g->destroyed_) continue;
