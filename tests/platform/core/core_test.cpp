@@ -162,6 +162,21 @@ TEST_F(Fresh, DestroyHappensAtEndOfFrameAndWeakHandlesEmpty) {
     EXPECT_EQ(Only("d.").back(), "d.OnDestroy");
     EXPECT_EQ(Only("k."),
               (std::vector<std::string>{"k.Awake", "k.OnEnable", "k.Start", "k.Update", "k.OnDisable", "k.OnDestroy"}));
+
+    // The next objects watched take the dead ones' places: the old handles stay empty, the new
+    // ones and their copies see their own objects until those go too.
+    GameObject* next = GameObject::Create("next");
+    Weak<GameObject> first(next), copy = first;
+    Weak<Recorder> other(next->AddComponent<Recorder>("n"));
+    EXPECT_FALSE(weak);
+    EXPECT_FALSE(weakObj);
+    EXPECT_EQ(copy.get(), next);
+    EXPECT_TRUE(other);
+    Destroy(next);
+    Frames(1);
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(copy);
+    EXPECT_FALSE(other);
 }
 
 TEST_F(Fresh, TransformHierarchy) {
