@@ -252,6 +252,31 @@ TEST_F(SweepTest, TriggerEventsMatchTheSolver) {
     EXPECT_EQ(swept.sensorB, solver.sensorB);
 }
 
+// Within one step a ball bounces off a wall and goes on to a brick or through a trigger that
+// lies off the way it first went: what its second move meets counts as much as its first's.
+TEST_F(SweepTest, TheMoveAfterABounceMeetsWhatTheFirstPathDidNot) {
+    struct Case {
+        bool sensor;
+        const char* heard;
+    } cases[] = {{false, "cc"}, {true, "c+"}};
+    for (const Case& k : cases) {
+        Boot();
+        Box("wall", {0.35f, 0}, {0.1f, 3});
+        if (k.sensor)
+            Sensor("far", {-0.41f, 0.6f}, {0.38f, 0.6f});
+        else
+            Box("far", {-0.425f, 0.6f}, {0.35f, 0.6f});
+        // 0.6 across and up a step: off the wall a third of the way, then up and back left.
+        Ear* ball = Ball({0, 0}, {30, 30}, true);
+        Steps(1);
+        SCOPED_TRACE(k.heard);
+        EXPECT_EQ(ball->Kinds(), k.heard);
+        if (ball->heard.size() != 2) continue;
+        EXPECT_EQ(ball->heard[0].name, "wall");
+        EXPECT_EQ(ball->heard[1].name, "far");
+    }
+}
+
 // A sleeping ball moved by code (a landed ball gliding home) passes triggers and bricks by.
 TEST_F(SweepTest, ASleepingBallMovedByCodeNoticesNothing) {
     GameObject* gate = Sensor("gate", {0, 0}, {0.68f, 0.68f});
