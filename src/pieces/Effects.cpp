@@ -1,4 +1,6 @@
 #include "pieces/Effects.h"
+
+#include <cmath>
 #include "pieces/PieceSettings.h"
 
 #include <algorithm>
@@ -49,6 +51,7 @@ void EffectTouch::OnEnable() {
     t_ = 0;
     copies_ = 1;
     spriteRenderer->SetCopies(1);
+    spriteRenderer->SetEnabled(true);
 }
 
 bool EffectTouch::Join(Vector3 at) {
@@ -82,6 +85,8 @@ void EffectTouch::Step() {
     colora = colora * (1 - f);
     spriteRenderer->SetColor(Color(1, 1, 1, colora));
     transform->SetLocalScale({scale, scale, 0});
+    const bool shows = 1 - std::pow(1 - colora, float(copies_)) >= kFaintest;
+    if (spriteRenderer->enabled() != shows) spriteRenderer->SetEnabled(shows);
 }
 
 // --- self-disabling effect ----------------------------------------------------------------

@@ -74,6 +74,9 @@ public:
     static constexpr float kJoin = PieceSettings::kTouchJoinSeconds;
     bool Join(Vector3 at);
     int copies() const { return copies_; }
+    // The end of its fade is not drawn: fainter than this (its copies together), it would
+    // change no pixel by more than a few levels, over its largest size.
+    static constexpr float kFaintest = 4.5f / 255;
 
     void OnEnable() override;
     void Update() override;

@@ -41,6 +41,23 @@ TEST_F(EffectsTest, TouchFlashHoldsForATenthThenGrowsAndFadesOutOverItsDuration)
     EXPECT_FLOAT_EQ(fx->colora, 0);
 }
 
+// The last frames of the fade, fainter than a few levels over the flash's largest size, are not
+// drawn; the flash runs its time all the same and is drawn again when it comes back on.
+TEST_F(EffectsTest, TouchFlashIsNotDrawnOnceFainterThanAFewLevels) {
+    GameObject* go = Show(pools->effectTouchSquarePooler);
+    auto* fx = go->GetComponent<EffectTouch>();
+    int hidden = 0;
+    while (go->activeSelf()) {
+        EXPECT_EQ(fx->spriteRenderer->enabled(), fx->colora >= EffectTouch::kFaintest) << "opacity " << fx->colora;
+        hidden += !fx->spriteRenderer->enabled();
+        Frames(1);
+    }
+    EXPECT_GE(hidden, 1);
+    EXPECT_FLOAT_EQ(fx->colora, 0) << "the fade ran to its end";
+    Show(pools->effectTouchSquarePooler);
+    EXPECT_TRUE(fx->spriteRenderer->enabled());
+}
+
 TEST_F(EffectsTest, TouchFlashCutShortStartsAgainFromFullOpacityAndSize) {
     GameObject* go = Show(pools->effectTouchTgblPlooer);
     auto* fx = go->GetComponent<EffectTouch>();
