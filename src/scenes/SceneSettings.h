@@ -96,7 +96,8 @@ constexpr float kWallFlashAlpha = 0.55f;  // the white flash over a hit wall at 
 
 // --- HUD (canvas) -------------------------------------------------------------------------
 constexpr uint32_t kTextColor = 0xf2f4fa;
-constexpr uint32_t kDimTextColor = 0x9aa3bd;
+// Dim text reads at 4.5:1 or more on every ground it stands on, a list's lit strips too.
+constexpr uint32_t kDimTextColor = 0xaab2ca;
 constexpr uint32_t kAccent = 0xffc83d;  // score bar, stars
 constexpr uint32_t kButtonColor = 0x2f6bff;
 constexpr uint32_t kButtonAltColor = 0x3a4160;

@@ -93,8 +93,11 @@ TEST(Colour, EveryBandsNumberReadsOnItsBrick) {
 
 TEST(Colour, HudTextsReadOnWhatTheyStandOn) {
     const std::pair<uint32_t, const char*> texts[] = {{S::kTextColor, "text"}, {S::kDimTextColor, "dim text"}};
-    const std::pair<uint32_t, const char*> grounds[] = {
-        {S::kBackdrop, "backdrop"}, {S::kBoardColor, "board"}, {S::kPanelColor, "panel"}, {S::kHomeTop, "home top"}};
+    const std::pair<uint32_t, const char*> grounds[] = {{S::kBackdrop, "backdrop"},
+                                                        {S::kBoardColor, "board"},
+                                                        {S::kPanelColor, "panel"},
+                                                        {S::kHomeTop, "home top"},
+                                                        {S::kButtonAltColor, "a list's lit strip"}};
     for (auto [text, tn] : texts)
         for (auto [ground, gn] : grounds)
             EXPECT_GE(Contrast(Color::FromRGB(text), Color::FromRGB(ground)), kMinContrast) << tn << " on " << gn;
