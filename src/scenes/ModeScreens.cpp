@@ -191,7 +191,7 @@ GameObject* BuildDaily(Transform* root, GameObject* loading) {
 
 GameObject* BuildRecords(Transform* root) {
     Transform* box = nullptr;
-    const float w = 940, h = 1240;
+    const float w = 940, h = 1200;
     GameObject* panel = Modal(root, "panelRecords", Str::Records, w, h, box);
     auto* screen = panel->AddComponent<RecordsScreen>();
     const Str names[] = {Str::LevelsWon,  Str::Stars,      Str::BestVolley,        Str::BricksBroken,
@@ -199,7 +199,7 @@ GameObject* BuildRecords(Transform* root) {
     // The names at one size and the values at one size, however long each is.
     auto* sameNames = panel->AddComponent<SameTextSize>();
     auto* sameValues = panel->AddComponent<SameTextSize>();
-    float y = h / 2 - 230;
+    float y = h / 2 - 225;  // as far under the title strip as the last row is over the bottom
     for (size_t i = 0; i < std::size(names); ++i, y -= 118) {
         Image* strip = MakeRound("strip", box, Rgb(i % 2 ? S::kPanelColor : S::kButtonAltColor), 20);
         PlaceCentre(strip->gameObject, 0, y, 840, 104);

@@ -85,7 +85,7 @@ Text* MakeText(const std::string& name, Transform* parent, Str text, int size, C
 namespace {
 Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 // A stacked button's icon, to its font size, and the height of the label's box under it.
-constexpr float kIconAbove = 1.2f;
+constexpr float kIconAbove = 1.35f;
 float StackedLabelHeight(const ButtonStyle& style) { return style.fontSize * 1.35f; }
 }  // namespace
 
