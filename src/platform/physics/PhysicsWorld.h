@@ -176,6 +176,7 @@ private:
     // with what a candidate needs of it, taken once a step.
     struct SweepEntry {
         b2Fixture* fixture;
+        b2AABB box;           // its shape's (as the tree was made)
         b2AABB fat;           // the tree's box for it
         int rank;             // its place in the tree's depth-first order, the order a query reports
         SweepCandidate base;  // a candidate without the mover's part
@@ -183,10 +184,14 @@ private:
     };
     void BuildSweepTree();
     void BuildSweepGrid();
-    // The entries whose tree box overlaps `box` (and `within`, if given), in the tree's query
-    // order (into sweepFound_); `more` leaves out those the queries since the last without it
-    // reported.
-    void QuerySweepGrid(const b2AABB& box, const b2AABB* within = nullptr, bool more = false);
+    // Into sweepFound_, in the tree's query order: the entries whose tree box overlaps `box`;
+    // the entries whose shape box overlaps a move's `path` and whose tree box overlaps
+    // `within`, `more` leaving out those the path queries since the last without it reported.
+    // The grid's cells hold each entry where its shape box lies.
+    void QuerySweepGrid(const b2AABB& box);
+    void QuerySweepPath(const b2AABB& path, const b2AABB& within, bool more);
+    template <class Keep>
+    void WalkSweepGrid(const b2AABB& cells, bool more, Keep&& keep);
 
     // Areas' overlaps with static and kinematic colliders (Areas.cpp).
     bool AreaMeets(b2Fixture* area, b2Fixture* other);

@@ -180,6 +180,7 @@ void PhysicsWorld::BuildSweepTree() {
             sweepProxies_.push_back(id);
             SweepEntry& e = sweepEntries_.emplace_back();
             e.fixture = sweepKey_[i].first;
+            e.box = sweepKey_[i].second;
             e.fat = sweepTree_.GetFatAABB(id);
             e.rank = 0;
         }
@@ -229,8 +230,8 @@ void PhysicsWorld::BuildSweepGrid() {
     cellStart_.assign(1, 0);
     cellEntries_.clear();
     if (n == 0) return;
-    b2AABB bounds = sweepEntries_[0].fat;
-    for (const SweepEntry& e : sweepEntries_) bounds.Combine(e.fat);
+    b2AABB bounds = sweepEntries_[0].box;
+    for (const SweepEntry& e : sweepEntries_) bounds.Combine(e.box);
     const b2Vec2 size = bounds.upperBound - bounds.lowerBound;
     gridCell_ = kSweepGridCell;
     while (std::ceil(size.x / gridCell_) * std::ceil(size.y / gridCell_) > float(kSweepGridCells)) gridCell_ *= 2;
@@ -253,7 +254,7 @@ void PhysicsWorld::BuildSweepGrid() {
     std::vector<int> count(cells, 0);
     for (const SweepEntry& e : sweepEntries_) {
         int x0, y0, x1, y1;
-        span(e.fat, &x0, &y0, &x1, &y1);
+        span(e.box, &x0, &y0, &x1, &y1);
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) ++count[size_t(y * gridColumns_ + x)];
     }
@@ -263,13 +264,14 @@ void PhysicsWorld::BuildSweepGrid() {
     std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
     for (int i : order) {
         int x0, y0, x1, y1;
-        span(sweepEntries_[size_t(i)].fat, &x0, &y0, &x1, &y1);
+        span(sweepEntries_[size_t(i)].box, &x0, &y0, &x1, &y1);
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) cellEntries_[size_t(fill[size_t(y * gridColumns_ + x)]++)] = i;
     }
 }
 
-void PhysicsWorld::QuerySweepGrid(const b2AABB& box, const b2AABB* within, bool more) {
+template <class Keep>
+void PhysicsWorld::WalkSweepGrid(const b2AABB& box, bool more, Keep&& keep) {
     sweepFound_.clear();
     if (gridColumns_ == 0) return;
     const float lx = (box.lowerBound.x - gridOrigin_.x) / gridCell_,
@@ -288,9 +290,7 @@ void PhysicsWorld::QuerySweepGrid(const b2AABB& box, const b2AABB* within, bool 
             const size_t c = size_t(y * gridColumns_ + x);
             for (int j = cellStart_[c]; j < cellStart_[c + 1]; ++j) {
                 const int i = cellEntries_[size_t(j)];
-                if (entrySeen_[size_t(i)] == queryStamp_) continue;
-                const b2AABB& fat = sweepEntries_[size_t(i)].fat;
-                if (!b2TestOverlap(fat, box) || (within && !b2TestOverlap(fat, *within))) continue;
+                if (entrySeen_[size_t(i)] == queryStamp_ || !keep(sweepEntries_[size_t(i)])) continue;
                 entrySeen_[size_t(i)] = queryStamp_;
                 sweepFound_.push_back(i);
             }
@@ -302,6 +302,20 @@ void PhysicsWorld::QuerySweepGrid(const b2AABB& box, const b2AABB* within, bool 
         for (; b > 0 && sweepEntries_[size_t(sweepFound_[b - 1])].rank > r; --b) sweepFound_[b] = sweepFound_[b - 1];
         sweepFound_[b] = v;
     }
+}
+
+void PhysicsWorld::QuerySweepGrid(const b2AABB& box) {
+    // The cells hold the shapes' own boxes, which the tree's lie within its margin of.
+    const b2Vec2 margin(2 * b2_aabbExtension, 2 * b2_aabbExtension);
+    b2AABB cells;
+    cells.lowerBound = box.lowerBound - margin;
+    cells.upperBound = box.upperBound + margin;
+    WalkSweepGrid(cells, false, [&](const SweepEntry& e) { return b2TestOverlap(e.fat, box); });
+}
+
+void PhysicsWorld::QuerySweepPath(const b2AABB& path, const b2AABB& within, bool more) {
+    WalkSweepGrid(path, more,
+                  [&](const SweepEntry& e) { return b2TestOverlap(e.box, path) && b2TestOverlap(e.fat, within); });
 }
 
 void PhysicsWorld::SweepAll(float dt) {
@@ -380,7 +394,7 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
         // What one move's path meets joins the candidates (those within reach of the step that
         // it may collide with), kept in the tree's order: a shape met on no path plays no part.
         auto gather = [&](const b2AABB& path, bool more) {
-            QuerySweepGrid(path, &box, more);
+            QuerySweepPath(path, box, more);
             for (int i : sweepFound_) {
                 const SweepEntry& e = sweepEntries_[size_t(i)];
                 if (!FiltersCollide(selfFilter, e.fixture->GetFilterData()) || !e.base.collider) continue;
