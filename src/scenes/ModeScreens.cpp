@@ -159,7 +159,7 @@ GameObject* Modal(Transform* root, const char* name, Str title, float w, float h
 
 GameObject* BuildDaily(Transform* root, GameObject* loading) {
     Transform* box = nullptr;
-    const float w = 940, h = 1380;
+    const float w = 940, h = 1440;
     GameObject* panel = Modal(root, "panelDaily", Str::DailyChallenge, w, h, box);
     auto* screen = panel->AddComponent<DailyScreen>();
     screen->date = MakeText("txtDate", box, "", 64, Rgb(S::kTextColor));
@@ -178,7 +178,9 @@ GameObject* BuildDaily(Transform* root, GameObject* loading) {
         screen->labels.push_back(t);
     }
     screen->note = MakeText("txtNote", box, "", 36, Rgb(S::kDimTextColor));
-    PlaceCentre(screen->note->gameObject, 0, -h / 2 + 228, 840, 80);
+    screen->note->SetHorizontalOverflow(HorizontalWrapMode::Wrap);  // two even lines where one is too long
+    screen->note->SetBalancedWrap(true);
+    PlaceCentre(screen->note->gameObject, 0, -h / 2 + 250, 840, 100);
     screen->play = MakeButton("ButtonPlayDaily", box, Str::PlayToday, {S::kGoColor, 60, 40, 14}, ArtId::IconPlay);
     PlaceCentre(screen->play->gameObject, 0, -h / 2 + 108, 640, 130);
     screen->play->onClick.Add([loading] {

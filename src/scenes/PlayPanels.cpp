@@ -220,7 +220,7 @@ GameObject* EndScreen(Transform* root) {
         RowButton(row->transform, "butReplay", Str::Retry, Stacked(S::kButtonColor, 52), 320, 170, ArtId::IconRetry);
     replay->onClick.Add(end, &ControlEndgame::ButtonRetry);
     end->butReplay = replay->gameObject;
-    Button* next = RowButton(row->transform, "butNext", Str::Next, Style(S::kGoColor, 60), 380, 170, ArtId::IconNext);
+    Button* next = RowButton(row->transform, "butNext", Str::Next, Style(S::kGoColor, 60), 460, 170, ArtId::IconNext);
     next->onClick.Add(end, &ControlEndgame::ButtonNext);
     end->butNext = next->gameObject;
     Button* skip =
@@ -263,7 +263,7 @@ GameObject* ContinueOffer(Transform* root, GameObject* endPanel) {
     Button* retry =
         RowButton(row->transform, "ButRetry", Str::Retry, Style(S::kButtonColor, 50), 360, 130, ArtId::IconRetry);
     retry->onClick.Add(cont, &ControlContinue::ButRetry);
-    Button* close = RowButton(row->transform, "ButtonClose", Str::NoThanks, Style(S::kButtonAltColor, 46), 440, 130);
+    Button* close = RowButton(row->transform, "ButtonClose", Str::NoThanks, Style(S::kButtonAltColor, 46), 480, 130);
     close->onClick.Add(cont, &ControlContinue::ButtonClose);
     cont->noVideo = NoVideoLine(panel, box, At(-290));
     return panel;
