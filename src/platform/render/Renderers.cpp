@@ -15,6 +15,8 @@ struct Layers {
     std::vector<std::string> names = kDefaultLayers;
     uint64_t version = 1;
     std::set<std::string, std::less<>> warned;
+    std::set<std::string, std::less<>> given;  // every name a renderer was given, once
+    const std::string* Intern(std::string name) { return &*given.insert(std::move(name)).first; }
 };
 Layers& L() {
     static Layers l;
@@ -69,7 +71,7 @@ uint64_t SortingLayers::version() { return L().version; }
 
 // --- renderer base ---------------------------------------------------------------------
 
-Renderer::Renderer() : creation_(++R().nextCreation) {}
+Renderer::Renderer() : layerName_(L().Intern("Default")), creation_(++R().nextCreation) {}
 
 Renderer::~Renderer() { Unregister(); }
 
@@ -98,7 +100,7 @@ void Renderer::OnEnable() {
 void Renderer::OnDisable() { Unregister(); }
 
 void Renderer::SetSortingLayerName(std::string name) {
-    layerName_ = std::move(name);
+    layerName_ = L().Intern(std::move(name));
     layerVersion_ = 0;
     R().dirty = true;
 }
@@ -106,10 +108,10 @@ void Renderer::SetSortingLayerName(std::string name) {
 int Renderer::sortingLayerIndex() const {
     if (layerVersion_ != SortingLayers::version()) {
         layerVersion_ = SortingLayers::version();
-        layerIndex_ = SortingLayers::IndexOf(layerName_);
+        layerIndex_ = SortingLayers::IndexOf(*layerName_);
         if (layerIndex_ < 0) {
-            if (L().warned.insert(layerName_).second)
-                Log::Warning("sorting layer '" + layerName_ + "' is unknown (on '" +
+            if (L().warned.insert(*layerName_).second)
+                Log::Warning("sorting layer '" + *layerName_ + "' is unknown (on '" +
                              (gameObject ? gameObject->name : std::string("?")) + "'); drawn in '" +
                              SortingLayers::Names().front() + "'");
             layerIndex_ = 0;

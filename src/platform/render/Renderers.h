@@ -40,7 +40,7 @@ public:
     Renderer();
     ~Renderer() override;
 
-    const std::string& sortingLayerName() const { return layerName_; }
+    const std::string& sortingLayerName() const { return *layerName_; }
     // An unknown name draws in the first layer and logs a warning naming it.
     void SetSortingLayerName(std::string name);
     int sortingLayerIndex() const;
@@ -87,16 +87,17 @@ protected:
     static void OrderChanged();
 
 private:
+    // Laid out to leave no holes: thousands of renderers are live in a big volley.
     mutable Pose pose_;
-    mutable uint64_t poseStamp_ = 0;
-    std::string layerName_ = "Default";
     mutable int layerIndex_ = 0;
+    mutable uint64_t poseStamp_ = 0;
+    const std::string* layerName_;  // one copy of each name, shared (Renderers.cpp)
     mutable uint64_t layerVersion_ = 0;
-    int order_ = 0;
     uint64_t creation_ = 0;
+    int order_ = 0;
+    int liveIndex_ = -1;  // slot in the live list, so leaving it is O(1)
     bool registered_ = false;
     bool lowResolution_ = false;
-    int liveIndex_ = -1;  // slot in the live list, so leaving it is O(1)
     void Unregister();
 };
 
