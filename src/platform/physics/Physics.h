@@ -19,6 +19,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/SmallList.h"
 
 class b2Body;
 class b2Fixture;
@@ -187,7 +188,7 @@ private:
     float sweptSpin_ = 0;         // radians per second
     bool Bodiless() const { return swept_ && world_; }
     float SweptMass() const;
-    std::vector<Touch> touching_;  // swept: triggers overlapped now
+    SmallList<Touch, 2> touching_;  // swept: triggers overlapped now (kSweptTouches of room inside)
 };
 
 // A swept collider's shapes (it has no fixtures): the first in place, any further ones (an

@@ -29,9 +29,10 @@ constexpr float kMaxBodySpeed = b2_maxTranslation / kNormalStep;
 constexpr int kMaxSweptHits = 8;
 
 // Room made up front, so sweeping allocates nothing in play: triggers one swept body overlaps
-// at once (normally 0 to 2; a ball holds this room all its life, so it is kept small), and
-// shapes within one body's reach in a step (normally under 10).
-constexpr int kSweptTouches = 4;
+// at once (normally 0 to 2; a ball holds this room inside itself all its life, so it is kept
+// small, and a body that once overlaps more grows it once), and shapes within one body's
+// reach in a step (normally under 10).
+constexpr int kSweptTouches = 2;  // the room Rigidbody2D keeps inside itself
 constexpr int kSweptCandidates = 256;
 // Shapes swept bodies can meet (bricks, walls, triggers of a board: about a hundred).
 constexpr int kSweepTreeProxies = 1024;

@@ -12,6 +12,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SmallList.h"
 #include "platform/core/Time.h"
 #include "platform/core/Wiring.h"
 
@@ -357,6 +358,27 @@ TEST_F(Fresh, EventRaiseUsesTheListAtItsStart) {
     EXPECT_TRUE(ev.Empty());
     ev.Invoke();
     EXPECT_EQ(a->hits, 1);
+}
+
+// A small list holds its first entries inside itself and a longer run on the heap, in order,
+// through growing past its room, shrinking and growing again.
+TEST(SmallListTest, KeepsItsEntriesInOrderInsideAndPastItsRoom) {
+    SmallList<int, 2> list;
+    std::vector<int> model;
+    const int* inside = list.data();
+    for (int i : {1, 2}) list.push_back(i), model.push_back(i);
+    EXPECT_EQ(list.data(), inside);
+    EXPECT_EQ(list.capacity(), 2u);
+    for (int i = 3; i <= 9; ++i) list.push_back(i), model.push_back(i);
+    EXPECT_NE(list.data(), inside);
+    EXPECT_EQ(std::vector<int>(list.begin(), list.end()), model);
+    list.resize(3);
+    list.resize(5);  // grown back with zeros
+    EXPECT_EQ(std::vector<int>(list.begin(), list.end()), (std::vector<int>{1, 2, 3, 0, 0}));
+    const size_t room = list.capacity();
+    list.clear();
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.capacity(), room);  // a grown list keeps its room
 }
 
 // A function that removes itself, or clears the whole list, from inside a raise: it runs on
