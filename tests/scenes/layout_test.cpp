@@ -65,6 +65,7 @@ const std::vector<ScreenCase> kScreens = {
 constexpr float kThumb = 44;            // pixels, the smallest tap area
 constexpr float kEdgeMargin = 8;        // pixels between a panel and the screen's edge
 constexpr float kReadableShare = 0.6f;  // the least share of its size a text may shrink to
+constexpr float kLabelShare = 0.72f;    // ... and a button's label, beside its icon or over it
 constexpr float kLabelMargin = 0.15f;   // a button's label keeps this share of its height from its sides
 
 class Layout : public ::testing::TestWithParam<const char*> {};
@@ -90,6 +91,7 @@ void CheckEveryScreen(const std::string& window, const std::vector<std::string>&
         EXPECT_NONE(offScreen);
         EXPECT_NONE(LayoutCheck::TextsOutsideBoxes());
         EXPECT_NONE(LayoutCheck::ShrunkTexts(kReadableShare));
+        EXPECT_NONE(LayoutCheck::ShrunkLabels(kLabelShare));
         EXPECT_NONE(LayoutCheck::UnevenSiblings());
         EXPECT_NONE(LayoutCheck::ControlsUnderAds());
         EXPECT_NONE(LayoutCheck::SmallControls(kThumb));

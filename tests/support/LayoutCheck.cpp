@@ -156,11 +156,19 @@ std::vector<std::string> TextsOutsideBoxes(float slack) {
     return out;
 }
 
-std::vector<std::string> ShrunkTexts(float share) {
+namespace {
+bool OnAButton(GameObject* g) {
+    for (Transform* p = g->transform->parent(); p; p = p->parent())
+        if (p->gameObject->GetComponent<Button>()) return true;
+    return false;
+}
+
+std::vector<std::string> Shrunk(float share, bool labelsOnly) {
     std::vector<std::string> out;
     ForEachElement([&](GameObject* g) {
         auto* t = g->GetComponent<Text>();
         if (!t || !t->isActiveAndEnabled() || t->text().empty() || t->drawColor().a <= 0) return;
+        if (labelsOnly && !OnAButton(g)) return;
         t->DrawnRect(t->rectTransform()->frame());  // laid out at the size it is shown
         // Of its normal size: large text may give back its growth where a box is full.
         const float shown = t->fitShare() * Text::SizeScale();
@@ -172,6 +180,10 @@ std::vector<std::string> ShrunkTexts(float share) {
     });
     return out;
 }
+}  // namespace
+
+std::vector<std::string> ShrunkTexts(float share) { return Shrunk(share, false); }
+std::vector<std::string> ShrunkLabels(float share) { return Shrunk(share, true); }
 
 std::vector<std::string> UnevenSiblings(float tolerance) {
     struct Shown {

@@ -28,6 +28,9 @@ std::vector<std::string> UnevenSiblings(float tolerance = 0.03f);
 // mask shows) meets the banner (counted on every screen, shown or not) or a shown MREC view.
 std::vector<std::string> ControlsUnderAds();
 
+// The same for the labels on buttons, which have room to keep more of their size.
+std::vector<std::string> ShrunkLabels(float share);
+
 // Every control the pointer reaches whose tap area is narrower or lower than `pixels`.
 std::vector<std::string> SmallControls(float pixels);
 
