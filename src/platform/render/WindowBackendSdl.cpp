@@ -430,6 +430,7 @@ public:
     void DrawTriangles(TextureHandle h, const DrawVertex* v, int n, const int* indices, int indexCount) override {
         SDL_Texture* t = Slot(h);
         if (n <= 0) return;
+        if (inLayer_ && t && n > 4 && DrawAsBox(t, v, n, indices, indexCount)) return;
         StartBatch(t, n);
         const int base = int(batchVerts_.size());
         const float k = inLayer_ ? layerScale_ : 1;
@@ -439,7 +440,8 @@ public:
         if (inLayer_)
             for (int i = 0; i + 2 < (indexCount > 0 ? indexCount : n); i += 3) {
                 auto at = [&](int k) { return v[indexCount > 0 ? indices[i + k] : i + k].position; };
-                MarkTriangle(at(0), at(1), at(2));
+                const Vector2 corners[3] = {at(0), at(1), at(2)};
+                MarkPolygon(corners, 3);
             }
         // The software renderer draws a rectangle of two triangles as a copy, which cuts its
         // corners down to whole pixels one by one: neighbours sharing an edge (a nine-slice's
@@ -453,6 +455,46 @@ public:
         else
             for (int i = 0; i < n; ++i) batchIndices_.push_back(base + i);
         if (!batching_) Flush();
+    }
+
+    // A picture's outline in the layer (a fan over a convex polygon, one colour, the texture
+    // laid on it without turning) is drawn as the polygon's box in two triangles: in the layer
+    // a pixel costs a sixteenth, a triangle as much as anywhere. Outside the outline the
+    // picture is clear (the outline is a pixel wider than it), so the pixels are the same; the
+    // layer's cells are marked along the polygon as ever.
+    bool DrawAsBox(SDL_Texture* t, const DrawVertex* v, int n, const int* indices, int indexCount) {
+        if (indexCount != 3 * (n - 2)) return false;
+        for (int i = 0; i < indexCount; i += 3)
+            if (indices[i] != 0 || indices[i + 1] != i / 3 + 1 || indices[i + 2] != i / 3 + 2) return false;
+        // The texture's axes along the screen's: u from x alone, v from y alone.
+        const Vector2 p0 = v[0].position, t0 = v[0].uv;
+        float su = 0, sv = 0;
+        for (int i = 1; i < n && (su == 0 || sv == 0); ++i) {
+            if (su == 0 && v[i].position.x != p0.x) su = (v[i].uv.x - t0.x) / (v[i].position.x - p0.x);
+            if (sv == 0 && v[i].position.y != p0.y) sv = (v[i].uv.y - t0.y) / (v[i].position.y - p0.y);
+        }
+        if (su == 0 || sv == 0) return false;
+        float x0 = p0.x, x1 = p0.x, y0 = p0.y, y1 = p0.y;
+        for (int i = 0; i < n; ++i) {
+            const DrawVertex& d = v[i];
+            if (!(d.color == v[0].color) || std::fabs(t0.x + (d.position.x - p0.x) * su - d.uv.x) > 1e-4f ||
+                std::fabs(t0.y + (d.position.y - p0.y) * sv - d.uv.y) > 1e-4f)
+                return false;
+            x0 = std::min(x0, d.position.x), x1 = std::max(x1, d.position.x);
+            y0 = std::min(y0, d.position.y), y1 = std::max(y1, d.position.y);
+        }
+        corners_.clear();
+        for (int i = 0; i < n; ++i) corners_.push_back(v[i].position);
+        MarkPolygon(corners_.data(), n);
+        StartBatch(t, 4);
+        const int base = int(batchVerts_.size());
+        const float k = layerScale_;
+        const SDL_Color c = ToSdl(v[0].color);
+        for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}})
+            batchVerts_.push_back(SDL_Vertex{{x * k, y * k}, c, {t0.x + (x - p0.x) * su, t0.y + (y - p0.y) * sv}});
+        for (int i : {0, 1, 3, 3, 1, 2}) batchIndices_.push_back(base + i);
+        if (!batching_) Flush();
+        return true;
     }
 
     void SetClip(const ClipRect* c) override {
@@ -714,20 +756,21 @@ private:
             for (int x = x0; x <= x1; ++x) occupied_[size_t(y * cellsW_ + x)] = 1;
     }
 
-    // The same for a triangle, row of cells by row: only the cells beside its own part of
-    // each row (a round glow's outline marks no square's corners).
-    void MarkTriangle(Vector2 a, Vector2 b, Vector2 c) {
+    // The same for a convex polygon (corners in order; a triangle), row of cells by row: only
+    // the cells beside its own part of each row (a round glow's outline marks no square's
+    // corners).
+    void MarkPolygon(const Vector2* corners, int n) {
         const float pad = float(layerDivisor_);
-        const float top = std::min({a.y, b.y, c.y}) - pad, bottom = std::max({a.y, b.y, c.y}) + pad;
-        const int y0 = std::max(0, int(std::floor(top / kLayerCell)));
-        const int y1 = std::min(cellsH_ - 1, int(std::floor(bottom / kLayerCell)));
-        const Vector2 corners[3] = {a, b, c};
+        float top = corners[0].y, bottom = corners[0].y;
+        for (int i = 1; i < n; ++i) top = std::min(top, corners[i].y), bottom = std::max(bottom, corners[i].y);
+        const int y0 = std::max(0, int(std::floor((top - pad) / kLayerCell)));
+        const int y1 = std::min(cellsH_ - 1, int(std::floor((bottom + pad) / kLayerCell)));
         for (int y = y0; y <= y1; ++y) {
-            // The triangle's x extent over the row's band, widened by the pad both ways.
+            // The polygon's x extent over the row's band, widened by the pad both ways.
             const float lo = float(y * kLayerCell) - pad, hi = float((y + 1) * kLayerCell) + pad;
             float left = 1e9f, right = -1e9f;
-            for (int e = 0; e < 3; ++e) {
-                const Vector2 p = corners[e], q = corners[(e + 1) % 3];
+            for (int e = 0; e < n; ++e) {
+                const Vector2 p = corners[e], q = corners[(e + 1) % n];
                 if (p.y >= lo && p.y <= hi) left = std::min(left, p.x), right = std::max(right, p.x);
                 for (float edge : {lo, hi})
                     if ((p.y - edge) * (q.y - edge) < 0) {
@@ -829,6 +872,7 @@ private:
     float layerScale_ = 1;
     bool inLayer_ = false, layerAllowed_ = true;
     std::vector<uint8_t> occupied_;
+    std::vector<Vector2> corners_;  // DrawAsBox's polygon
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> batchVerts_;
     std::vector<int> batchIndices_;

@@ -712,8 +712,8 @@ TEST_F(WindowTest, AnInsetCameraDrawsTheWorldAgainInItsPartOnly) {
 }
 
 // A picture with clear margins (a disc, a triangle, a band) is drawn as its outline, not its
-// whole square: the same pixels, to a level of rounding, for fewer pixels drawn; one that
-// fills its square keeps the plain quad.
+// whole square: the same pixels, to a level of rounding, for fewer pixels drawn, in the frame
+// and in the low-resolution layer; one that fills its square keeps the plain quad.
 TEST_F(WindowTest, APicturesClearMarginsAreNotDrawn) {
     if (!rs) GTEST_SKIP() << skipReason;
     auto picture = [](const char* name, auto covered) {
@@ -736,13 +736,17 @@ TEST_F(WindowTest, APicturesClearMarginsAreNotDrawn) {
     const ScreenRect r{100.5f, 200.25f, 301, 257};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sprite->name);
-        auto draw = [&](bool plain) {
+        auto draw = [&](bool plain, bool layer = false) {
             rs->backend().Clear(Color(0.1f, 0.2f, 0.3f));
             const Draw::Stats before = Draw::GetStats();
+            if (layer && plain) rs->backend().BeginLowResLayer(Draw::kLowResolutionDivisor);
+            Draw::SetLowResolution(layer && !plain);
             if (plain)
                 rs->backend().DrawQuad(c.sprite->TextureFor(r.w, r.h), r, Color(1, 1, 1, 0.8f), 0, {}, false, false);
             else
                 Draw::Quad(c.sprite, r, Color(1, 1, 1, 0.8f));
+            Draw::SetLowResolution(false);
+            if (layer && plain) rs->backend().EndLowResLayer();
             Pixmap px;
             std::string err;
             EXPECT_TRUE(rs->backend().ReadPixels(px, err)) << err;
@@ -759,6 +763,15 @@ TEST_F(WindowTest, APicturesClearMarginsAreNotDrawn) {
                 most = std::max(
                     most, std::abs(int((plain.pixels[i] >> shift) & 255) - int((outlined.pixels[i] >> shift) & 255)));
         EXPECT_LE(most, 1);
+        // In the quarter-resolution layer too (there the outline goes as its box: the same
+        // pixels for fewer triangles).
+        const Pixmap plainLow = draw(true, true).first, outlinedLow = draw(false, true).first;
+        most = 0;
+        for (size_t i = 0; i < plainLow.pixels.size(); ++i)
+            for (int shift : {8, 16, 24})
+                most = std::max(most, std::abs(int((plainLow.pixels[i] >> shift) & 255) -
+                                               int((outlinedLow.pixels[i] >> shift) & 255)));
+        EXPECT_LE(most, 1) << "in the layer";
     }
 }
 
