@@ -438,6 +438,9 @@ async function frameTime(ms) {
   const frames = b.n - a.n;
   return { wall: (b.t - a.t) / frames, game: (b.ms - a.ms) / frames, frames, seconds: (b.t - a.t) / 1000 };
 }
+// A frame's budget at 60 frames a second, and a software frame's figures.
+const FRAME_BUDGET = 16.7;
+const softwareFrameText = (f) => `median ${f.game.toFixed(1)} ms of game a frame, frames ${f.frame.toFixed(1)} ms apart (${f.frames} frames)`;
 const frameText = (f) => `${f.wall.toFixed(1)} ms a frame, ${f.game.toFixed(1)} ms of it in the game (${f.frames} frames in ${f.seconds.toFixed(1)} s)`;
 
 // Thin lines across a UI box drawn as a nine-slice (a seam between its parts shows the colour
@@ -480,31 +483,58 @@ async function checkSoftwareFrame(density) {
 // Without WebGL (a blocked driver or a browser setting, as the page meets it: no context) the
 // game draws in software over the whole canvas at the device's pixel density, a tap on Play
 // lands on Play, and the nine-slices show no seam.
-async function checkWithoutWebGL(url) {
-  const mine = page;
-  page = await (mine.browserContext()).newPage();
-  try {
+async function checkWithoutWebGL(browser, url) {
+  await inOwnContext(browser, async () => {
     await page.evaluateOnNewDocument(() => {
       const get = HTMLCanvasElement.prototype.getContext;
       HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
         return /webgl/.test(kind) ? null : get.call(this, kind, ...rest);
       };
     });
-    await page.evaluateOnNewDocument(installProbes);
-    await page.setViewport(PHONE);
     if (!check('without WebGL the game boots', await open(url))) return;
+    // A frame draws again only what changed: the home screen's idle frame (its shapes drift)
+    // costs a fraction of the frame's budget. Measured before the canvas is read back (after
+    // a read Chromium draws the canvas on a slower path for a while, which a player never meets).
+    await waitFor(() => bvProbe.shown('ButtonPlay'), 30000);
+    await sleep(800);
+    const home = await medianFrames(3000);
+    check(`... its home screen's frame within a frame's budget (${FRAME_BUDGET} ms)`, home.game <= FRAME_BUDGET, softwareFrameText(home));
     await checkSoftwareFrame(PHONE.deviceScaleFactor);
-    console.log(`      without WebGL, home screen: ${frameText(await frameTime(3000))}`);
     await shot('no-webgl-home.png');
+    // Between the figures, each frame drawn in its changed parts is drawn whole again and
+    // compared (which costs a frame's time again): into a level, its panel closing, a volley,
+    // the pause.
+    const redrawn = { frames: 0, differ: 0, box: null };
+    const checkRedraws = async (on) => {
+      const c = JSON.parse(await page.evaluate((o) => Module.ccall('bv_probe_redraw_check', 'string', ['number'], [o]), on ? 1 : 0));
+      if (on) return;
+      redrawn.frames += c.frames || 0;
+      redrawn.differ += c.differ || 0;
+      if (c.differ && !redrawn.box) redrawn.box = c.box;
+    };
+    await checkRedraws(true);
     if (!(await playFromHome('without WebGL'))) return;
     check('... and a tap on Play lands: the level starts', !!(await waitFor(() => bvProbe.shown('txtStage'), 20000)));
     await sleep(800);
-    console.log(`      without WebGL, level 1: ${frameText(await frameTime(3000))}`);
+    await checkRedraws(false);
+    console.log(`      without WebGL, level 1 under its first panel: ${softwareFrameText(await medianFrames(3000))}`);
     await shot('no-webgl.png');
-  } finally {
-    await page.close();
-    page = mine;
-  }
+    await checkRedraws(true);
+    await closeMoreGames('without WebGL');
+    await checkRedraws(false);
+    console.log(`      without WebGL, level 1: ${softwareFrameText(await medianFrames(3000))}`);
+    if (!check('... and a drag fires a volley', await fireVolley())) return;
+    await sleep(300);
+    console.log(`      without WebGL, a volley: ${softwareFrameText(await medianFrames(1500))}`);
+    await checkRedraws(true);
+    await sleep(1500);
+    await backs(1);
+    await waitFor(() => bvProbe.shown('panelPause'), 3000);
+    await sleep(800);
+    await checkRedraws(false);
+    check('... and every frame drawn in its changed parts is the frame drawn whole', redrawn.frames > 0 && redrawn.differ === 0,
+      `${redrawn.frames} frames checked` + (redrawn.differ ? `, ${redrawn.differ} pixels differ, first in ${redrawn.box}` : ''));
+  });
 }
 
 // Frames on a board of balls in flight (the page's ?probe run, which keeps nothing, in a
@@ -515,23 +545,25 @@ const median = (xs) => {
   const v = [...xs].sort((a, b) => a - b);
   return v.length ? v[Math.floor(v.length / 2)] : NaN;
 };
+// The median frame (the time between frames) and the game's median share of it over ms.
+async function medianFrames(ms) {
+  await page.evaluate(() => { Module.bvFrameLog = []; });
+  await sleep(ms);
+  const log = await page.evaluate(() => { const l = Module.bvFrameLog; Module.bvFrameLog = null; return l; });
+  const gaps = [], game = [];
+  for (let i = 0; i + 1 < log.length; i += 2) {
+    game.push(log[i + 1]);
+    if (i >= 2) gaps.push(log[i] - log[i - 2]);
+  }
+  return { frame: median(gaps), game: median(game), frames: game.length };
+}
 async function framesOfVolleys(browser, url) {
   await inOwnContext(browser, async () => {
     if (!check('a probe board boots', await open(url + '?probe'))) return;
     if (await waitFor(() => bvProbe.shown('panelHowtoPlay'), 3000)) await backs(1);
     if (!check('... on level 1', !!(await waitFor(() => bvProbe.shown('txtStage'), 20000)))) return;
     await closeMoreGames('probe board');
-    const measure = async () => {
-      await page.evaluate(() => { Module.bvFrameLog = []; });
-      await sleep(3000);
-      const log = await page.evaluate(() => { const l = Module.bvFrameLog; Module.bvFrameLog = null; return l; });
-      const gaps = [], game = [];
-      for (let i = 0; i + 1 < log.length; i += 2) {
-        game.push(log[i + 1]);
-        if (i >= 2) gaps.push(log[i] - log[i - 2]);
-      }
-      return { frame: median(gaps), game: median(game), frames: game.length };
-    };
+    const measure = () => medianFrames(3000);
     const text = (f) => `${f.frame.toFixed(1)} ms (game ${f.game.toFixed(2)} ms, ${f.frames} frames)`;
     await sleep(500);
     const empty = await measure();
@@ -595,9 +627,14 @@ async function checkFirefoxWithoutWebGL(url) {
   await inFirefox({ 'webgl.disabled': true, 'layout.css.devPixelsPerPx': '3' }, async () => {
     if (!check('Firefox without WebGL boots the game', await open(url))) return;
     await checkSoftwareFrame(3);
+    console.log(`      Firefox without WebGL, home screen: ${softwareFrameText(await medianFrames(3000))}`);
+    await page.evaluate(() => Module.ccall('bv_probe_redraw_check', 'string', ['number'], [1]));
     if (!(await playFromHome('Firefox without WebGL'))) return;
     check('... and a click on Play lands: the level starts', !!(await waitFor(() => bvProbe.shown('txtStage'), 20000)));
     await sleep(800);
+    const c = JSON.parse(await page.evaluate(() => Module.ccall('bv_probe_redraw_check', 'string', ['number'], [0])));
+    check('... each of its frames drawn in changed parts the frame drawn whole', c.frames > 0 && c.differ === 0,
+      `${c.frames} frames checked` + (c.differ ? `, ${c.differ} pixels differ, first in ${c.box}` : ''));
     await shot('firefox-no-webgl.png');
   });
 }
@@ -834,7 +871,6 @@ async function main() {
     await page.setOfflineMode(false);
 
     await checkNewBuild(browser);
-    await checkWithoutWebGL(url);
 
     // A wide desktop window: the canvas keeps 9:16 in the middle; the mouse plays.
     useMouse = true;
@@ -853,6 +889,7 @@ async function main() {
     // Runs of their own: the main page's game stops first, so only one game draws at a time.
     useMouse = false;
     await page.goto('about:blank');
+    await checkWithoutWebGL(browser, url);
     await framesOfVolleys(browser, url);
     await checkBackDuringVideo(browser, url);
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -93,7 +94,7 @@ public:
     ~StretchedCopies() { Clear(); }
 
     // The copy of `part` of t (texture pixels) at w x h, made now when there is none; nullptr
-    // when it cannot be made or the budget is spent.
+    // when it cannot be made or is larger than the whole budget.
     SDL_Texture* For(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& part, int w, int h) {
         const Key key{t, part.x, part.y, part.w, part.h, w, h};
         if (auto it = copies_.find(key); it != copies_.end()) {
@@ -101,7 +102,17 @@ public:
             return it->second.texture;
         }
         const size_t bytes = size_t(w) * size_t(h) * 4;
-        if (bytes_ + bytes > kBudgetBytes) return nullptr;
+        if (bytes > kBudgetBytes) return nullptr;
+        // Over the budget, the copies drawn longest ago make room: a picture drawn at a new
+        // size every frame (a panel growing in) still gets its copy, whose pixels stay the
+        // same however its draw is clipped (SDL's stretch of a clipped copy rounds otherwise).
+        while (bytes_ + bytes > kBudgetBytes) {
+            auto oldest = std::min_element(copies_.begin(), copies_.end(), [](const auto& a, const auto& b) {
+                return a.second.lastFrame < b.second.lastFrame;
+            });
+            Drop(oldest->second);
+            copies_.erase(oldest);
+        }
         Uint32 format = 0;
         int tw = 0, th = 0;
         SDL_QueryTexture(t, &format, nullptr, &tw, &th);
@@ -583,8 +594,16 @@ public:
         if (!frame_) return SDL_RenderPresent(renderer_);
         SDL_RenderFlush(renderer_);
         if (!presenter_) return;
-        MakeOpaque(frame_, {0, 0, frame_->w, frame_->h});  // the X byte, as alpha
-        presenter_(static_cast<const uint8_t*>(frame_->pixels), frame_->w, frame_->h, frame_->pitch);
+        std::vector<ClipRect> parts;
+        for (const ClipRect& p : presentedParts_.value_or(std::vector<ClipRect>{{0, 0, frame_->w, frame_->h}})) {
+            const SDL_Rect all{0, 0, frame_->w, frame_->h}, want{p.x, p.y, p.w, p.h};
+            SDL_Rect in;
+            if (!SDL_IntersectRect(&all, &want, &in)) continue;
+            MakeOpaque(frame_, in);  // the X byte, as alpha
+            parts.push_back({in.x, in.y, in.w, in.h});
+        }
+        presentedParts_.reset();
+        presenter_(static_cast<const uint8_t*>(frame_->pixels), frame_->w, frame_->h, frame_->pitch, parts);
     }
 
     Vector2 OutputSize() const override {
@@ -622,6 +641,21 @@ public:
         layerAllowed_ = on;
     }
     void SetPresenter(SoftwareFramePresenter p) { presenter_ = std::move(p); }
+    void SetPresentedParts(std::vector<ClipRect> parts) { presentedParts_ = std::move(parts); }
+    // Fills r of the software frame with c, opaque, after what is queued before it.
+    void ClearPart(Color c, const ClipRect& r) {
+        if (!frame_) return;
+        Flush();
+        SDL_RenderFlush(renderer_);
+        const SDL_Color k = ToSdl(c);
+        const SDL_Rect part{r.x, r.y, r.w, r.h};
+        // The surface keeps the clip of SDL's last draw: put back after, as SDL left it.
+        SDL_Rect kept;
+        SDL_GetClipRect(frame_, &kept);
+        SDL_SetClipRect(frame_, nullptr);
+        SDL_FillRect(frame_, &part, SDL_MapRGB(frame_->format, k.r, k.g, k.b) | 0xFF000000u);
+        SDL_SetClipRect(frame_, &kept);
+    }
 
     // Hands the batch to the renderer as one geometry call.
     void Flush() {
@@ -847,7 +881,8 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SoftwareFramePresenter presenter_;  // set: the software renderer draws into frame_
+    SoftwareFramePresenter presenter_;                     // set: the software renderer draws into frame_
+    std::optional<std::vector<ClipRect>> presentedParts_;  // what the next Present hands on (none: all)
     SDL_Surface* frame_ = nullptr;
     static constexpr SDL_Rect kNoClip{0, 0, 1 << 20, 1 << 20};
     SDL_Rect clip_ = kNoClip;  // as the renderer has it, for what is blended into frame_ here
@@ -900,6 +935,12 @@ void SetSdlLowResLayer(WindowBackend& b, bool on) {
 }
 void SetSdlSoftwareFrame(WindowBackend& b, SoftwareFramePresenter present) {
     if (auto* sdl = dynamic_cast<SdlWindowBackend*>(&b)) sdl->SetPresenter(std::move(present));
+}
+void SetSdlPresentedParts(WindowBackend& b, std::vector<ClipRect> parts) {
+    if (auto* sdl = dynamic_cast<SdlWindowBackend*>(&b)) sdl->SetPresentedParts(std::move(parts));
+}
+void ClearSdlFramePart(WindowBackend& b, Color c, const ClipRect& part) {
+    if (auto* sdl = dynamic_cast<SdlWindowBackend*>(&b)) sdl->ClearPart(c, part);
 }
 
 void FeedSdlEvent(const SDL_Event& e) {

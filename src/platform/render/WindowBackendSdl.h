@@ -3,6 +3,7 @@
 // of WindowBackend.h. Engine and game code never include this.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/render/WindowBackend.h"
 
@@ -25,9 +26,16 @@ void SetSdlLowResLayer(WindowBackend& backend, bool on);
 // size in points (a quarter or a ninth of a high-density screen's pixels). With a presenter,
 // set before Open, it draws into a frame of the window's full size in pixels instead, and
 // Present hands that frame to the presenter (the page's canvas, which SDL cannot reach without
-// WebGL). Bytes R, G, B, A per pixel, opaque; rows `pitch` bytes apart.
-using SoftwareFramePresenter = std::function<void(const uint8_t* rgba, int width, int height, int pitch)>;
+// WebGL) with the parts of it to show: the whole frame, or those SetSdlPresentedParts named.
+// Bytes R, G, B, A per pixel, opaque inside the parts; rows `pitch` bytes apart.
+using SoftwareFramePresenter =
+    std::function<void(const uint8_t* rgba, int width, int height, int pitch, const std::vector<ClipRect>& parts)>;
 void SetSdlSoftwareFrame(WindowBackend& backend, SoftwareFramePresenter present);
+// The next Present of the software frame hands on only these parts (the rest of the frame is
+// as presented before); none: nothing changed. Later Presents hand on the whole frame again.
+void SetSdlPresentedParts(WindowBackend& backend, std::vector<ClipRect> parts);
+// Fills a part of the software frame with one colour, opaque, in the order of the draws.
+void ClearSdlFramePart(WindowBackend& backend, Color color, const ClipRect& part);
 
 // Turns one SDL event into Input's injected events: mouse and the first finger are the one
 // pointer, Escape and AC Back the back key. PollEvents calls it for every event.

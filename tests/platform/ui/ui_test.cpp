@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/core/Object.h"
 #include "platform/input/Input.h"
 #include "platform/render/Render.h"
+#include "platform/render/RetainedFrame.h"
 #include "platform/render/WindowBackendSdl.h"
 #include "platform/ui/UI.h"
 #include "support/showcase/UIShowcase.h"
@@ -661,7 +663,7 @@ TEST(UIDrawing, SoftwareFrameShowsTheWindowsPixelsWithoutSeams) {
     std::unique_ptr<WindowBackend> backend = MakeSdlWindowBackend();
     Pixmap shown;  // the last frame presented
     int presented = 0;
-    SetSdlSoftwareFrame(*backend, [&](const uint8_t* rgba, int w, int h, int pitch) {
+    SetSdlSoftwareFrame(*backend, [&](const uint8_t* rgba, int w, int h, int pitch, const std::vector<ClipRect>&) {
         ++presented;
         shown.width = w, shown.height = h;
         shown.pixels.assign(size_t(w) * size_t(h), 0);
@@ -764,7 +766,7 @@ TEST(UIDrawing, SoftwareFrameBlendsAsSdlDoes) {
 
     // The backend's, drawing into its frame.
     std::unique_ptr<WindowBackend> b = MakeSdlWindowBackend();
-    SetSdlSoftwareFrame(*b, [](const uint8_t*, int, int, int) {});
+    SetSdlSoftwareFrame(*b, [](const uint8_t*, int, int, int, const std::vector<ClipRect>&) {});
     WindowSettings ws;
     ws.width = 160, ws.height = 140;
     ws.vsync = false;
@@ -794,5 +796,130 @@ TEST(UIDrawing, SoftwareFrameBlendsAsSdlDoes) {
         differ += (o >> 24) != (s & 0xFF) || (o >> 16 & 0xFF) != (s >> 8 & 0xFF) || (o >> 8 & 0xFF) != (s >> 16 & 0xFF);
     }
     EXPECT_EQ(differ, 0) << "of " << sdl.size() << " pixels";
+}
+// A software frame drawn again only where its draws changed shows, frame after frame, the
+// pixels of the frame drawn whole: moved, turned, clipped, reordered and remade pictures,
+// triangles, a new clear colour, and a read of the frame halfway. A frame like the last one
+// presents nothing; one small move, a small part.
+TEST(UIDrawing, RetainedFrameShowsTheWholeFramesPixels) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    constexpr int kW = 200, kH = 150;
+    std::vector<uint32_t> canvas(kW * kH, 0), whole(kW * kH, 0);  // what each presenter shows
+    long presentedArea = 0;
+    auto show = [](std::vector<uint32_t>& to, long* area) {
+        return [&to, area](const uint8_t* rgba, int w, int, int pitch, const std::vector<ClipRect>& parts) {
+            for (const ClipRect& p : parts) {
+                if (area) *area += long(p.w) * p.h;
+                for (int y = p.y; y < p.y + p.h; ++y)
+                    std::memcpy(&to[size_t(y * w + p.x)], rgba + y * pitch + p.x * 4, size_t(p.w) * 4);
+            }
+        };
+    };
+    std::unique_ptr<WindowBackend> sdl = MakeSdlWindowBackend(), reference = MakeSdlWindowBackend();
+    SetSdlSoftwareFrame(*sdl, show(canvas, &presentedArea));
+    SetSdlSoftwareFrame(*reference, show(whole, nullptr));
+    std::unique_ptr<WindowBackend> retained = MakeRetainedFrameBackend(*sdl);
+    WindowSettings ws;
+    ws.width = kW, ws.height = kH;
+    ws.vsync = false;
+    ws.forceSoftware = true;
+    std::string err;
+    if (!retained->Open(ws, err) || !reference->Open(ws, err)) GTEST_SKIP() << "no offscreen window: " << err;
+
+    auto picture = [](uint32_t seed) {  // see-through at its edges
+        Pixmap p;
+        p.width = 24, p.height = 18;
+        p.pixels.resize(24 * 18);
+        for (int y = 0; y < 18; ++y)
+            for (int x = 0; x < 24; ++x)
+                p.at(x, y) = ((seed * 2654435761u + uint32_t(x * 40503 + y * 977)) & 0xFFFFFF00u) |
+                             uint32_t(std::min(255, (x + 1) * (y + 1) * 8));
+        return p;
+    };
+    struct Textures {
+        TextureHandle a, b;
+    };
+    Textures ta{retained->CreateTexture(picture(1)), retained->CreateTexture(picture(2))};
+    Textures tr{reference->CreateTexture(picture(1)), reference->CreateTexture(picture(2))};
+    struct Scene {
+        Color ground{0.2f, 0.3f, 0.4f};
+        ScreenRect a{10.3f, 20.7f, 40, 30};
+        float turn = 30;
+        ClipRect clip{60, 10, 50, 40};
+        bool bFirst = false;  // b drawn before a where they overlap
+        bool readHalfway = false;
+    };
+    auto draw = [](WindowBackend& w, const Textures& t, const Scene& s) {
+        w.Clear(s.ground);
+        const ScreenRect over{s.a.x + 12, s.a.y + 8, 36, 24};
+        if (s.bFirst) w.DrawQuad(t.b, over, Color(1, 1, 1), 0, {}, false, false);
+        w.DrawQuad(t.a, s.a, Color(1, 0.8f, 0.6f, 0.9f), 0, {}, false, false);
+        if (!s.bFirst) w.DrawQuad(t.b, over, Color(1, 1, 1), 0, {}, false, false);
+        w.DrawQuad(t.b, {120.5f, 90.2f, 48, 30}, Color(1, 1, 1), s.turn, {24, 15}, false, true);
+        Pixmap half;
+        std::string e;
+        if (s.readHalfway) {
+            EXPECT_TRUE(w.ReadPixels(half, e)) << e;
+        }
+        const DrawVertex v[3] = {{{20, 100}, Color(1, 0, 0, 0.5f), {}},
+                                 {{90, 140}, Color(0, 1, 0, 1), {}},
+                                 {{10, 145}, Color(0, 0, 1, 0.7f), {}}};
+        w.DrawTriangles({}, v, 3, nullptr, 0);
+        w.SetClip(&s.clip);
+        w.DrawQuad(t.a, {50, 0, 80, 60}, Color(1, 1, 1), 0, {}, false, false);
+        w.SetClip(nullptr);
+    };
+    // Each frame's change, and the most of the screen it may present (all of it: -1).
+    Scene s;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        long most;
+    } frames[] = {
+        {"the first frame", [] {}, -1},
+        {"the same again", [] {}, 0},
+        {"a picture moved a few pixels", [&] { s.a.x += 3.5f; }, kW * kH / 4},
+        {"a picture turned further", [&] { s.turn = 75; }, kW * kH / 3},
+        {"the clip moved", [&] { s.clip.x += 20; }, kW * kH / 3},
+        {"two pictures drawn the other way round", [&] { s.bFirst = true; }, kW * kH / 3},
+        {"the frame read halfway", [&] { s.readHalfway = true; }, -1},
+        {"a picture remade with other pixels",
+         [&] {
+             retained->DestroyTexture(ta.b), reference->DestroyTexture(tr.b);
+             ta.b = retained->CreateTexture(picture(3)), tr.b = reference->CreateTexture(picture(3));
+             s.readHalfway = false;
+         },
+         -1},
+        {"another clear colour", [&] { s.ground = Color(0.5f, 0.1f, 0.1f); }, -1},
+    };
+    for (const auto& f : frames) {
+        f.change();
+        presentedArea = 0;
+        draw(*retained, ta, s);
+        draw(*reference, tr, s);
+        retained->Present();
+        reference->Present();
+        int differ = 0;
+        for (size_t i = 0; i < whole.size(); ++i) differ += (canvas[i] & 0xFFFFFFu) != (whole[i] & 0xFFFFFFu);
+        EXPECT_EQ(differ, 0) << f.what;
+        if (f.most >= 0) {
+            EXPECT_LE(presentedArea, f.most) << f.what;
+        }
+    }
+    // Its own check: frames drawn in parts, then whole, the same.
+    RedrawCheck check;
+    ASSERT_TRUE(CheckRedraws(*retained, true, check));
+    for (int i = 0; i < 2; ++i) {
+        s.a.y += 7;
+        draw(*retained, ta, s);
+        retained->Present();
+    }
+    ASSERT_TRUE(CheckRedraws(*retained, false, check));
+    EXPECT_EQ(check.frames, 2);
+    EXPECT_EQ(check.differ, 0);
+    EXPECT_FALSE(CheckRedraws(*reference, true, check));
+    retained->Close();
+    reference->Close();
+    Screen::Reset();
 }
 }  // namespace
