@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 
@@ -28,6 +29,10 @@ public:
     T* end() { return data() + size_; }
     const T* begin() const { return data(); }
     const T* end() const { return data() + size_; }
+    std::reverse_iterator<T*> rbegin() { return std::reverse_iterator<T*>(end()); }
+    std::reverse_iterator<T*> rend() { return std::reverse_iterator<T*>(begin()); }
+    std::reverse_iterator<const T*> rbegin() const { return std::reverse_iterator<const T*>(end()); }
+    std::reverse_iterator<const T*> rend() const { return std::reverse_iterator<const T*>(begin()); }
 
     void push_back(const T& v) {
         if (size_ == capacity()) Grow(capacity() * 2);
@@ -39,6 +44,11 @@ public:
         size_ = uint32_t(n);
     }
     void clear() { size_ = 0; }
+    T* erase(T* first, T* last) {
+        T* out = std::copy(last, end(), first);
+        size_ = uint32_t(out - data());
+        return first;
+    }
     void reserve(size_t n) {
         if (n > capacity()) Grow(n);
     }

@@ -172,8 +172,8 @@ private:
     bool awake_ = false;  // Awake ran (the body exists once a system is there)
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
-    std::vector<Collider2D*> colliders_;  // attached to this body
-    uint64_t stamp_ = 0;                  // transform stamp the body pose was taken from
+    SmallList<Collider2D*, 1> colliders_;  // attached to this body (nearly always one)
+    uint64_t stamp_ = 0;                   // transform stamp the body pose was taken from
     float writtenX_ = 0, writtenY_ = 0, writtenAngle_ = 0;
     bool moving_ = false;  // MovePosition pending
     Vector2 moveTarget_;

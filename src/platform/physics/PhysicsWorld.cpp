@@ -60,8 +60,8 @@ void CopyShape(b2Shape* dst, const b2Shape* src) {
     }
 }
 
-template <class T>
-void Erase(std::vector<T*>& v, T* x) {
+template <class List, class T>
+void Erase(List& v, T* x) {
     v.erase(std::remove(v.begin(), v.end(), x), v.end());
 }
 
@@ -272,7 +272,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody2D* rb) {
 }
 
 void PhysicsWorld::RemoveRigidbody(Rigidbody2D* rb) {
-    auto attached = std::move(rb->colliders_);
+    const std::vector<Collider2D*> attached(rb->colliders_.begin(), rb->colliders_.end());
     rb->colliders_.clear();
     for (auto* c : attached) {
         c->fixtures_.clear();  // they go with the body

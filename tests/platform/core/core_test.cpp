@@ -361,7 +361,7 @@ TEST_F(Fresh, EventRaiseUsesTheListAtItsStart) {
 }
 
 // A small list holds its first entries inside itself and a longer run on the heap, in order,
-// through growing past its room, shrinking and growing again.
+// through growing past its room, shrinking, growing again and losing a run.
 TEST(SmallListTest, KeepsItsEntriesInOrderInsideAndPastItsRoom) {
     SmallList<int, 2> list;
     std::vector<int> model;
@@ -375,6 +375,8 @@ TEST(SmallListTest, KeepsItsEntriesInOrderInsideAndPastItsRoom) {
     list.resize(3);
     list.resize(5);  // grown back with zeros
     EXPECT_EQ(std::vector<int>(list.begin(), list.end()), (std::vector<int>{1, 2, 3, 0, 0}));
+    list.erase(list.begin() + 1, list.begin() + 3);
+    EXPECT_EQ(std::vector<int>(list.rbegin(), list.rend()), (std::vector<int>{0, 0, 1}));
     const size_t room = list.capacity();
     list.clear();
     EXPECT_TRUE(list.empty());
