@@ -71,14 +71,16 @@ std::string BoardMap() {
     return codes + "." + numbers;
 }
 
-// The game's assets with the bench map as the last level, which starts with `balls` balls.
+// The game's assets with the bench map as the last level, which starts with `balls` balls
+// (one for the frame with no volley, where nobody fires).
 struct Assets {
     std::string dir = TempDir("bvwindow-assets");
     explicit Assets(int balls) {
         for (auto& e : fs::directory_iterator(BV_ASSETS_DIR)) fs::copy(e.path(), dir / e.path().filename());
         std::ofstream(dir + "/mapdata" + std::to_string(kLevel) + ".txt", std::ios::binary) << BoardMap();
         std::ofstream table(dir + "/ball_starting.txt", std::ios::binary);
-        for (int level = 1; level <= kLevel; ++level) table << (level == kLevel ? balls : 10) << "\n";
+        // At least one: a count of 0 is a damaged table, and its notice would sit over the frame.
+        for (int level = 1; level <= kLevel; ++level) table << (level == kLevel ? std::max(balls, 1) : 10) << "\n";
     }
     ~Assets() {
         std::error_code ec;
