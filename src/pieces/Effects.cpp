@@ -197,7 +197,7 @@ void BallSprites::Update() {
     const Vector2 back = v * (-0.5f * length / speed);
     Part& s = part(streakPart);
     s.enabled = true;
-    s.size = {length, width};
+    s.size.x = length;
     s.color.a = f;
     s.offset = back;
     s.rotation = Mathf::Atan2(v.y, v.x) * Mathf::Rad2Deg;

@@ -157,8 +157,7 @@ class BallSprites : public MultiSpriteRenderer {
 public:
     void CheckWiring(Wiring& w) const override { w.Need("body", body); }
     Rigidbody2D* body = nullptr;  // the ball's body
-    float width = 0.2f;           // the streak's, world units
-    int streakPart = 0;           // hidden while idle
+    int streakPart = 0;           // hidden while idle; as wide as its part is high
 
     static constexpr float kSeconds = PieceSettings::kFlingStreakSeconds;
     static constexpr float kReach = PieceSettings::kFlingStreakReach;

@@ -473,8 +473,7 @@ Prefab Ball() {
                       sprites->part(part(ArtId::Glow, TS::kBallGlow, glow, glow, 0)).lowResolution = true;
                       part(ArtId::Circle, TS::kBallCore, d, d, 2);
                       sprites->body = rb;
-                      sprites->width = d * TS::kFlingStreakWidth;
-                      sprites->streakPart = part(ArtId::Beam, TS::kBallGlow, d, d, 1);
+                      sprites->streakPart = part(ArtId::Beam, TS::kBallGlow, d, d * TS::kFlingStreakWidth, 1);
                       return go;
                   }};
 }
