@@ -142,7 +142,6 @@ TEST(SavedGameFile, AKillInTheMiddleOfASaveLeavesOneWholeSave) {
             close(ready[0]);
             PlayWorld w(0, 7, data, assets.dir());  // resumes the saved game
             GameControll* gc = w.gc();
-            if (write(ready[1], "x", 1) != 1) _exit(3);
             for (int k = 1000 + round * 100000;; ++k) {
                 GameControll::totalBall = k;
                 gc->score = k;
@@ -150,6 +149,9 @@ TEST(SavedGameFile, AKillInTheMiddleOfASaveLeavesOneWholeSave) {
                 gc->posBallFirst = {float(k % 1000) / 4.0f, -5.445f};
                 gc->values[0] = k;
                 gc->SaveResumable();
+                // Ready once a save of the loop is kept: on a busy disk the first one alone
+                // could outlast the parent's wait, and the round would check nothing.
+                if (k == 1000 + round * 100000 && write(ready[1], "x", 1) != 1) _exit(3);
             }
         }
         close(ready[1]);
@@ -165,9 +167,10 @@ TEST(SavedGameFile, AKillInTheMiddleOfASaveLeavesOneWholeSave) {
         ASSERT_TRUE(PlayerPrefs::Open(data + "/prefs.sqlite3"));
         int k = PlayerPrefs::GetInt("moveTime");
         EXPECT_EQ(PlayerPrefs::GetInt("j"), 1);
-        // A save of the loop (else the resume's own save, before the loop: its moveTime is below
+        // A save of the loop, never the resume's own save from before it (its moveTime is below
         // 1000 or, from round 10 on, the resumed count held at kMaxMoveTime).
-        if (k >= 1000 && k != GameControll::kMaxMoveTime) {
+        EXPECT_TRUE(k >= 1000 + round * 100000) << "round " << round << ": the loop's first save was lost";
+        if (k >= 1000 + round * 100000) {
             ++checked;
             EXPECT_EQ(PlayerPrefs::GetInt("f"), k);
             EXPECT_EQ(PlayerPrefs::GetInt("d"), k);
@@ -178,7 +181,7 @@ TEST(SavedGameFile, AKillInTheMiddleOfASaveLeavesOneWholeSave) {
         // Whatever survived must resume: the next child lays it out again.
         PlayerPrefs::Close();
     }
-    EXPECT_GT(checked, 10) << "the kills came too early to hit a save";
+    EXPECT_EQ(checked, 25);
     std::filesystem::remove_all(data);
 }
 
