@@ -26,6 +26,9 @@ const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, h
 // Slow 4G: 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trips, a CPU 4x slower.
 const SLOW_4G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
 const TARGET = { firstVisit: 8, secondVisit: 1.5, transfer: 1.6e6 };
+// The nine-slices that are looked at for seams.
+const PLAY = { name: 'Play', object: 'ButtonPlay' };
+const PAUSE_PANEL = [{ name: 'Continue', object: 'ButContinue' }, { name: 'the "Paused" title', object: 'panelPause/frame/box/titleStrip' }];
 
 const results = [];
 let page;
@@ -443,41 +446,100 @@ const FRAME_BUDGET = 16.7;
 const softwareFrameText = (f) => `median ${f.game.toFixed(1)} ms of game a frame, frames ${f.frame.toFixed(1)} ms apart (${f.frames} frames)`;
 const frameText = (f) => `${f.wall.toFixed(1)} ms a frame, ${f.game.toFixed(1)} ms of it in the game (${f.frames} frames in ${f.seconds.toFixed(1)} s)`;
 
-// Thin lines across a UI box drawn as a nine-slice (a seam between its parts shows the colour
-// behind): along a row near its bottom and a column near its right end, away from its label,
-// a pixel that differs from both its neighbours while they agree. The canvas's own pixels.
-async function seamsIn(box) {
-  return page.evaluate((b) => {
-    const ctx = Module.canvas.getContext('2d');
-    const diff = (p, i, j) => Math.abs(p[i] - p[j]) + Math.abs(p[i + 1] - p[j + 1]) + Math.abs(p[i + 2] - p[j + 2]);
-    const lines = (x, y, w, h) => {
-      const p = ctx.getImageData(x, y, w, h).data;
-      const n = w * h, found = [];
-      for (let k = 1; k + 1 < n; ++k) {
-        const i = 4 * k;
-        if (diff(p, i, i - 4) > 24 && diff(p, i, i + 4) > 24 && diff(p, i - 4, i + 4) < 12) found.push(k);
-      }
-      return found;
-    };
-    const x0 = Math.round(b.x + 0.04 * b.w), x1 = Math.round(b.x + 0.96 * b.w);
-    const y0 = Math.round(b.y + 0.08 * b.h), y1 = Math.round(b.y + 0.92 * b.h);
-    const across = lines(x0, Math.round(b.y + 0.8 * b.h), x1 - x0, 1).map((k) => 'x ' + (x0 + k));
-    const down = lines(Math.round(b.x + 0.97 * b.w), y0, 1, y1 - y0).map((k) => 'y ' + (y0 + k));
-    return { looked: (x1 - x0) + (y1 - y0), seams: across.concat(down) };
-  }, box);
+// The pixels the player sees in a box of the canvas (its own pixels): the page's picture of that
+// part, with WebGL or without. { w, h, at(x, y) -> [r, g, b] }.
+async function screenPixels(box) {
+  const o = await canvasOrigin();
+  const clip = { x: o.x + box.x / o.ratio, y: o.y + box.y / o.ratio, width: box.w / o.ratio, height: box.h / o.ratio };
+  const png = await page.screenshot({ clip, encoding: 'base64' });
+  const { w, h, rgba } = await page.evaluate(async (data) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const p = g.getImageData(0, 0, c.width, c.height).data;
+    let bytes = '';
+    for (let i = 0; i < p.length; i += 0x8000) bytes += String.fromCharCode(...p.subarray(i, i + 0x8000));
+    return { w: c.width, h: c.height, rgba: btoa(bytes) };
+  }, png);
+  const b = Buffer.from(rgba, 'base64');
+  return { w, h, at: (x, y) => { const i = 4 * (y * w + x); return [b[i], b[i + 1], b[i + 2]]; } };
 }
 
-// The game draws in software over the whole canvas at `density` pixels a point, and the home
-// screen's Play button shows no seam.
-async function checkSoftwareFrame(density) {
+// The lightest pixel of a box: the least of its three channels, where that is greatest.
+async function lightest(box) {
+  const px = await screenPixels(box);
+  let best = 0;
+  for (let y = 0; y < px.h; ++y) for (let x = 0; x < px.w; ++x) best = Math.max(best, Math.min(...px.at(x, y)));
+  return best;
+}
+
+// The home screen's lock (on a locked level) and the Play button's icon are drawn light, as
+// their tints are: a fault that passes them a stray colour draws them black.
+async function checkIconsLight(where) {
+  const lock = await probe('object', 'imgLock'), play = await probe('object', 'ButtonPlay/face/icon');
+  if (!lock.active || !play.active) return check(`${where}: the home screen shows a lock and the Play icon`, false);
+  const seen = { lock: await lightest(lock), play: await lightest(play) };
+  check(`${where}: the home screen's lock and Play icons are drawn light`, seen.lock > 170 && seen.play > 170,
+    `lightest channel ${seen.lock} in the lock, ${seen.play} in the Play icon`);
+}
+
+// Thin lines across a UI box drawn as a nine-slice (a seam between its parts shows the colour
+// behind): along a row near its bottom and a column near its right end, away from its label,
+// a pixel that differs from both its neighbours while they agree.
+async function seamsIn(box) {
+  const px = await screenPixels(box);
+  const diff = (a, b) => Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]);
+  const seamAt = (p, q, r) => diff(q, p) > 24 && diff(q, r) > 24 && diff(p, r) < 12;
+  const x0 = Math.round(0.04 * px.w), x1 = Math.round(0.96 * px.w), y0 = Math.round(0.08 * px.h), y1 = Math.round(0.92 * px.h);
+  const row = Math.round(0.8 * px.h), col = Math.round(0.97 * px.w), seams = [];
+  for (let x = x0 + 1; x + 1 < x1; ++x) if (seamAt(px.at(x - 1, row), px.at(x, row), px.at(x + 1, row))) seams.push('x ' + x);
+  for (let y = y0 + 1; y + 1 < y1; ++y) if (seamAt(px.at(col, y - 1), px.at(col, y), px.at(col, y + 1))) seams.push('y ' + y);
+  return { looked: (x1 - x0) + (y1 - y0), seams };
+}
+
+// No seam across the nine-slices on the screen shown: each { name, box }, or { name, object }
+// for a UI object's box.
+async function checkSeams(where, parts) {
+  const found = [];
+  let looked = 0;
+  for (const { name, object, box: given } of parts) {
+    const box = object ? await probe('object', object) : given;
+    if (!box || !(box.w > 0)) {
+      found.push(`${name} not shown`);
+      continue;
+    }
+    const s = await seamsIn(box);
+    looked += s.looked;
+    if (s.seams.length) found.push(`${name} at ${s.seams.slice(0, 4).join(', ')}`);
+  }
+  check(`${where}: no seam across ${parts.map((p) => p.name).join(', ')}`, found.length === 0 && looked > 100 * parts.length,
+    `${looked} pixels looked at` + (found.length ? '; ' + found.join('; ') : ''));
+}
+
+// The banner's INSTALL button, once a banner shows (it loads a moment after the level opens).
+async function bannerInstall() {
+  const ad = await waitFor(() => {
+    const a = JSON.parse(Module.ccall('bv_probe_ad', 'string', [], []));
+    return a.install.w > 0 ? a : null;
+  }, 15000);
+  return { name: "the banner's INSTALL", box: ad ? ad.install : null };
+}
+
+// The game draws in software over the whole canvas at `density` pixels a point; the home
+// screen's icons are light and its Play button shows no seam.
+async function checkSoftwareFrame(density, where) {
   const c = await page.evaluate(() => ({ soft: !!Module.bvSoftware, w: Module.canvas.width, css: Module.canvas.clientWidth, dpr: devicePixelRatio }));
   check("... in software, drawing the whole canvas at the screen's density", c.soft && c.dpr === density && c.w === c.css * density,
     `${c.w} pixels across ${c.css} CSS pixels at ${c.dpr} pixels a point`);
   await waitFor(() => bvProbe.shown('ButtonPlay'), 30000);
   await sleep(800);
-  const seams = await seamsIn(await probe('object', 'ButtonPlay'));
-  check('... with no seam across the Play button', seams.looked > 100 && seams.seams.length === 0,
-    `${seams.looked} pixels looked at` + (seams.seams.length ? ', lines at ' + seams.seams.slice(0, 6).join(', ') : ''));
+  await checkIconsLight(where);
+  await checkSeams(where, [PLAY]);
 }
 
 // Without WebGL (a blocked driver or a browser setting, as the page meets it: no context) the
@@ -499,7 +561,7 @@ async function checkWithoutWebGL(browser, url) {
     await sleep(800);
     const home = await medianFrames(3000);
     check(`... its home screen's frame within a frame's budget (${FRAME_BUDGET} ms)`, home.game <= FRAME_BUDGET, softwareFrameText(home));
-    await checkSoftwareFrame(PHONE.deviceScaleFactor);
+    await checkSoftwareFrame(PHONE.deviceScaleFactor, 'without WebGL');
     await shot('no-webgl-home.png');
     // Between the figures, each frame drawn in its changed parts is drawn whole again and
     // compared (which costs a frame's time again): into a level, its panel closing, a volley,
@@ -523,6 +585,7 @@ async function checkWithoutWebGL(browser, url) {
     await closeMoreGames('without WebGL');
     await checkRedraws(false);
     console.log(`      without WebGL, level 1: ${softwareFrameText(await medianFrames(3000))}`);
+    await checkSeams('without WebGL, level 1', [await bannerInstall()]);
     if (!check('... and a drag fires a volley', await fireVolley())) return;
     await sleep(300);
     console.log(`      without WebGL, a volley: ${softwareFrameText(await medianFrames(1500))}`);
@@ -534,13 +597,11 @@ async function checkWithoutWebGL(browser, url) {
     await checkRedraws(false);
     check('... and every frame drawn in its changed parts is the frame drawn whole', redrawn.frames > 0 && redrawn.differ === 0,
       `${redrawn.frames} frames checked` + (redrawn.differ ? `, ${redrawn.differ} pixels differ, first in ${redrawn.box}` : ''));
+    await checkSeams('without WebGL, the pause panel', PAUSE_PANEL);
+    await shot('no-webgl-pause.png');
   });
 }
 
-// Frames on a board of balls in flight (the page's ?probe run, which keeps nothing, in a
-// browser context of its own): the median frame (the time between frames) and the game's
-// median share of it, on the board with no ball, with 200 (the target: within 1.2x of the
-// empty board's) and with 2,000; and at 200 the frame batched is the frame quad by quad.
 const median = (xs) => {
   const v = [...xs].sort((a, b) => a - b);
   return v.length ? v[Math.floor(v.length / 2)] : NaN;
@@ -557,14 +618,32 @@ async function medianFrames(ms) {
   }
   return { frame: median(gaps), game: median(game), frames: game.length };
 }
+
+// Frames on a board of balls in flight (the page's ?probe run, which keeps nothing, in a
+// browser context of its own), on the board with no ball, with 200 (the target: within 1.2x of
+// the empty board's) and with 2,000; and at 200 the frame batched is the frame quad by quad.
+// Each board is measured twice. Its wall time (the median time between frames, and the game's
+// median share of it) follows the machine: the page waits for the GPU process most of a frame
+// (the game's own thread is busy 1-2 ms of it), where SwiftShader draws on threads that any
+// other load slows, and a frame done within 16.7 ms still waits for the next one (so on a quiet
+// machine every board shows 16.7 ms). Its CPU time (the page's and the GPU process's, a frame)
+// is the work itself, which the load changes far less.
 async function framesOfVolleys(browser, url) {
   await inOwnContext(browser, async () => {
     if (!check('a probe board boots', await open(url + '?probe'))) return;
     if (await waitFor(() => bvProbe.shown('panelHowtoPlay'), 3000)) await backs(1);
     if (!check('... on level 1', !!(await waitFor(() => bvProbe.shown('txtStage'), 20000)))) return;
     await closeMoreGames('probe board');
-    const measure = () => medianFrames(3000);
-    const text = (f) => `${f.frame.toFixed(1)} ms (game ${f.game.toFixed(2)} ms, ${f.frames} frames)`;
+    const system = await browser.target().createCDPSession();
+    const cpu = async () => (await system.send('SystemInfo.getProcessInfo')).processInfo
+      .filter((p) => p.type === 'renderer' || p.type === 'GPU').reduce((t, p) => t + p.cpuTime, 0);
+    const measure = async () => {
+      const before = await cpu();
+      const f = await medianFrames(3000);
+      return { ...f, cpu: ((await cpu()) - before) * 1000 / f.frames };
+    };
+    const text = (f) => `${f.frame.toFixed(1)} ms (game ${f.game.toFixed(2)} ms, CPU ${f.cpu.toFixed(1)} ms, ${f.frames} frames)`;
+    const ratios = (f) => `${(f.frame / empty.frame).toFixed(2)}x, CPU ${(f.cpu / empty.cpu).toFixed(2)}x`;
     await sleep(500);
     const empty = await measure();
     const balls = async (n) => page.evaluate((k) => Module.ccall('bv_probe_volley', 'number', ['number'], [k]), n);
@@ -582,7 +661,8 @@ async function framesOfVolleys(browser, url) {
     const thousands = await measure();
     await shot('volley-2000.png');
     console.log(`      median frame at 390x844, 3 pixels a point: no ball ${text(empty)}; 200 balls ${text(two)}, ` +
-      `${(two.frame / empty.frame).toFixed(2)}x (target 1.2x); ${many} balls ${text(thousands)}, ${(thousands.frame / empty.frame).toFixed(2)}x`);
+      `${ratios(two)} (target 1.2x); ${many} balls ${text(thousands)}, ${ratios(thousands)}`);
+    await system.detach();
   });
 }
 
@@ -626,7 +706,7 @@ async function checkFirefoxWithoutWebGL(url) {
   if (!fs.existsSync(firefox)) return;
   await inFirefox({ 'webgl.disabled': true, 'layout.css.devPixelsPerPx': '3' }, async () => {
     if (!check('Firefox without WebGL boots the game', await open(url))) return;
-    await checkSoftwareFrame(3);
+    await checkSoftwareFrame(3, 'Firefox without WebGL');
     console.log(`      Firefox without WebGL, home screen: ${softwareFrameText(await medianFrames(3000))}`);
     await page.evaluate(() => Module.ccall('bv_probe_redraw_check', 'string', ['number'], [1]));
     if (!(await playFromHome('Firefox without WebGL'))) return;
@@ -760,9 +840,12 @@ async function main() {
     check("the font has every character of the home screen's texts", homeGlyphs.texts > 0 && homeGlyphs.faults.length === 0,
       `${homeGlyphs.texts} texts` + (homeGlyphs.faults.length ? ': ' + JSON.stringify(homeGlyphs.faults.slice(0, 3)) : ''));
 
-    // Back three times on the home screen: Quit? opens, closes, opens; the page stays.
     await waitFor(() => bvProbe.shown('ButtonPlay'), 10000);
     await sleep(500);
+    await checkIconsLight('with WebGL');
+    await checkSeams('with WebGL, the home screen', [PLAY]);
+
+    // Back three times on the home screen: Quit? opens, closes, opens; the page stays.
     check('Back three times on the home screen keeps the page', await backs(3));
     check('... and the game took each one (Quit? is open after the third)', !!(await waitFor(() => bvProbe.shown('panelOutGame'), 3000)));
     await backs(1);
@@ -775,6 +858,7 @@ async function main() {
     }, 20000);
     if (!check('Play starts level 1', !!stage, stage || 'no level text')) return;
     await closeMoreGames('first visit');
+    await checkSeams('with WebGL, level 1', [await bannerInstall()]);
     const playGlyphs = await probe('glyphs');
     check("the font has every character of the play screen's texts", playGlyphs.faults.length === 0,
       `${playGlyphs.texts} texts` + (playGlyphs.faults.length ? ': ' + JSON.stringify(playGlyphs.faults.slice(0, 3)) : ''));
@@ -823,6 +907,7 @@ async function main() {
     const backAudio = await (async () => { await sleep(500); return audioState(); })();
     check('... and on return the pause panel waits and the sound runs again', (await probe('shown', 'panelPause')) && backAudio === 'running', `audio ${backAudio}`);
     await sleep(600);
+    await checkSeams('with WebGL, the pause panel', PAUSE_PANEL);
     await shot('pause.png');
 
     // Back three times from the pause panel: closes, opens, closes; the page stays.

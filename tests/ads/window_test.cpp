@@ -100,6 +100,11 @@ TEST_F(Window, BannerAndMrecAreDrawnAtTheirAnchorsAndTheDebuggerListsTheUnits) {
     // White creatives: a point inside each box, away from its texts.
     EXPECT_EQ(PixelAt("views", {banner.x + banner.w * 0.6f, banner.y + 3}), 0xFFFFFFu);
     EXPECT_EQ(PixelAt("views", {mrec.x + mrec.w / 2, mrec.y + 2.5f}), 0xFFFFFFu);
+    // The banner's install button where the page's tests look for it: green, left of its label.
+    ScreenRect install = AdNetwork::BannerInstallRect();
+    EXPECT_TRUE(install.w > 0 && banner.Contains({install.x, install.y}) &&
+                banner.Contains({install.x + install.w, install.y + install.h}));
+    EXPECT_EQ(PixelAt("views", {install.x + install.w * 0.1f, install.y + install.h / 2}), 0x1FA855u);
     // A tap on each box reports its click.
     for (Vector2 p : {Vector2{banner.x + banner.w * 0.6f, banner.y + 3}, mrec.center()}) {
         Input::InjectPointerDown(p);

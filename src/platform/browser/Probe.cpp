@@ -38,9 +38,21 @@ const char* Describe(GameObject* go) {
 }
 }  // namespace
 
-// {"found", "active", "x", "y", "w", "h" (a UI element's box), "text" (a UI text)}
+// {"found", "active", "x", "y", "w", "h" (a UI element's box), "text" (a UI text)} of the first
+// shown object so named, else of the first one. A name with slashes is a path: that object, then
+// its child of each name in turn ("ButtonPlay/face/icon").
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bv_probe(const char* name) {
-    return Describe(GameObject::FindIncludingInactive(name));
+    std::string_view path(name);
+    size_t slash = path.find('/');
+    GameObject* go = GameObject::Find(path.substr(0, slash));
+    if (!go) go = GameObject::FindIncludingInactive(path.substr(0, slash));
+    while (go && slash != std::string_view::npos) {
+        path.remove_prefix(slash + 1);
+        slash = path.find('/');
+        Transform* child = go->transform->Find(path.substr(0, slash));
+        go = child ? child->gameObject : nullptr;
+    }
+    return Describe(go);
 }
 
 // Active objects whose name starts with `prefix`.
@@ -79,11 +91,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bv_probe_missing_glyphs() {
     });
     return Answer({{"texts", texts}, {"faults", out}});
 }
-// The ad network's full-screen ad: {"covering" (on screen), "rewarded", "left" (seconds)}.
+// The ad network's full-screen ad: {"covering" (on screen), "rewarded", "left" (seconds)}, and
+// the banner's install button, "install": {"x", "y", "w", "h"} (w 0 when no banner shows).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bv_probe_ad() {
+    ScreenRect install = AdNetwork::BannerInstallRect();
     return Answer({{"covering", AdNetwork::Covering()},
                    {"rewarded", AdNetwork::ShowingRewarded()},
-                   {"left", AdNetwork::SecondsLeft()}});
+                   {"left", AdNetwork::SecondsLeft()},
+                   {"install", {{"x", install.x}, {"y", install.y}, {"w", install.w}, {"h", install.h}}}});
 }
 
 extern "C" void bv_probe_batching(int on);  // the browser window backend's

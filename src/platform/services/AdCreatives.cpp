@@ -108,8 +108,13 @@ void DrawBanner(const ScreenRect& r, float dp, int creative) {
     float textX = x + 2 * pad + side + 8 * dp;
     Draw::Text(a.title, {textX, r.y + r.h * 0.34f}, int(14 * dp), Rgb(0x1B1F2A), {0, 0.5f});
     Stars({textX, r.y + r.h * 0.7f}, 9 * dp, Rgb(0x6B7280), a.rating);
-    Install({x + 320 * dp - 92 * dp, r.y + (r.h - 28 * dp) / 2, 84 * dp, 28 * dp}, dp);
+    Install(BannerInstall(r, dp), dp);
     Badge(r.x + 2 * dp, r.y + 2 * dp, dp);
+}
+
+ScreenRect BannerInstall(const ScreenRect& r, float dp) {
+    float x = r.x + (r.w - 320 * dp) / 2;
+    return {x + 320 * dp - 92 * dp, r.y + (r.h - 28 * dp) / 2, 84 * dp, 28 * dp};
 }
 
 void DrawMrec(const ScreenRect& r, float dp, int creative, float seconds) {

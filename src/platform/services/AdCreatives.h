@@ -10,6 +10,8 @@ constexpr int kCount = 3;
 
 // A 320 x 50 point strip (or wider, adaptive).
 void DrawBanner(const ScreenRect& r, float dp, int creative);
+// Where a banner in `r` has its install button.
+ScreenRect BannerInstall(const ScreenRect& r, float dp);
 // A 300 x 250 point medium rectangle; `seconds` animates its picture.
 void DrawMrec(const ScreenRect& r, float dp, int creative, float seconds);
 // The whole screen of an interstitial or rewarded ad, without its countdown and close button.

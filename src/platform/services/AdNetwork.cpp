@@ -591,6 +591,13 @@ ScreenRect AdNetwork::CloseButtonRect() {
     return {out.x - 46 * dp, 16 * dp, 32 * dp, 32 * dp};
 }
 
+ScreenRect AdNetwork::BannerInstallRect() {
+    for (auto& [key, u] : N().units)
+        if (u.created && u.view.visible && u.view.state == State::Ready && u.view.format == "BANNER")
+            return AdCreatives::BannerInstall(ViewRect(u.id), Dp());
+    return {};
+}
+
 void AdNetwork::Click(Vector2 p) {
     Net& n = N();
     if (n.debugger) {

@@ -156,4 +156,6 @@ public:
     // Where the views and the close button are drawn, in screen pixels (tests click them).
     static ScreenRect ViewRect(const std::string& adUnitId);
     static ScreenRect CloseButtonRect();
+    // The install button of the banner on screen; an empty rectangle when none shows.
+    static ScreenRect BannerInstallRect();
 };
