@@ -70,6 +70,16 @@ function(bv_web_site target)
   add_library(bv_browser OBJECT ${browser_srcs})
   target_link_libraries(bv_browser PUBLIC bv_platform)
   target_link_libraries(${target} PRIVATE bv_browser)
+  # What runs at start or now and then (scenes, screens, services, the store, the art) is
+  # compiled for size: bytes are what a first visit waits for. What works every frame for
+  # every ball (the engine's core, physics, drawing, the UI, the board) keeps -O3.
+  foreach(lib bv_app bv_scenes bv_screens bv_services bv_ads bv_store bv_art bv_audio bv_input bv_host bv_pstore
+      bv_pservices bv_browser)
+    get_target_property(type ${lib} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      target_compile_options(${lib} PRIVATE $<$<CONFIG:Release>:-Os>)
+    endif()
+  endforeach()
   # The page itself (web/index.html, page.js, page.css), the icons, the manifest, the service
   # worker and the compressed copies are written by web/site.cjs (./run web), after the link.
 endfunction()
