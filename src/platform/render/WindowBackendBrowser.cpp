@@ -16,8 +16,10 @@ namespace {
 
 // The parts of the software frame that changed onto the canvas, through an image over the
 // frame's own bytes in the module's memory (made again when the frame or the memory moves).
+// Setting the canvas's size clears it and resets its context, which SDL does on every resize
+// of the page, to the same size too: the whole frame goes on it then. The context's line
+// width, which nothing else sets, tells.
 void PutOnCanvas(const uint8_t* rgba, int w, int h, int pitch, const std::vector<ClipRect>& parts) {
-    if (parts.empty()) return;
     static_assert(sizeof(ClipRect) == 4 * sizeof(int), "parts are read as x, y, w, h");
     EM_ASM(
         {
@@ -30,6 +32,11 @@ void PutOnCanvas(const uint8_t* rgba, int w, int h, int pitch, const std::vector
                 f.buffer = HEAPU8.buffer;
                 f.ctx = Module.canvas.getContext("2d", {alpha : false});
                 f.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, $0, $3 * $2), $3 / 4, $2);
+            }
+            if (f.ctx.lineWidth != 7) {
+                f.ctx.lineWidth = 7;
+                f.ctx.putImageData(f.image, 0, 0, 0, 0, $1, $2);
+                return;
             }
             for (var i = 0; i < $5; ++i) {
                 var p = ($4 >> 2) + 4 * i;
