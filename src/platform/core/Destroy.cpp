@@ -41,7 +41,7 @@ void World::CompactObjects() {
     for (size_t i = 0; i < objects.size(); ++i)
         if (objects[i]) {
             if (i != j) objects[j] = std::move(objects[i]);
-            objects[j]->objectIndex_ = j;
+            objects[j]->objectIndex_ = uint32_t(j);
             ++j;
         }
     objects.resize(j);

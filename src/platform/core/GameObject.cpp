@@ -17,7 +17,7 @@ GameObject* GameObject::Create(std::string n, Transform* parent) {
     auto up = std::make_unique<GameObject>(std::move(n));
     GameObject* g = up.get();
     g->sceneId_ = W().activeSceneId;
-    g->objectIndex_ = W().objects.size();
+    g->objectIndex_ = uint32_t(W().objects.size());
     W().objects.push_back(std::move(up));
     if (W().buildDepth > 0) W().built.push_back(g);
     if (parent) g->transform->SetParent(parent, false);

@@ -23,9 +23,9 @@ protected:
 
 class GameObject final : public Object {
 public:
+    int layer = 0;  // first: it fills the room Object's fields leave
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
     Transform* const transform;
 
     // A new object, active, at the origin; parent optional (local position kept at zero).
@@ -114,7 +114,7 @@ private:
     bool destroyed_ = false;
     bool doomed_ = false;
     int sceneId_ = 0;
-    size_t objectIndex_ = 0;  // slot in the world's object list
+    uint32_t objectIndex_ = 0;  // slot in the world's object list
 };
 
 template <class T>
