@@ -560,28 +560,44 @@ public:
         inLayer_ = false;
         SDL_SetRenderTarget(renderer_, nullptr);
         ApplyClip();
-        // The layer over the cells something was drawn in, each row's runs of them one quad,
-        // all in one call.
+        // The layer over the cells something was drawn in as few rectangles as the rows give:
+        // each row's runs of them, a run going on down the rows below that have the same run.
+        // Tall rectangles leave the rasterizer whole tiles to fill, not thin strips; one call.
         const int w = Screen::width(), h = Screen::height();
         const float u = 1.0f / float(layerW_ * layerDivisor_), v = 1.0f / float(layerH_ * layerDivisor_);
         const SDL_Color white{255, 255, 255, 255};
         double area = 0;
+        auto quad = [&](int cx0, int cx1, int cy0, int cy1) {
+            const float x0 = float(cx0 * kLayerCell), x1 = float(std::min(cx1 * kLayerCell, w));
+            const float y0 = float(cy0 * kLayerCell), y1 = float(std::min(cy1 * kLayerCell, h));
+            StartBatch(layer_, 4);
+            const int base = int(batchVerts_.size());
+            for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}})
+                batchVerts_.push_back(SDL_Vertex{{x, y}, white, {x * u, y * v}});
+            for (int i : {0, 1, 3, 3, 1, 2}) batchIndices_.push_back(base + i);
+            area += double(x1 - x0) * double(y1 - y0);
+        };
+        auto cell = [&](int cx, int cy) { return occupied_[size_t(cy * cellsW_ + cx)] != 0; };
         for (int cy = 0; cy < cellsH_; ++cy)
             for (int cx = 0; cx < cellsW_;) {
-                if (!occupied_[size_t(cy * cellsW_ + cx)]) {
+                if (!cell(cx, cy)) {
                     ++cx;
                     continue;
                 }
                 const int start = cx;
-                while (cx < cellsW_ && occupied_[size_t(cy * cellsW_ + cx)]) ++cx;
-                const float x0 = float(start * kLayerCell), x1 = float(std::min(cx * kLayerCell, w));
-                const float y0 = float(cy * kLayerCell), y1 = float(std::min((cy + 1) * kLayerCell, h));
-                StartBatch(layer_, 4);
-                const int base = int(batchVerts_.size());
-                for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}})
-                    batchVerts_.push_back(SDL_Vertex{{x, y}, white, {x * u, y * v}});
-                for (int i : {0, 1, 3, 3, 1, 2}) batchIndices_.push_back(base + i);
-                area += double(x1 - x0) * double(y1 - y0);
+                while (cx < cellsW_ && cell(cx, cy)) ++cx;
+                // The same run on the rows below (bounded by free cells or the edge on both
+                // sides), cleared as it is taken.
+                auto sameRun = [&](int y) {
+                    if ((start > 0 && cell(start - 1, y)) || (cx < cellsW_ && cell(cx, y))) return false;
+                    for (int x = start; x < cx; ++x)
+                        if (!cell(x, y)) return false;
+                    return true;
+                };
+                int end = cy + 1;
+                for (; end < cellsH_ && sameRun(end); ++end)
+                    std::fill_n(occupied_.begin() + ptrdiff_t(end * cellsW_ + start), cx - start, uint8_t(0));
+                quad(start, cx, cy, end);
             }
         Flush();
         Draw::GetStats().pixels += area;

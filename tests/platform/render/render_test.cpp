@@ -33,6 +33,15 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// The largest difference of a colour channel between two pictures of one size, in levels.
+int MostLevels(const Pixmap& a, const Pixmap& b) {
+    int most = 0;
+    for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i)
+        for (int shift : {8, 16, 24})
+            most = std::max(most, std::abs(int((a.pixels[i] >> shift) & 255) - int((b.pixels[i] >> shift) & 255)));
+    return most;
+}
+
 struct RenderTest : ::testing::Test {
     void SetUp() override {
         Engine::Boot();
@@ -757,21 +766,50 @@ TEST_F(WindowTest, APicturesClearMarginsAreNotDrawn) {
         const auto [outlined, share] = draw(false);
         EXPECT_EQ(c.sprite->outlines[0].corners >= 3, c.outlined);
         EXPECT_LE(share, c.mostArea);
-        int most = 0;
-        for (size_t i = 0; i < plain.pixels.size(); ++i)
-            for (int shift : {8, 16, 24})
-                most = std::max(
-                    most, std::abs(int((plain.pixels[i] >> shift) & 255) - int((outlined.pixels[i] >> shift) & 255)));
-        EXPECT_LE(most, 1);
+        EXPECT_LE(MostLevels(plain, outlined), 1);
         // In the quarter-resolution layer too (there the outline goes as its box: the same
         // pixels for fewer triangles).
         const Pixmap plainLow = draw(true, true).first, outlinedLow = draw(false, true).first;
-        most = 0;
-        for (size_t i = 0; i < plainLow.pixels.size(); ++i)
-            for (int shift : {8, 16, 24})
-                most = std::max(most, std::abs(int((plainLow.pixels[i] >> shift) & 255) -
-                                               int((outlinedLow.pixels[i] >> shift) & 255)));
-        EXPECT_LE(most, 1) << "in the layer";
+        EXPECT_LE(MostLevels(plainLow, outlinedLow), 1) << "in the layer";
+    }
+}
+
+// The low-resolution layer goes back over the frame only where something was drawn in it, as
+// rectangles of its cells: glows of every size, scattered, alone and touching (rows of cells
+// whose runs start, end, widen and narrow), show as with the whole layer blended back, to a
+// level of rounding.
+TEST_F(WindowTest, TheLayerGoesBackOverEveryCellDrawnIn) {
+    if (!rs) GTEST_SKIP() << skipReason;
+    Pixmap disc;
+    disc.width = disc.height = 64;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            disc.pixels.push_back(std::hypot(x - 31.5f, y - 31.5f) < 30 ? 0x60E0FFFFu : 0x60E0FF00u);
+    Sprite* glow = Sprites::Add("layer_cells_disc", disc);
+    const ScreenRect glows[] = {{10, 10, 40, 40},    {45, 30, 90, 90},    {200, 100, 16, 16},
+                                {300, 20, 200, 120}, {330, 130, 60, 260}, {20, 500, 7, 300},
+                                {120, 600, 300, 30}, {500, 900, 60, 80},  {250.5f, 250.25f, 33, 47}};
+    auto draw = [&](bool wholeLayer) {
+        rs->backend().Clear(Color(0.1f, 0.2f, 0.3f));
+        EXPECT_TRUE(rs->backend().BeginLowResLayer(Draw::kLowResolutionDivisor));
+        const TextureHandle t = glow->TextureFor(64, 64);
+        if (wholeLayer)  // a clear quad over the whole screen: every cell goes back
+            rs->backend().DrawQuad(t, {0, 0, float(Screen::width()), float(Screen::height())}, Color(1, 1, 1, 0), 0, {},
+                                   false, false);
+        for (const ScreenRect& r : glows) rs->backend().DrawQuad(t, r, Color(1, 1, 1, 0.9f), 0, {}, false, false);
+        rs->backend().EndLowResLayer();
+        Pixmap px;
+        std::string err;
+        EXPECT_TRUE(rs->backend().ReadPixels(px, err)) << err;
+        rs->backend().Present();
+        return px;
+    };
+    const Pixmap cells = draw(false), whole = draw(true);
+    ASSERT_EQ(cells.pixels.size(), whole.pixels.size());
+    EXPECT_LE(MostLevels(cells, whole), 1);
+    for (const ScreenRect& r : glows) {
+        const size_t mid = size_t(int(r.y + r.h / 2) * cells.width + int(r.x + r.w / 2));
+        EXPECT_NE(cells.pixels[mid], cells.pixels[0]) << "a glow at " << r.x << "," << r.y << " shows";
     }
 }
 
