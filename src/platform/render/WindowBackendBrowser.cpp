@@ -19,6 +19,8 @@ namespace {
 // Setting the canvas's size clears it and resets its context, which SDL does on every resize
 // of the page, to the same size too: the whole frame goes on it then. The context's line
 // width, which nothing else sets, tells.
+// The canvas says it is not read often: Chromium otherwise moves a canvas that was read back
+// (a screenshot, a test) off the GPU, and then copies all of it at each frame that changed.
 void PutOnCanvas(const uint8_t* rgba, int w, int h, int pitch, const std::vector<ClipRect>& parts) {
     static_assert(sizeof(ClipRect) == 4 * sizeof(int), "parts are read as x, y, w, h");
     EM_ASM(
@@ -30,7 +32,7 @@ void PutOnCanvas(const uint8_t* rgba, int w, int h, int pitch, const std::vector
                 f.w = $1;
                 f.h = $2;
                 f.buffer = HEAPU8.buffer;
-                f.ctx = Module.canvas.getContext("2d", {alpha : false});
+                f.ctx = Module.canvas.getContext("2d", {alpha : false, willReadFrequently : false});
                 f.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, $0, $3 * $2), $3 / 4, $2);
             }
             if (f.ctx.lineWidth != 7) {
