@@ -490,16 +490,19 @@ async function checkIconsLight(where) {
 
 // Thin lines across a UI box drawn as a nine-slice (a seam between its parts shows the colour
 // behind): along a row near its bottom and a column near its right end, away from its label,
-// a pixel that differs from both its neighbours while they agree.
+// a pixel that differs from both its neighbours while they agree. A box drawn black (a frame
+// lost) has no seam either: its brightest channel along the row tells.
 async function seamsIn(box) {
   const px = await screenPixels(box);
   const diff = (a, b) => Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]);
   const seamAt = (p, q, r) => diff(q, p) > 24 && diff(q, r) > 24 && diff(p, r) < 12;
   const x0 = Math.round(0.04 * px.w), x1 = Math.round(0.96 * px.w), y0 = Math.round(0.08 * px.h), y1 = Math.round(0.92 * px.h);
   const row = Math.round(0.8 * px.h), col = Math.round(0.97 * px.w), seams = [];
+  let brightest = 0;
+  for (let x = x0; x < x1; ++x) brightest = Math.max(brightest, ...px.at(x, row));
   for (let x = x0 + 1; x + 1 < x1; ++x) if (seamAt(px.at(x - 1, row), px.at(x, row), px.at(x + 1, row))) seams.push('x ' + x);
   for (let y = y0 + 1; y + 1 < y1; ++y) if (seamAt(px.at(col, y - 1), px.at(col, y), px.at(col, y + 1))) seams.push('y ' + y);
-  return { looked: (x1 - x0) + (y1 - y0), seams };
+  return { looked: (x1 - x0) + (y1 - y0), seams, drawn: brightest > 60 };
 }
 
 // No seam across the nine-slices on the screen shown: each { name, box }, or { name, object }
@@ -515,6 +518,7 @@ async function checkSeams(where, parts) {
     }
     const s = await seamsIn(box);
     looked += s.looked;
+    if (!s.drawn) found.push(`${name} drawn black`);
     if (s.seams.length) found.push(`${name} at ${s.seams.slice(0, 4).join(', ')}`);
   }
   check(`${where}: no seam across ${parts.map((p) => p.name).join(', ')}`, found.length === 0 && looked > 100 * parts.length,
