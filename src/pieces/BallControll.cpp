@@ -1,5 +1,7 @@
 #include "pieces/BallControll.h"
 
+#include <vector>
+
 #include "pieces/Layers.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Random.h"
@@ -19,6 +21,8 @@ void BallControll::ResetStatics() {
     ballEndShow = 0;
     posEnd = Vector2(0, PieceSettings::kLaunchLineY);
     duplicate = 1;
+    firstListening_ = lastListening_ = nullptr;
+    listeningCount_ = 0;
 }
 
 // --- launch and events --------------------------------------------------------------------
@@ -29,15 +33,40 @@ void BallControll::OnEnable() {
     touch = 0;
     rgb->WakeUp();
     rgb->SetVelocity(direction * (force * float(duplicate)));
-    GameControll::eventX2.Add(this, &BallControll::IncreaVelocity);
-    GameControll::eventBallComeBack.Add(this, &BallControll::BallComeBack);
+    if (!listening_) {
+        listening_ = true;
+        prevListening_ = lastListening_;
+        nextListening_ = nullptr;
+        (lastListening_ ? lastListening_->nextListening_ : firstListening_) = this;
+        lastListening_ = this;
+        ++listeningCount_;
+    }
 }
 
 void BallControll::OnDisable() { LeaveEvents(); }
 
 void BallControll::LeaveEvents() {
-    GameControll::eventX2.Remove(this, &BallControll::IncreaVelocity);
-    GameControll::eventBallComeBack.Remove(this, &BallControll::BallComeBack);
+    if (!listening_) return;
+    listening_ = false;
+    (prevListening_ ? prevListening_->nextListening_ : firstListening_) = nextListening_;
+    (nextListening_ ? nextListening_->prevListening_ : lastListening_) = prevListening_;
+    prevListening_ = nextListening_ = nullptr;
+    --listeningCount_;
+}
+
+void BallControll::RaiseListening(void (BallControll::*method)()) {
+    // The balls listening when the raise starts, in one list shared by every raise (a handler
+    // may raise again: each depth keeps its own).
+    static std::vector<std::vector<BallControll*>> runs;
+    static size_t depth = 0;
+    if (depth >= runs.size()) runs.resize(depth + 1);
+    std::vector<BallControll*> run = std::move(runs[depth]);
+    run.clear();
+    for (BallControll* b = firstListening_; b; b = b->nextListening_) run.push_back(b);
+    ++depth;
+    for (BallControll* b : run) (b->*method)();
+    --depth;
+    runs[depth] = std::move(run);
 }
 
 void BallControll::IncreaVelocity() { rgb->SetVelocity(rgb->velocity() * PieceSettings::kSpeedUpFactor); }

@@ -32,6 +32,13 @@ public:
 
     void IncreaVelocity();
     void BallComeBack();
+    // The speed-up and the recall reach every active ball, in the order they were activated:
+    // each links itself into one list on enable and out on disable (no entry of its own
+    // elsewhere). A ball activated during a raise waits for the next; one deactivated
+    // during it is still called, as by an event.
+    static void SpeedUpAll() { RaiseListening(&BallControll::IncreaVelocity); }
+    static void RecallAll() { RaiseListening(&BallControll::BallComeBack); }
+    static int Listening() { return listeningCount_; }
     Routine MoveEnd();
     // The recall wait, run on the play controller after it raised its recall event.
     static Routine CheckEndTurn();
@@ -49,6 +56,13 @@ public:
 private:
     void Fling();
     void LeaveEvents();
+    static void RaiseListening(void (BallControll::*method)());
+    bool listening_ = false;
+    BallControll* prevListening_ = nullptr;
+    BallControll* nextListening_ = nullptr;
+    static inline BallControll* firstListening_ = nullptr;
+    static inline BallControll* lastListening_ = nullptr;
+    static inline int listeningCount_ = 0;
     // Ends the turn when every fired ball is home and firing is over.
     static void EndTurnIfLast();
 };

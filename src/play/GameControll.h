@@ -64,8 +64,8 @@ public:
     }
 
     // --- fields, in the declared order of the play controller ---------------------------
-    static inline Event eventBallComeBack;     // recall: every active ball flies home
-    static inline Event eventX2;               // speed-up: every active ball doubles its velocity
+    static inline Event eventBallComeBack;     // recall, raised just before every active ball flies home
+    static inline Event eventX2;               // speed-up, raised just before every active ball doubles its velocity
     float handPosY = 0;                        // world y of the last drag position
     float offset = 0.35f;                      // an aiming touch must be this far above the launch marker
     static inline Weak<GameControll> instane;  // the controller in use

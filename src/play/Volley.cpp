@@ -84,6 +84,7 @@ Routine GameControll::Duplicated() {
     co_await WaitForSeconds(speedUpFirst);
     if (!ballEnd) {
         eventX2.Invoke();
+        BallControll::SpeedUpAll();
         ShowSpeedUp("x2");
     }
     BallControll::duplicate = 2;
@@ -94,6 +95,7 @@ Routine GameControll::Duplicated2() {
     co_await WaitForSeconds(speedUpSecond);
     if (!ballEnd) {
         eventX2.Invoke();
+        BallControll::SpeedUpAll();
         ShowSpeedUp("x4");  // four times the launch speed now
     }
     BallControll::duplicate = 4;
@@ -117,6 +119,7 @@ void GameControll::ButtonBallComeBack() {
     StopAllCoroutines();
     boardAdvancing = false;
     eventBallComeBack.Invoke();
+    BallControll::RecallAll();
     StartCoroutine(BallControll::CheckEndTurn());
 }
 

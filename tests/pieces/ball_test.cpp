@@ -37,11 +37,9 @@ TEST_F(BallTest, LaunchesAlongTheAimAtForceTimesMultiplierAndJoinsBothEvents) {
     Vector2 v = ball->rgb->velocity();
     EXPECT_NEAR(v.x, 0.6f * ball->force, 1e-4f);
     EXPECT_NEAR(v.y, 0.8f * ball->force, 1e-4f);
-    EXPECT_EQ(GameControll::eventX2.Count(), 1);
-    EXPECT_EQ(GameControll::eventBallComeBack.Count(), 1);
+    EXPECT_EQ(BallControll::Listening(), 1);
     ball->gameObject->SetActive(false);
-    EXPECT_EQ(GameControll::eventX2.Count(), 0);
-    EXPECT_EQ(GameControll::eventBallComeBack.Count(), 0);
+    EXPECT_EQ(BallControll::Listening(), 0);
 
     BallControll::duplicate = 4;
     BallControll* fast = Fire({0, kLine}, {0, 1});
@@ -79,7 +77,7 @@ TEST_F(BallTest, SingleBallVolleyEndsTheTurnWhenItLands) {
     EXPECT_EQ(gc->turnsPlayed, 1);
     EXPECT_TRUE(gc->ballEnd);
     EXPECT_EQ(endTurnEvents, 1);
-    EXPECT_EQ(GameControll::eventX2.Count(), 0);
+    EXPECT_EQ(BallControll::Listening(), 0);
     Seconds(1);
     EXPECT_EQ(gc->turnsPlayed, 1);
 }
@@ -140,7 +138,7 @@ TEST_F(BallTest, RecallBeforeAnyLandingBringsEveryBallBackToThisVolleysLaunchPoi
     Seconds(0.3f);
     // The player presses the recall button: firing stops, the event goes out, the wait starts.
     gc->shotBall = false;
-    GameControll::eventBallComeBack.Invoke();
+    BallControll::RecallAll();
     auto* host = GameObject::Create("Host")->AddComponent<RoutineHost>();
     host->StartCoroutine(BallControll::CheckEndTurn());
     for (BallControll* b : balls) {
@@ -168,7 +166,7 @@ TEST_F(BallTest, RecallWithEveryFiredBallHomeEndsTheTurnThroughTheWait) {
     ASSERT_TRUE(RunUntil([&] { return !ball->gameObject->activeSelf(); }, 2));
     EXPECT_EQ(gc->turnsPlayed, 0);
     gc->shotBall = false;
-    GameControll::eventBallComeBack.Invoke();  // no ball is listening any more
+    BallControll::RecallAll();  // no ball is listening any more
     auto* host = GameObject::Create("Host")->AddComponent<RoutineHost>();
     host->StartCoroutine(BallControll::CheckEndTurn());
     EXPECT_EQ(gc->turnsPlayed, 0);  // one more frame first
@@ -183,16 +181,35 @@ TEST_F(BallTest, SpeedUpDoublesFlyingBallsAndLaterBallsStartFaster) {
     for (float dx : {-1.0f, 0.0f, 1.0f}) flying.push_back(Fire({dx, 0}, {dx, 1}));
     std::vector<float> speeds;
     for (auto* b : flying) speeds.push_back(b->rgb->velocity().magnitude());
-    GameControll::eventX2.Invoke();
+    BallControll::SpeedUpAll();
     BallControll::duplicate = 2;
     for (size_t i = 0; i < flying.size(); ++i)
         EXPECT_NEAR(flying[i]->rgb->velocity().magnitude(), 2 * speeds[i], 1e-3f);
     BallControll* late = Fire({0, kLine}, {0, 1});
     EXPECT_NEAR(late->rgb->velocity().magnitude(), 2 * late->force, 1e-3f);
-    GameControll::eventX2.Invoke();
+    BallControll::SpeedUpAll();
     BallControll::duplicate = 4;
     EXPECT_NEAR(late->rgb->velocity().magnitude(), 4 * late->force, 1e-3f);
     EXPECT_NEAR(Fire({0, kLine}, {0, 1})->rgb->velocity().magnitude(), 4 * late->force, 1e-3f);
+}
+
+TEST_F(BallTest, BallsLeavingAndRejoiningInAnyPlaceAreEachSpedUpOnce) {
+    std::vector<BallControll*> balls;
+    for (float dx : {-1.5f, -0.5f, 0.5f, 1.5f}) balls.push_back(Fire({dx, 0}, {0, 1}));
+    for (int gone : {0, 2, 3}) balls[size_t(gone)]->gameObject->SetActive(false);  // first, inner, last
+    EXPECT_EQ(BallControll::Listening(), 1);
+    balls[2]->gameObject->SetActive(true);
+    balls[2]->gameObject->SetActive(true);  // already on: still one place
+    EXPECT_EQ(BallControll::Listening(), 2);
+    const float speed = balls[1]->rgb->velocity().magnitude();
+    BallControll::SpeedUpAll();
+    for (int on : {1, 2}) EXPECT_NEAR(balls[size_t(on)]->rgb->velocity().magnitude(), 2 * speed, 1e-3f) << on;
+    for (int off : {1, 2}) balls[size_t(off)]->gameObject->SetActive(false);
+    EXPECT_EQ(BallControll::Listening(), 0);
+    BallControll::SpeedUpAll();  // nobody listening
+    balls[0]->gameObject->SetActive(true);
+    BallControll::SpeedUpAll();
+    EXPECT_NEAR(balls[0]->rgb->velocity().magnitude(), 2 * speed, 1e-3f);
 }
 
 TEST_F(BallTest, NewVolleyAfterTwoSpeedUpsLaunchesAtNormalSpeed) {
@@ -281,7 +298,7 @@ TEST_F(BallTest, RecallOfABallAlreadyGlidingHomeBringsItBackAtTwiceTheSpeed) {
     ball->end = true;
     ball->StartCoroutine(ball->MoveEnd());
     Frames(3);
-    GameControll::eventBallComeBack.Invoke();  // the second routine takes its first step at once
+    BallControll::RecallAll();  // the second routine takes its first step at once
     Vector3 before = ball->transform->position();
     Frames(3);
     float moved = Vector3::Distance(before, ball->transform->position());

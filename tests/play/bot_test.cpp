@@ -83,8 +83,8 @@ TEST_P(BotLongRun, BallsNeverLeaveTheBoard) {
         while (!Bot::finished && frames < 60 * 1200) {
             if (GetParam().fourTimes && !gc->endTurn && gc->turnsPlayed != spedUp && w.ActiveBalls() > 0) {
                 spedUp = gc->turnsPlayed;  // both speed-ups at once: every ball at 4x from now on
-                GameControll::eventX2.Invoke();
-                GameControll::eventX2.Invoke();
+                BallControll::SpeedUpAll();
+                BallControll::SpeedUpAll();
                 BallControll::duplicate = 4;
             }
             w.Frames(1);
