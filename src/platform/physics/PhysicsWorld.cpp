@@ -108,7 +108,6 @@ PhysicsWorld::PhysicsWorld() {
     mayHit_.Reserve(kSweptCandidates);
     sweepProxies_.reserve(kSweepTreeProxies);
     incoming_.reserve(kContactsReserved);
-    dispatching_.reserve(kContactsReserved);
     areas_.reserve(kAreasReserved);
     marked_.reserve(kAreasReserved);
 }
@@ -144,7 +143,6 @@ void PhysicsWorld::DetachAll() {
     freeSlots_.clear();
     queue_.clear();
     incoming_.clear();
-    dispatching_.clear();
 }
 
 float PhysicsWorld::TrueRadius(const b2Fixture* f) {
@@ -762,11 +760,14 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
 }
 
 void PhysicsWorld::Dispatch() {
-    if (incoming_.empty()) return;
-    // Contacts ended by callbacks (a brick switched off) go to the next dispatch.
-    std::swap(incoming_, dispatching_);
-    for (size_t i = 0; i < dispatching_.size(); ++i) {
-        const ContactRecord& r = dispatching_[i];
+    if (incoming_.empty() || dispatching_) return;
+    // Contacts recorded by callbacks (a brick switched off) go to the next dispatch: they land
+    // past the records of this one, which are taken by copy (the list may grow meanwhile)
+    // and dropped at the end. One list, so a burst of records is held once.
+    dispatching_ = true;
+    const size_t count = incoming_.size();
+    for (size_t i = 0; i < count; ++i) {
+        const ContactRecord r = incoming_[i];
         Collider2D* a = Resolve(r.a);
         Collider2D* b = Resolve(r.b);
         if (!a || !b) continue;
@@ -785,7 +786,8 @@ void PhysicsWorld::Dispatch() {
                 break;
         }
     }
-    dispatching_.clear();
+    incoming_.erase(incoming_.begin(), incoming_.begin() + long(count));
+    dispatching_ = false;
 }
 
 void PhysicsWorld::DeliverCollision(Collider2D* self, Collider2D* other, const ContactRecord& r, bool selfIsA) {

@@ -239,7 +239,8 @@ private:
     std::vector<ColliderSlot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<Collider2D*> queue_, queueWork_;
-    std::vector<ContactRecord> incoming_, dispatching_;
+    std::vector<ContactRecord> incoming_;  // recorded in the step, delivered after it
+    bool dispatching_ = false;
     ShapeList scratch_;
     uint64_t matrixVersion_ = 0;
     bool sleepySensors_ = false;       // a sleeping dynamic body carries a trigger
