@@ -727,7 +727,7 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
     Collider2D* a = ColliderOf(fa);
     Collider2D* b = ColliderOf(fb);
     if (!a || !b) return;
-    ContactRecord& r = incoming_.emplace_back();
+    ContactRecord& r = NewRecord();
     r.a = RefOf(a);
     r.b = RefOf(b);
     if (fa->IsSensor() || fb->IsSensor()) {
@@ -737,7 +737,7 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
     r.kind = ContactRecord::CollisionEnter;
     b2WorldManifold wm;
     contact->GetWorldManifold(&wm);
-    r.pointCount = contact->GetManifold()->pointCount;
+    r.pointCount = uint8_t(contact->GetManifold()->pointCount);
     r.normal = wm.normal;
     for (int i = 0; i < r.pointCount; ++i) r.points[i] = wm.points[i];
     b2Body* ba = fa->GetBody();
@@ -753,10 +753,15 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
     Collider2D* a = ColliderOf(fa);
     Collider2D* b = ColliderOf(fb);
     if (!a || !b) return;
-    ContactRecord& r = incoming_.emplace_back();
+    ContactRecord& r = NewRecord();
     r.kind = ContactRecord::TriggerExit;
     r.a = RefOf(a);
     r.b = RefOf(b);
+}
+
+ContactRecord& PhysicsWorld::NewRecord() {
+    if (incoming_.size() == incoming_.capacity()) incoming_.reserve(incoming_.size() + incoming_.size() / 4 + 16);
+    return incoming_.emplace_back();
 }
 
 void PhysicsWorld::Dispatch() {

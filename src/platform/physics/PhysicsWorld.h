@@ -53,10 +53,10 @@ struct ShapeList {
 struct ContactRecord {
     enum Kind : uint8_t { CollisionEnter, TriggerEnter, TriggerExit };
     Kind kind = CollisionEnter;
+    uint8_t pointCount = 0;
     ColliderRef a, b;
     b2Vec2 normal{0, 0};  // from a towards b
     b2Vec2 points[2];
-    int pointCount = 0;
     b2Vec2 relativeVelocity{0, 0};  // b's velocity minus a's
 };
 
@@ -239,7 +239,10 @@ private:
     std::vector<ColliderSlot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<Collider2D*> queue_, queueWork_;
-    std::vector<ContactRecord> incoming_;  // recorded in the step, delivered after it
+    // Recorded in the step, delivered after it; grown by a quarter at a time (a volley's step
+    // records up to a contact a ball or so, and a doubled list may hold as many spare).
+    ContactRecord& NewRecord();
+    std::vector<ContactRecord> incoming_;
     bool dispatching_ = false;
     ShapeList scratch_;
     uint64_t matrixVersion_ = 0;

@@ -120,7 +120,7 @@ void PhysicsWorld::SetSwept(Rigidbody2D* rb, bool on) {
 }
 
 void PhysicsWorld::RecordTrigger(ContactRecord::Kind kind, Collider2D* self, Collider2D* other) {
-    ContactRecord& r = incoming_.emplace_back();
+    ContactRecord& r = NewRecord();
     r.kind = kind;
     r.a = RefOf(self);
     r.b = RefOf(other);
@@ -470,7 +470,7 @@ void PhysicsWorld::Sweep(Rigidbody2D* rb, float dt) {
             SweepCandidate& k = candidates_[size_t(first)];
             const b2Vec2 n = hit.normal;
             if (hit.gap < -kTouchTolerance) mover.xf.p -= hit.gap * n;  // started too deep: out to the surface
-            ContactRecord& r = incoming_.emplace_back();
+            ContactRecord& r = NewRecord();
             r.kind = ContactRecord::CollisionEnter;
             r.a = selfRef;
             r.b = k.ref;
