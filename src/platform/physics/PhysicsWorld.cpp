@@ -237,9 +237,11 @@ void PhysicsWorld::AddRigidbody(Rigidbody2D* rb) {
     rb->writtenX_ = p.x;
     rb->writtenY_ = p.y;
     rb->writtenAngle_ = def.angle;
+    RoomForOne(rigidbodies_);
     rigidbodies_.push_back(rb);
     FixedListsChanged();
     if (rb->swept_) {
+        RoomForOne(swept_);
         swept_.push_back(rb);
         rb->touching_.reserve(kSweptTouches);
     }
@@ -340,9 +342,11 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
         freeSlots_.pop_back();
     } else {
         c->slot_ = uint32_t(slots_.size());
+        RoomForOne(slots_);
         slots_.emplace_back();
     }
     slots_[c->slot_].collider = c;
+    RoomForOne(colliders_);
     colliders_.push_back(c);
     FixedListsChanged();
     Queue(c);
@@ -760,7 +764,7 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
 }
 
 ContactRecord& PhysicsWorld::NewRecord() {
-    if (incoming_.size() == incoming_.capacity()) incoming_.reserve(incoming_.size() + incoming_.size() / 4 + 16);
+    RoomForOne(incoming_);
     return incoming_.emplace_back();
 }
 

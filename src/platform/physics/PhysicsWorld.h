@@ -60,6 +60,13 @@ struct ContactRecord {
     b2Vec2 relativeVelocity{0, 0};  // b's velocity minus a's
 };
 
+// Room for one more entry in a list of one per body, collider or contact: grown by a quarter,
+// as a doubled list may hold as many spare entries as a volley has balls.
+template <class T>
+void RoomForOne(std::vector<T>& list) {
+    if (list.size() == list.capacity()) list.reserve(list.size() + list.size() / 4 + 16);
+}
+
 class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
 public:
     PhysicsWorld();
@@ -239,8 +246,8 @@ private:
     std::vector<ColliderSlot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<Collider2D*> queue_, queueWork_;
-    // Recorded in the step, delivered after it; grown by a quarter at a time (a volley's step
-    // records up to a contact a ball or so, and a doubled list may hold as many spare).
+    // Recorded in the step, delivered after it (a volley's step records up to a contact a
+    // ball or so).
     ContactRecord& NewRecord();
     std::vector<ContactRecord> incoming_;
     bool dispatching_ = false;

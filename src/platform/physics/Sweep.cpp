@@ -97,6 +97,7 @@ void PhysicsWorld::SetSwept(Rigidbody2D* rb, bool on) {
         MoveBody(rb, true);
         rb->swept_ = true;
         FixedListsChanged();
+        RoomForOne(swept_);
         swept_.push_back(rb);
         rb->touching_.reserve(kSweptTouches);
         ApplyBodyState(rb);
