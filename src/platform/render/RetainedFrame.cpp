@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Hash.h"
 #include "platform/render/WindowBackendSdl.h"
 
 namespace {
@@ -45,13 +46,6 @@ struct Op {
     TextureHandle texture;
 };
 static_assert(sizeof(Op::What) == 4 * 18, "What is compared as bytes");
-
-constexpr uint64_t kHashStart = 1469598103934665603ull;
-uint64_t Hash(const void* data, size_t n, uint64_t h) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
 
 // A frame's draws, with the corners and indices of its triangles.
 struct List {
@@ -152,8 +146,8 @@ public:
             y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
         }
         d.bounds = Around(x0, y0, x1, y1);
-        d.hash = Hash(v, size_t(n) * sizeof(DrawVertex), d.hash);
-        if (indexCount > 0) d.hash = Hash(indices, size_t(indexCount) * sizeof(int), d.hash);
+        d.hash = Fnv1a(v, size_t(n) * sizeof(DrawVertex), d.hash);
+        if (indexCount > 0) d.hash = Fnv1a(indices, size_t(indexCount) * sizeof(int), d.hash);
         Add(d);
     }
     void SetClip(const ClipRect* c) override { clip_ = c ? Box{c->x, c->y, c->x + c->w, c->y + c->h} : Screen(); }
@@ -204,12 +198,12 @@ private:
         d.texture = t;
         if (t) d.what.serial = serials_.at(t.id);
         d.what.clip = clip_;
-        d.hash = kHashStart;
+        d.hash = kFnv1aStart;
         return d;
     }
     void Add(Op& d) {
         d.bounds = d.bounds & d.what.clip;
-        d.hash = Hash(&d.what, sizeof d.what, d.hash);
+        d.hash = Fnv1a(&d.what, sizeof d.what, d.hash);
         cur_.draws.push_back(d);
         // Drawn after a ReadPixels in the same frame: on top, at once.
         if (drawn_ && !d.bounds.empty()) {

@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/Hash.h"
 #include "platform/core/Log.h"
 #include "platform/core/Notice.h"
 #include "platform/host/Host.h"
@@ -686,11 +687,6 @@ std::optional<Value> ReadStored(std::string_view key);
 
 const char* const kJournalHead = "brickvolley kept writes 1";
 const char* const kLandedTable = "CREATE TABLE IF NOT EXISTS kept_landed(id TEXT PRIMARY KEY, at INTEGER NOT NULL)";
-
-uint64_t Fnv1a(std::string_view bytes, uint64_t h = 1469598103934665603ull) {
-    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
-    return h;
-}
 
 std::string Hex64(uint64_t v) {
     char text[17];
